@@ -1,0 +1,26 @@
+// Main of every test binary: each run gets its own registry file and the headless display, so tests never
+// touch the user's settings or desktop.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "orvane-test-XXXXXX").string();
+    char* dir = mkdtemp(tmpl.data());
+    if (dir) {
+        setenv("ORVANE_REGISTRY", (fs::path(dir) / "registry").c_str(), 0);
+        setenv("ORVANE_TEST_DIR", dir, 1);
+    }
+    setenv("ORVANE_DISPLAY", "headless", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    int rc = RUN_ALL_TESTS();
+    if (dir && !getenv("ORVANE_KEEP_TEST_DIR")) {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    return rc;
+}
