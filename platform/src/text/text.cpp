@@ -71,9 +71,13 @@ std::u16string ToU16(const std::string& bytes) {
 
 } // namespace
 
-std::string Cp936ToUtf8(std::string_view s) { return Convert("UTF-8", Cp936Name(), s.data(), s.size(), kBadUtf8, 1); }
+std::string Cp936ToUtf8(std::string_view s) {
+    return Convert("UTF-8", Cp936Name(), s.data(), s.size(), kBadUtf8, 1);
+}
 
-std::string Utf8ToCp936(std::string_view s) { return Convert(Cp936Name(), "UTF-8", s.data(), s.size(), "?", 1); }
+std::string Utf8ToCp936(std::string_view s) {
+    return Convert(Cp936Name(), "UTF-8", s.data(), s.size(), "?", 1);
+}
 
 std::u16string Cp936ToUtf16(std::string_view s) {
     return ToU16(Convert("UTF-16LE", Cp936Name(), s.data(), s.size(), std::string_view(kBadUtf16, 2), 1));

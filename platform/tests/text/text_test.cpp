@@ -34,7 +34,10 @@ TEST(Cp936, LiteralsAreCp936AndRoundTrip) {
 
 TEST(Cp936, BrokenInputIsReplacedNotDropped) {
     // A lead byte with no trail at the end, and a lone 0xFF.
-    EXPECT_EQ(Cp936ToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Cp936ToUtf8("a\xFF"
+                          "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     std::string cut = std::string("宋体").substr(0, 3);
     EXPECT_EQ(Cp936ToUtf8(cut), Cp936ToUtf8("宋") + "\xEF\xBF\xBD");
     EXPECT_EQ(Utf8ToCp936("x\xC3"), "x?");

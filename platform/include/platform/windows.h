@@ -1,0 +1,5 @@
+// Everything a module of the system needs from the platform, in one include.
+#pragma once
+
+#include "platform/base.h"
+#include "platform/text.h"
