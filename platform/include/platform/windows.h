@@ -2,4 +2,6 @@
 #pragma once
 
 #include "platform/base.h"
+#include "platform/comobj.h"
+#include "platform/registry.h"
 #include "platform/text.h"
