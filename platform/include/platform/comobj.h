@@ -90,10 +90,14 @@ private:
     std::vector<ConnectionPoint*> points_;
 };
 
-template <class I> constexpr bool InterfaceMatches(REFIID riid) {
-    if (riid == I::iid) return true;
-    if constexpr (!std::is_void_v<typename I::Base>) return InterfaceMatches<typename I::Base>(riid);
-    return false;
+// p as the interface riid names, if I is that interface or one of its parents; null otherwise.
+template <class I> void* CastToInterface(I* p, REFIID riid) {
+    if (riid == I::iid) return p;
+    if constexpr (!std::is_void_v<typename I::Base>) {
+        static_assert(I::iid != I::Base::iid, "an interface declares its own iid");
+        return CastToInterface<typename I::Base>(p, riid);
+    }
+    return nullptr;
 }
 
 // An object answering Itfs... (each with its parents). Derived may define HRESULT FinalConstruct(),
@@ -118,7 +122,7 @@ public:
         if (riid == IID_IUnknown) {
             *ppv = static_cast<IUnknown*>(static_cast<First*>(this));
         } else {
-            ((!*ppv && InterfaceMatches<Itfs>(riid) ? (void)(*ppv = static_cast<Itfs*>(this)) : void()), ...);
+            ((*ppv = *ppv ? *ppv : CastToInterface<Itfs>(this, riid)), ...);
         }
         if (!*ppv) return E_NOINTERFACE;
         InternalAddRef();

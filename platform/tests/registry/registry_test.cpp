@@ -245,7 +245,9 @@ TEST_F(Registry, DefaultLocation) {
     setenv("XDG_CONFIG_HOME", "/cfg", 1);
     EXPECT_EQ(plat::RegistryPath(), "/cfg/orvane/registry");
     unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(plat::RegistryPath(), std::string(std::getenv("HOME")) + "/.config/orvane/registry");
+    if (const char* home = std::getenv("HOME")) {
+        EXPECT_EQ(plat::RegistryPath(), std::string(home) + "/.config/orvane/registry");
+    }
     if (xdg) setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
     setenv("ORVANE_REGISTRY", saved.c_str(), 1);
     EXPECT_EQ(plat::RegistryPath(), saved);
