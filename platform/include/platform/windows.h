@@ -4,5 +4,6 @@
 #include "platform/base.h"
 #include "platform/rect.h"
 #include "platform/region.h"
+#include "platform/sound.h"
 #include "platform/surface.h"
 #include "platform/text.h"
