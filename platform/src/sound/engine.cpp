@@ -12,7 +12,7 @@ using test::SoundRecord;
 
 constexpr size_t kMaxRecords = 256;
 // A device that stops pulling must not hang a synchronous caller for good.
-constexpr auto kSyncGrace = std::chrono::seconds(2);
+constexpr auto kSyncGrace = std::chrono::seconds(5);
 
 bool SoundSwitchedOff() {
     const char* v = std::getenv("ORVANE_SOUND");
