@@ -93,7 +93,7 @@ std::filesystem::path DefaultCheckValuesPath() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) throw SettingsError("protocol settings: cannot find the executable's folder: " + ec.message());
-    return exe.parent_path() / ".." / "share" / "orvane" / "protocol.conf";
+    return (exe.parent_path() / ".." / "share" / "orvane" / "protocol.conf").lexically_normal();
 }
 
 namespace {

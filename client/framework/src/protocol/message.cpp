@@ -93,7 +93,7 @@ bool IsCheckExempt(WORD type) {
     static constexpr WORD kExempt[] = {1502, 1503, 1504, 1506, 1507, 1509, 1510, 1511, 1516,
                                        1527, 1533, 2502, 2503, 2504, 2506, 2507, 2509, 2510,
                                        2511, 2516, 2527, 2533, 2551, 2556, 2557, 2559, 2561};
-    static_assert(std::size(kExempt) == 27);
+    static_assert(std::size(kExempt) == 27 && std::is_sorted(std::begin(kExempt), std::end(kExempt)));
     return std::binary_search(std::begin(kExempt), std::end(kExempt), type);
 }
 
