@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base.h"
+#include "platform/gdi.h"
 #include "platform/mfc/core.h"
 #include "platform/rect.h"
 #include "platform/region.h"

@@ -1,0 +1,178 @@
+// BitBlt, StretchBlt, TransparentBlt and PatBlt: nearest-neighbour sampling, row at a time, clipped to the
+// destination's clip and to the source surface.
+#include "gdi/raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat {
+namespace {
+
+struct Source {
+    const Surface* s = nullptr;
+    int ox = 0, oy = 0; // surface = logical + offset
+    bool mono = false;
+    COLORREF bk = 0xFFFFFF;
+    Surface copy; // when source and destination share pixels
+};
+
+bool ResolveSource(HDC h, Source* out) {
+    DcObject* d = FindDc(h);
+    if (!d) return false;
+    bool mono = false;
+    Surface* s = d->Source(&mono);
+    if (!s) return false;
+    out->s = s;
+    out->mono = mono;
+    out->bk = d->st.bk;
+    int dev_x = d->memory ? 0 : d->origin.x, dev_y = d->memory ? 0 : d->origin.y;
+    out->ox = dev_x + d->st.viewport.x - d->st.window.x;
+    out->oy = dev_y + d->st.viewport.y - d->st.window.y;
+    return true;
+}
+
+// How a source pixel is turned into a destination pixel before the raster operation.
+enum class Convert { None, MonoToColor, ColorToMono };
+
+struct Job {
+    const Canvas* dst;
+    RECT rect; // destination, surface pixels
+    const Source* src;
+    int sx, sy, sw, sh; // source rectangle, source surface pixels
+    Convert conv = Convert::None;
+    uint32_t fg = 0, bg = 0, src_bk = 0;
+    bool keyed = false;
+    uint32_t key = 0;
+    uint8_t code = 0xCC;
+    const Paint* paint = nullptr;
+};
+
+inline uint32_t ConvertPixel(const Job& j, uint32_t v) {
+    switch (j.conv) {
+    case Convert::MonoToColor: return (v & 0xFFFFFF) ? j.bg : j.fg;
+    case Convert::ColorToMono: return (v & 0xFFFFFF) == j.src_bk ? kWhite : kBlack;
+    default: return v;
+    }
+}
+
+// Source column for each destination column, and the range of columns whose source lies inside.
+void MapAxis(int n, int s0, int sn, int limit, std::vector<int>& map, int* first, int* last) {
+    map.resize(size_t(n));
+    *first = n;
+    *last = 0;
+    for (int i = 0; i < n; ++i) {
+        int v = s0 + int((int64_t(2 * i + 1) * sn) / (2 * int64_t(n)));
+        map[size_t(i)] = v;
+        if (v >= 0 && v < limit) {
+            *first = std::min(*first, i);
+            *last = i + 1;
+        }
+    }
+}
+
+void RunRow(const Job& j, uint32_t* d, const uint32_t* srow, const int* xmap, int n, int x, int y,
+            std::vector<uint32_t>& tmp, std::vector<uint32_t>& pbuf) {
+    bool identity = j.sw == j.rect.right - j.rect.left;
+    if (!j.keyed && j.code == 0xCC && j.conv == Convert::None) {
+        if (identity) {
+            std::memcpy(d, srow + xmap[0], size_t(n) * 4);
+        } else {
+            for (int i = 0; i < n; ++i) d[i] = srow[xmap[i]];
+        }
+        return;
+    }
+    if (tmp.size() < size_t(n)) tmp.resize(size_t(n));
+    for (int i = 0; i < n; ++i) tmp[size_t(i)] = ConvertPixel(j, srow[xmap[i]]);
+    if (j.keyed) {
+        for (int i = 0; i < n; ++i)
+            if ((tmp[size_t(i)] & 0xFFFFFF) != j.key) d[i] = tmp[size_t(i)] | 0xFF000000u;
+        return;
+    }
+    const uint32_t* prow = nullptr;
+    bool pconst = true;
+    if (j.paint && !j.paint->none) {
+        prow = j.paint->Row(x, y, n, pbuf);
+        pconst = j.paint->solid;
+    }
+    RopRow(j.code, d, tmp.data(), prow, pconst, n);
+}
+
+void Run(const Job& j) {
+    int w = j.rect.right - j.rect.left, h = j.rect.bottom - j.rect.top;
+    std::vector<int> xmap, ymap;
+    int x0, x1, y0, y1;
+    MapAxis(w, j.sx, j.sw, j.src->s->width, xmap, &x0, &x1);
+    MapAxis(h, j.sy, j.sh, j.src->s->height, ymap, &y0, &y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    RECT inside{j.rect.left + x0, j.rect.top + y0, j.rect.left + x1, j.rect.top + y1};
+    std::vector<uint32_t> tmp, pbuf;
+    ForEachClipped(*j.dst, inside, [&](const RECT& k) {
+        int n = k.right - k.left;
+        const int* xm = xmap.data() + (k.left - j.rect.left);
+        for (int y = k.top; y < k.bottom; ++y) {
+            const uint32_t* srow = j.src->s->Row(ymap[size_t(y - j.rect.top)]);
+            RunRow(j, j.dst->surface->Row(y) + k.left, srow, xm, n, k.left, y, tmp, pbuf);
+        }
+    });
+}
+
+// Sets up and runs one blit from logical coordinates. The source rectangle is sw x sh.
+BOOL Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop, bool keyed,
+          UINT key) {
+    DcObject* d = FindDc(dst);
+    if (!d) return FALSE;
+    uint8_t code = RopCode(rop);
+    Canvas c;
+    bool drawable = d->Prepare(&c);
+    Source s;
+    bool need_src = keyed || RopUsesSource(code);
+    if (need_src && !ResolveSource(src, &s)) return FALSE;
+    if (w <= 0 || h <= 0 || (need_src && (sw <= 0 || sh <= 0)) || !drawable) return TRUE;
+    RECT r{x + c.dx, y + c.dy, x + c.dx + w, y + c.dy + h};
+    Paint paint;
+    if (RopUsesPattern(code) && !keyed && !ResolveBrush(d, d->st.brush, c, &paint)) paint = Paint();
+    if (!need_src) {
+        FillRop(c, r, paint, code);
+        QuantizeMono(c, r);
+        return TRUE;
+    }
+    if (s.s == c.surface) {
+        s.copy = *s.s;
+        s.s = &s.copy;
+    }
+    Job j{&c, r, &s, sx + s.ox, sy + s.oy, sw, sh};
+    j.keyed = keyed;
+    j.key = key & 0xFFFFFF;
+    j.code = code;
+    j.paint = &paint;
+    j.src_bk = s.bk & 0xFFFFFF;
+    j.fg = ToPixel(d->st.text);
+    j.bg = ToPixel(d->st.bk);
+    if (s.mono && !c.mono) j.conv = Convert::MonoToColor;
+    if (!s.mono && c.mono) j.conv = Convert::ColorToMono;
+    Run(j);
+    QuantizeMono(c, r);
+    return TRUE;
+}
+
+} // namespace
+} // namespace plat
+
+using namespace plat;
+
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+    return Blit(dst, x, y, w, h, src, sx, sy, w, h, rop, false, 0);
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
+    return Blit(dst, x, y, w, h, src, sx, sy, sw, sh, rop, false, 0);
+}
+
+BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, UINT key) {
+    return Blit(dst, x, y, w, h, src, sx, sy, sw, sh, SRCCOPY, true, key);
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
+    if (RopUsesSource(RopCode(rop))) return FALSE;
+    return Blit(dc, x, y, w, h, nullptr, 0, 0, 0, 0, rop, false, 0);
+}
