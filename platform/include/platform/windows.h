@@ -2,7 +2,10 @@
 #pragma once
 
 #include "platform/base.h"
+#include "platform/clock.h"
+#include "platform/loop.h"
 #include "platform/rect.h"
 #include "platform/region.h"
 #include "platform/surface.h"
 #include "platform/text.h"
+#include "platform/user.h"
