@@ -117,16 +117,18 @@ BOOL OutputText(HDC dc, int x, int y, UINT options, const RECT* rect, std::strin
     bool update = d->st.align & TA_UPDATECP;
     if (update) x = d->st.pos.x, y = d->st.pos.y;
     UINT h = d->st.align & 6, v = d->st.align & 24;
-    int left = h == TA_CENTER ? x - width / 2 : h == TA_RIGHT ? x - width : x;
-    int top = v == TA_BASELINE ? y - f.ascent : v == TA_BOTTOM ? y - (f.ascent + f.descent) : y;
-    if (update && h != TA_CENTER) d->st.pos.x = h == TA_RIGHT ? left : left + width;
+    int left = h == TA_CENTER ? ClampAdd(x, -width / 2) : h == TA_RIGHT ? ClampAdd(x, -width) : x;
+    int top = v == TA_BASELINE ? ClampAdd(y, -f.ascent)
+              : v == TA_BOTTOM ? ClampAdd(y, -(f.ascent + f.descent))
+                               : y;
+    if (update && h != TA_CENTER) d->st.pos.x = h == TA_RIGHT ? left : ClampAdd(left, width);
     Canvas c;
     if (!d->Prepare(&c)) return TRUE;
     std::vector<RECT> storage;
     Canvas clipped = c;
     if (rect && (options & ETO_CLIPPED)) clipped = Restrict(c, ToSurface(c, *rect), storage);
     if (rect && (options & ETO_OPAQUE)) FillPaint(c, ToSurface(c, *rect), SolidPaint(ToPixel(d->st.bk), c));
-    RECT box{left + c.dx, top + c.dy, left + width + c.dx, top + f.ascent + f.descent + c.dy};
+    RECT box = ToSurface(c, RECT{left, top, ClampAdd(left, width), ClampAdd(top, f.ascent + f.descent)});
     if (d->st.bk_mode == OPAQUE) FillPaint(clipped, box, SolidPaint(ToPixel(d->st.bk), c));
     DrawRun(clipped, f, t.chars.data(), t.chars.size(), box.left, box.top + f.ascent, ToPixel(d->st.text),
             dx ? adv.data() : nullptr);
