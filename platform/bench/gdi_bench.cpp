@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -41,24 +41,31 @@ struct Scene {
         DeleteObject(card);
         DeleteObject(font);
     }
-    void Paint(plat::Surface* s) {
+    enum Part { kBackground = 1, kCards = 2, kText = 4, kAll = 7 };
+    void Paint(plat::Surface* s, int parts = kAll) {
         HDC dc = plat::CreateSurfaceDC(s, POINT{0, 0}, nullptr);
-        StretchBlt(dc, 0, 0, 1024, 768, bg_dc, 0, 0, 800, 600, SRCCOPY);
-        for (int i = 0; i < 60; ++i)
-            TransparentBlt(dc, 40 + (i % 20) * 45, 100 + (i / 20) * 180, 71, 96, card_dc, 0, 0, 71, 96,
-                           RGB(255, 0, 255));
+        if (parts & kBackground) StretchBlt(dc, 0, 0, 1024, 768, bg_dc, 0, 0, 800, 600, SRCCOPY);
+        if (parts & kCards)
+            for (int i = 0; i < 60; ++i)
+                TransparentBlt(dc, 40 + (i % 20) * 45, 100 + (i / 20) * 180, 71, 96, card_dc, 0, 0, 71, 96,
+                               RGB(255, 0, 255));
+        if (parts & kText) Text(dc);
+        plat::ReleaseSurfaceDC(dc);
+    }
+    void Text(HDC dc) {
         HGDIOBJ old = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(255, 255, 255));
         for (int i = 0; i < 20; ++i) {
             RECT r{760, 20 + i * 20, 1010, 40 + i * 20};
-            DrawText(dc, "玩家一 出牌：红桃 A 黑桃 K 方块 10 (剩17张)", -1, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+            DrawText(dc, "玩家一 出牌：红桃 A 黑桃 K 方块 10 (剩17张)", -1, &r,
+                     DT_LEFT | DT_SINGLELINE | DT_VCENTER);
         }
         SelectObject(dc, old);
-        plat::ReleaseSurfaceDC(dc);
     }
 };
 
+// The whole repaint (arg 7) and its parts: 1 background, 2 cards, 4 text.
 void BM_TableRepaint(benchmark::State& state) {
     plat::Surface surface;
     surface.Resize(1024, 768);
@@ -66,11 +73,16 @@ void BM_TableRepaint(benchmark::State& state) {
     scene.Paint(&surface); // warms the glyph cache
     if (const char* path = std::getenv("ORVANE_BENCH_PNG")) plat::WriteSurfacePng(surface, path);
     for (auto _ : state) {
-        scene.Paint(&surface);
+        scene.Paint(&surface, int(state.range(0)));
         benchmark::DoNotOptimize(surface.pixels.data());
     }
 }
-BENCHMARK(BM_TableRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRepaint)
+    ->Arg(Scene::kAll)
+    ->Arg(Scene::kBackground)
+    ->Arg(Scene::kCards)
+    ->Arg(Scene::kText)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

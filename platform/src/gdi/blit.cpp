@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 namespace {
 
@@ -79,6 +83,25 @@ void MapAxis(int n, int begin, int end, int s0, int sn, int limit, std::vector<i
     *last = hi;
 }
 
+// d[i] = s[i] (opaque) wherever s[i] is not the key colour; four pixels at a time where SSE2 is there.
+void KeyedCopy(uint32_t* d, const uint32_t* s, int n, uint32_t key) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), k = _mm_set1_epi32(int(key)),
+                  opaque = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i is_key = _mm_cmpeq_epi32(_mm_and_si128(v, rgb), k);
+        __m128i out =
+            _mm_or_si128(_mm_and_si128(is_key, old), _mm_andnot_si128(is_key, _mm_or_si128(v, opaque)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    }
+#endif
+    for (; i < n; ++i)
+        if ((s[i] & 0xFFFFFFu) != key) d[i] = s[i] | 0xFF000000u;
+}
+
 void RunRow(const Job& j, uint32_t* d, const uint32_t* srow, const int* xmap, int n, int x, int y,
             std::vector<uint32_t>& tmp, std::vector<uint32_t>& pbuf) {
     bool identity = j.sw == j.rect.right - j.rect.left;
@@ -86,9 +109,7 @@ void RunRow(const Job& j, uint32_t* d, const uint32_t* srow, const int* xmap, in
         if (j.keyed) {
             uint32_t key = j.key;
             if (identity) {
-                const uint32_t* s = srow + xmap[0];
-                for (int i = 0; i < n; ++i)
-                    if ((s[i] & 0xFFFFFFu) != key) d[i] = s[i] | 0xFF000000u;
+                KeyedCopy(d, srow + xmap[0], n, key);
             } else {
                 for (int i = 0; i < n; ++i) {
                     uint32_t v = srow[xmap[i]];
@@ -142,9 +163,16 @@ void Run(const Job& j) {
     ForEachClipped(*j.dst, inside, [&](const RECT& k) {
         int n = k.right - k.left;
         const int* xm = xmap.data() + (k.left - vis.left);
+        // A plain copy repeats the row above when both come from the same source row (enlarging).
+        bool pure = !j.keyed && j.code == 0xCC && j.conv == Convert::None;
         for (int y = k.top; y < k.bottom; ++y) {
-            const uint32_t* srow = j.src->s->Row(ymap[size_t(y - vis.top)]);
-            RunRow(j, j.dst->surface->Row(y) + k.left, srow, xm, n, k.left, y, tmp, pbuf);
+            int sy = ymap[size_t(y - vis.top)];
+            uint32_t* drow = j.dst->surface->Row(y) + k.left;
+            if (pure && y > k.top && sy == ymap[size_t(y - 1 - vis.top)]) {
+                std::memcpy(drow, j.dst->surface->Row(y - 1) + k.left, size_t(n) * 4);
+                continue;
+            }
+            RunRow(j, drow, j.src->s->Row(sy), xm, n, k.left, y, tmp, pbuf);
         }
     });
 }

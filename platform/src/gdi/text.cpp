@@ -47,25 +47,22 @@ std::string_view TextBytes(const char* s, long count) {
 
 namespace {
 
-inline uint32_t Blend(uint32_t d, uint32_t s, unsigned a) {
-    a += a >> 7; // 0..256
-    uint32_t rb = ((((s & 0xFF00FFu) * a) + ((d & 0xFF00FFu) * (256 - a))) >> 8) & 0xFF00FFu;
-    uint32_t g = ((((s & 0xFF00u) * a) + ((d & 0xFF00u) * (256 - a))) >> 8) & 0xFF00u;
-    return 0xFF000000u | rb | g;
-}
-
+// Blends the glyph's coverage in colour px, without branches so partly covered edges cost no more.
 void DrawGlyph(const Canvas& c, const Glyph& g, int gx, int gy, uint32_t px) {
     RECT box{gx, gy, gx + g.width, gy + g.height};
+    const uint32_t s_rb = px & 0xFF00FFu, s_g = px & 0xFF00u;
     ForEachClipped(c, box, [&](const RECT& k) {
         for (int y = k.top; y < k.bottom; ++y) {
-            const uint8_t* cov = g.coverage.data() + size_t(y - gy) * size_t(g.width) - gx;
-            uint32_t* row = c.surface->Row(y);
-            for (int x = k.left; x < k.right; ++x) {
-                unsigned a = cov[x];
-                if (a == 255)
-                    row[x] = px;
-                else if (a)
-                    row[x] = Blend(row[x], px, a);
+            const uint8_t* cov = g.coverage.data() + size_t(y - gy) * size_t(g.width) + (k.left - gx);
+            uint32_t* row = c.surface->Row(y) + k.left;
+            int n = k.right - k.left;
+            for (int i = 0; i < n; ++i) {
+                uint32_t a = cov[i];
+                a += a >> 7; // 0..256
+                uint32_t d = row[i];
+                uint32_t rb = ((s_rb * a + (d & 0xFF00FFu) * (256 - a)) >> 8) & 0xFF00FFu;
+                uint32_t gg = ((s_g * a + (d & 0xFF00u) * (256 - a)) >> 8) & 0xFF00u;
+                row[i] = 0xFF000000u | rb | gg;
             }
         }
     });
