@@ -3,7 +3,9 @@
 
 #include "platform/base.h"
 #include "platform/gdi.h"
+#include "platform/mfc/core.h"
 #include "platform/rect.h"
 #include "platform/region.h"
+#include "platform/sound.h"
 #include "platform/surface.h"
 #include "platform/text.h"
