@@ -133,7 +133,7 @@ int DrawTextImpl(HDC dc, std::string_view bytes, LPRECT r, UINT format, int tab_
     int tab = (format & DT_EXPANDTABS) ? f.ave_width * (tab_chars > 0 ? tab_chars : 8) : 0;
     std::vector<int> marks;
     std::vector<char32_t> text = StripPrefixes(DecodeCp936(bytes).chars, format, &marks);
-    int width = std::max(0, int(r->right - r->left));
+    int width = std::max(0, ClampAdd(r->right, -int64_t(r->left)));
     std::vector<Line> lines = Layout(f, text, marks, format, width, tab);
     if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))
         for (Line& l : lines) Ellipsize(f, l, width, tab);
@@ -143,17 +143,17 @@ int DrawTextImpl(HDC dc, std::string_view bytes, LPRECT r, UINT format, int tab_
     int top = r->top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            top = r->top + (r->bottom - r->top - line_h) / 2;
+            top = ClampAdd(r->top, (int64_t(r->bottom) - r->top - line_h) / 2);
         else if (format & DT_BOTTOM)
-            top = r->bottom - line_h;
+            top = ClampAdd(r->bottom, -line_h);
     }
     if (format & DT_CALCRECT) {
-        r->right = r->left + max_w;
-        r->bottom = r->top + total;
+        r->right = ClampAdd(r->left, max_w);
+        r->bottom = ClampAdd(r->top, total);
         return total;
     }
     Canvas c;
-    if (!d->Prepare(&c)) return top - r->top + total;
+    if (!d->Prepare(&c)) return ClampAdd(int64_t(top) - r->top, total);
     std::vector<RECT> storage;
     Canvas clipped = (format & DT_NOCLIP) ? c : Restrict(c, ToSurface(c, *r), storage);
     uint32_t ink = ToPixel(d->st.text);
@@ -162,18 +162,18 @@ int DrawTextImpl(HDC dc, std::string_view bytes, LPRECT r, UINT format, int tab_
         const Line& l = lines[i];
         int x = r->left;
         if (format & DT_CENTER)
-            x = r->left + (width - l.width) / 2;
+            x = ClampAdd(r->left, (width - l.width) / 2);
         else if (format & DT_RIGHT)
-            x = r->right - l.width;
-        int y = top + int(i) * line_h;
-        RECT box = ToSurface(c, RECT{x, y, x + l.width, y + line_h});
+            x = ClampAdd(r->right, -l.width);
+        int y = ClampAdd(top, int64_t(i) * line_h);
+        RECT box = ToSurface(c, RECT{x, y, ClampAdd(x, l.width), ClampAdd(y, line_h)});
         if (d->st.bk_mode == OPAQUE) FillPaint(clipped, box, SolidPaint(ToPixel(d->st.bk), c));
         DrawLine(clipped, f, l, box.left, box.top, tab, ink);
         RECT ink_box{box.left - line_h, box.top, box.right + line_h, box.bottom};
         UnionRect(&touched, &touched, &ink_box);
     }
     QuantizeMono(c, touched);
-    return top - r->top + total;
+    return ClampAdd(int64_t(top) - r->top, total);
 }
 
 } // namespace

@@ -46,25 +46,29 @@ inline uint32_t Compose(uint32_t d, uint32_t s, bool masked, const MaskedImage& 
 } // namespace
 
 void DrawMasked(const Canvas& c, const RECT& r, const MaskedImage& img, MaskMode mode, const uint32_t* fill) {
-    int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0) return;
+    int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+    RECT vis;
+    if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0 || !IntersectRect(&vis, &r, &c.clip_box))
+        return;
+    // Source columns for the visible destination columns only.
     std::vector<int> xs;
-    xs.resize(size_t(w));
-    for (int i = 0; i < w; ++i) xs[size_t(i)] = int(int64_t(i) * img.width / w);
+    xs.resize(size_t(vis.right - vis.left));
+    for (int x = vis.left; x < vis.right; ++x)
+        xs[size_t(x - vis.left)] = int((x - r.left) * int64_t(img.width) / w);
     bool has_mask = !img.mask.empty();
-    ForEachClipped(c, r, [&](const RECT& k) {
+    ForEachClipped(c, vis, [&](const RECT& k) {
         for (int y = k.top; y < k.bottom; ++y) {
-            int sy = int(int64_t(y - r.top) * img.height / h);
+            int sy = int((y - r.top) * int64_t(img.height) / h);
             const uint32_t* srow = img.pixels.data() + size_t(sy) * size_t(img.width);
             const uint8_t* mrow = has_mask ? img.mask.data() + size_t(sy) * size_t(img.width) : nullptr;
             uint32_t* drow = c.surface->Row(y);
             for (int x = k.left; x < k.right; ++x) {
-                int sx = xs[size_t(x - r.left)];
+                int sx = xs[size_t(x - vis.left)];
                 drow[x] = Compose(drow[x], srow[sx], mrow && mrow[sx], img, mode, fill);
             }
         }
     });
-    QuantizeMono(c, r);
+    QuantizeMono(c, vis);
 }
 
 namespace {

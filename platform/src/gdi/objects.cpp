@@ -182,7 +182,7 @@ HPEN CreatePen(int style, int width, COLORREF c) {
     if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;
     auto p = std::make_unique<PenObject>();
     p->style = style;
-    p->width = std::max(width, 1);
+    p->width = std::clamp(width, 1, 4096);
     p->color = c & 0xFFFFFF;
     return reinterpret_cast<HPEN>(AddGdiObject(std::move(p)));
 }

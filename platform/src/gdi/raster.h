@@ -45,9 +45,17 @@ void FillRop(const Canvas& c, const RECT& r, const Paint& p, uint8_t code);
 inline void FillPaint(const Canvas& c, const RECT& r, const Paint& p) {
     FillRop(c, r, p, 0xF0);
 }
+// a + b kept within +-2^29, so coordinates and their differences from callers never overflow on their way to
+// the surface.
+inline int ClampAdd(int64_t a, int64_t b) {
+    constexpr int64_t kLimit = int64_t(1) << 29;
+    int64_t v = a + b;
+    return int(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
 // Logical rectangle -> surface rectangle.
 inline RECT ToSurface(const Canvas& c, const RECT& r) {
-    return RECT{r.left + c.dx, r.top + c.dy, r.right + c.dx, r.bottom + c.dy};
+    return RECT{ClampAdd(r.left, c.dx), ClampAdd(r.top, c.dy), ClampAdd(r.right, c.dx),
+                ClampAdd(r.bottom, c.dy)};
 }
 
 } // namespace plat

@@ -10,12 +10,16 @@
 
 namespace plat {
 
-// One [left, right) span per row of r; corners are quarter ellipses of radii rx, ry.
-inline std::vector<std::pair<int, int>> ShapeRows(const RECT& r, double rx, double ry) {
+// One [left, right) span per row of r from row `from` (r.top when below it) to row `to` (r.bottom when
+// above it); corners are quarter ellipses of radii rx, ry.
+inline std::vector<std::pair<int, int>> ShapeRows(const RECT& r, double rx, double ry, int from = INT32_MIN,
+                                                  int to = INT32_MAX) {
     std::vector<std::pair<int, int>> rows;
-    if (r.right <= r.left || r.bottom <= r.top) return rows;
-    rows.reserve(size_t(r.bottom - r.top));
-    for (int y = r.top; y < r.bottom; ++y) {
+    from = std::max(from, int(r.top));
+    to = std::min(to, int(r.bottom));
+    if (r.right <= r.left || to <= from) return rows;
+    rows.reserve(size_t(to - from));
+    for (int y = from; y < to; ++y) {
         double fy = y + 0.5, dy = 0;
         if (ry > 0 && fy < r.top + ry) dy = (r.top + ry - fy) / ry;
         if (ry > 0 && fy > r.bottom - ry) dy = (fy - (r.bottom - ry)) / ry;

@@ -32,7 +32,7 @@ bool InClip(const Canvas& c, int x, int y) {
 
 // The four strips of r's border (w wide at the sides, h high at top and bottom), each pixel once.
 template <class F> void ForEachBorderStrip(const RECT& r, int w, int h, F f) {
-    int rw = r.right - r.left, rh = r.bottom - r.top;
+    int64_t rw = int64_t(r.right) - r.left, rh = int64_t(r.bottom) - r.top;
     if (rw <= 0 || rh <= 0) return;
     if (2 * w >= rw || 2 * h >= rh) {
         f(r);
@@ -56,21 +56,27 @@ void Edge(const Canvas& c, RECT& rc, UINT flags, COLORREF tl, COLORREF br) {
     if (flags & BF_RIGHT) --rc.right;
 }
 
-// Fills the shape's rows with the brush and outlines them with the pen (pw pixels wide).
-void DrawShape(Drawing& d, const RECT& r, double rx, double ry) {
+// Fills the shape's rows with the brush and outlines them with the pen (pw pixels wide). Corners are
+// ellipses ew x eh (negative: the whole rectangle, an ellipse).
+void DrawShape(Drawing& d, const RECT& r, int ew, int eh) {
     PenObject* pen = FindPen(d.dc->st.pen);
     int pw = pen && pen->style != PS_NULL ? pen->width : 0;
     RECT sr = ToSurface(d.c, r);
-    auto outer = ShapeRows(sr, rx, ry);
+    int w = sr.right - sr.left, h = sr.bottom - sr.top;
+    double rx = (ew < 0 ? w : std::min(ew, w)) / 2.0, ry = (eh < 0 ? h : std::min(eh, h)) / 2.0;
+    // Rows outside the clip are never computed.
+    int from = std::max(sr.top, d.c.clip_box.top), to = std::min(sr.bottom, d.c.clip_box.bottom);
+    auto outer = ShapeRows(sr, rx, ry, from, to);
     RECT in{sr.left + pw, sr.top + pw, sr.right - pw, sr.bottom - pw};
-    auto inner = ShapeRows(in, rx - pw, ry - pw);
+    int in_from = std::max(from, int(in.top));
+    auto inner = ShapeRows(in, rx - pw, ry - pw, in_from, to);
     Paint brush;
     if (!ResolveBrush(d.dc, d.dc->st.brush, d.c, &brush)) brush = Paint();
     Paint ink = pen ? SolidPaint(ToPixel(pen->color), d.c) : Paint();
     for (size_t i = 0; i < outer.size(); ++i) {
-        int y = sr.top + int(i);
+        int y = from + int(i);
         auto [a, b] = outer[i];
-        int j = y - in.top;
+        int j = y - in_from;
         bool has_inner = j >= 0 && j < int(inner.size()) && inner[size_t(j)].second > inner[size_t(j)].first;
         if (!has_inner) {
             FillPaint(d.c, RECT{a, y, b, y + 1}, pw ? ink : brush);
@@ -188,8 +194,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     Drawing d = Begin(dc);
     if (!d.dc) return FALSE;
-    if (d.ok && right > left && bottom > top)
-        DrawShape(d, RECT{left, top, right, bottom}, (right - left) / 2.0, (bottom - top) / 2.0);
+    if (d.ok && right > left && bottom > top) DrawShape(d, RECT{left, top, right, bottom}, -1, -1);
     return TRUE;
 }
 
@@ -197,8 +202,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ew, int eh)
     Drawing d = Begin(dc);
     if (!d.dc) return FALSE;
     if (d.ok && right > left && bottom > top)
-        DrawShape(d, RECT{left, top, right, bottom}, std::min(std::max(ew, 0), right - left) / 2.0,
-                  std::min(std::max(eh, 0), bottom - top) / 2.0);
+        DrawShape(d, RECT{left, top, right, bottom}, std::max(ew, 0), std::max(eh, 0));
     return TRUE;
 }
 
@@ -263,8 +267,19 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     return ToColorRef(d.c.surface->Row(y + d.c.dy)[x + d.c.dx]);
 }
 
+namespace {
+
+// Shaped regions are for windows: their rectangle is kept within +-32768.
+RECT RegionRect(int left, int top, int right, int bottom) {
+    auto c = [](int v) { return std::clamp(v, -32768, 32768); };
+    return RECT{c(std::min(left, right)), c(std::min(top, bottom)), c(std::max(left, right)),
+                c(std::max(top, bottom))};
+}
+
+} // namespace
+
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-    RECT r{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    RECT r = RegionRect(left, top, right, bottom);
     HRGN h = CreateRectRgn(0, 0, 0, 0);
     if (Region* region = FindRegion(h))
         *region = Region::FromRows(r.top, ShapeRows(r, (r.right - r.left) / 2.0, (r.bottom - r.top) / 2.0));
@@ -272,7 +287,7 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
 }
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ew, int eh) {
-    RECT r{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    RECT r = RegionRect(left, top, right, bottom);
     HRGN h = CreateRectRgn(0, 0, 0, 0);
     double rx = std::min(std::max(ew, 0), int(r.right - r.left)) / 2.0;
     double ry = std::min(std::max(eh, 0), int(r.bottom - r.top)) / 2.0;

@@ -47,25 +47,22 @@ std::string_view TextBytes(const char* s, long count) {
 
 namespace {
 
-inline uint32_t Blend(uint32_t d, uint32_t s, unsigned a) {
-    a += a >> 7; // 0..256
-    uint32_t rb = ((((s & 0xFF00FFu) * a) + ((d & 0xFF00FFu) * (256 - a))) >> 8) & 0xFF00FFu;
-    uint32_t g = ((((s & 0xFF00u) * a) + ((d & 0xFF00u) * (256 - a))) >> 8) & 0xFF00u;
-    return 0xFF000000u | rb | g;
-}
-
+// Blends the glyph's coverage in colour px, without branches so partly covered edges cost no more.
 void DrawGlyph(const Canvas& c, const Glyph& g, int gx, int gy, uint32_t px) {
     RECT box{gx, gy, gx + g.width, gy + g.height};
+    const uint32_t s_rb = px & 0xFF00FFu, s_g = px & 0xFF00u;
     ForEachClipped(c, box, [&](const RECT& k) {
         for (int y = k.top; y < k.bottom; ++y) {
-            const uint8_t* cov = g.coverage.data() + size_t(y - gy) * size_t(g.width) - gx;
-            uint32_t* row = c.surface->Row(y);
-            for (int x = k.left; x < k.right; ++x) {
-                unsigned a = cov[x];
-                if (a == 255)
-                    row[x] = px;
-                else if (a)
-                    row[x] = Blend(row[x], px, a);
+            const uint8_t* cov = g.coverage.data() + size_t(y - gy) * size_t(g.width) + (k.left - gx);
+            uint32_t* row = c.surface->Row(y) + k.left;
+            int n = k.right - k.left;
+            for (int i = 0; i < n; ++i) {
+                uint32_t a = cov[i];
+                a += a >> 7; // 0..256
+                uint32_t d = row[i];
+                uint32_t rb = ((s_rb * a + (d & 0xFF00FFu) * (256 - a)) >> 8) & 0xFF00FFu;
+                uint32_t gg = ((s_g * a + (d & 0xFF00u) * (256 - a)) >> 8) & 0xFF00u;
+                row[i] = 0xFF000000u | rb | gg;
             }
         }
     });
@@ -117,16 +114,18 @@ BOOL OutputText(HDC dc, int x, int y, UINT options, const RECT* rect, std::strin
     bool update = d->st.align & TA_UPDATECP;
     if (update) x = d->st.pos.x, y = d->st.pos.y;
     UINT h = d->st.align & 6, v = d->st.align & 24;
-    int left = h == TA_CENTER ? x - width / 2 : h == TA_RIGHT ? x - width : x;
-    int top = v == TA_BASELINE ? y - f.ascent : v == TA_BOTTOM ? y - (f.ascent + f.descent) : y;
-    if (update && h != TA_CENTER) d->st.pos.x = h == TA_RIGHT ? left : left + width;
+    int left = h == TA_CENTER ? ClampAdd(x, -width / 2) : h == TA_RIGHT ? ClampAdd(x, -width) : x;
+    int top = v == TA_BASELINE ? ClampAdd(y, -f.ascent)
+              : v == TA_BOTTOM ? ClampAdd(y, -(f.ascent + f.descent))
+                               : y;
+    if (update && h != TA_CENTER) d->st.pos.x = h == TA_RIGHT ? left : ClampAdd(left, width);
     Canvas c;
     if (!d->Prepare(&c)) return TRUE;
     std::vector<RECT> storage;
     Canvas clipped = c;
     if (rect && (options & ETO_CLIPPED)) clipped = Restrict(c, ToSurface(c, *rect), storage);
     if (rect && (options & ETO_OPAQUE)) FillPaint(c, ToSurface(c, *rect), SolidPaint(ToPixel(d->st.bk), c));
-    RECT box{left + c.dx, top + c.dy, left + width + c.dx, top + f.ascent + f.descent + c.dy};
+    RECT box = ToSurface(c, RECT{left, top, ClampAdd(left, width), ClampAdd(top, f.ascent + f.descent)});
     if (d->st.bk_mode == OPAQUE) FillPaint(clipped, box, SolidPaint(ToPixel(d->st.bk), c));
     DrawRun(clipped, f, t.chars.data(), t.chars.size(), box.left, box.top + f.ascent, ToPixel(d->st.text),
             dx ? adv.data() : nullptr);

@@ -96,6 +96,13 @@ TEST(GdiBlit, TransparentBltLeavesTheKeyColourOut) {
     EXPECT_EQ(win.At(0, 0), RGB(0, 255, 0));
     EXPECT_EQ(win.At(5, 5), RGB(10, 20, 30));
     EXPECT_EQ(win.Count({0, 0, 12, 12}, RGB(10, 20, 30)), 16);
+    // Unscaled, with a width that is no multiple of four.
+    Window w2(8, 8);
+    EXPECT_TRUE(TransparentBlt(w2.dc, 1, 1, 6, 6, card.dc, 0, 0, 6, 6, RGB(255, 0, 255)));
+    EXPECT_EQ(w2.Count({0, 0, 8, 8}, RGB(0, 255, 0)), 32);
+    EXPECT_EQ(w2.At(3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(w2.At(6, 6), RGB(0, 255, 0));
+    EXPECT_EQ(w2.At(7, 7), RGB(255, 255, 255));
 }
 
 TEST(GdiBlit, MonochromeMaskMakesBlackTransparent) {

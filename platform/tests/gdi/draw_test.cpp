@@ -252,3 +252,42 @@ TEST(GdiDraw, FillAndFrameRegions) {
     EXPECT_EQ(w2.At(4, 4), kWhite);
     DeleteObject(rr), DeleteObject(sq), DeleteObject(b);
 }
+
+TEST(GdiDraw, ExtremeCoordinatesStayInsideTheSurface) {
+    constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+    Window win(16, 16);
+    MemoryBitmap src(4, 4, kRed);
+    auto ico_free = [&] {
+        Fill(win.dc, {kMin, kMin, kMax, kMax}, kBlue);
+        BitBlt(win.dc, kMin, kMin, kMax, kMax, src.dc, kMin, kMax, SRCCOPY);
+        BitBlt(win.dc, 0, 0, kMax, kMax, src.dc, 0, 0, SRCINVERT);
+        StretchBlt(win.dc, kMin / 2, 0, kMax, kMax, src.dc, kMax - 2, 0, kMax, 3, SRCCOPY);
+        TransparentBlt(win.dc, 0, 0, 1 << 30, 1 << 30, src.dc, 0, 0, 4, 4, RGB(0, 0, 0));
+        PatBlt(win.dc, kMax - 1, kMax - 1, kMax, kMax, PATCOPY);
+        Rectangle(win.dc, kMin, kMin, kMax, kMax);
+        Ellipse(win.dc, kMin, kMin, kMax, kMax);
+        RoundRect(win.dc, kMin, 0, kMax, 10, kMax, kMax);
+        MoveToEx(win.dc, kMin, 3, nullptr);
+        LineTo(win.dc, kMax, 3);
+        TextOut(win.dc, kMax - 5, kMax - 5, "ab", 2);
+        RECT r{kMin, kMin, kMax, kMax};
+        DrawText(win.dc, "ab cd", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawEdge(win.dc, &r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE);
+        DrawFocusRect(win.dc, &r);
+        SetViewportOrgEx(win.dc, kMax, kMin, nullptr);
+        Fill(win.dc, {0, 0, 100, 100}, kRed);
+        SetViewportOrgEx(win.dc, 0, 0, nullptr);
+    };
+    ico_free();
+    HPEN wide = CreatePen(PS_SOLID, kMax, kRed);
+    SelectObject(win.dc, wide);
+    Rectangle(win.dc, 0, 0, 16, 16);
+    Ellipse(win.dc, 2, 2, 14, 14);
+    SelectObject(win.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+    HRGN big = CreateEllipticRgn(kMin, kMin, kMax, kMax);
+    RECT box;
+    EXPECT_EQ(GetRgnBox(big, &box), COMPLEXREGION);
+    EXPECT_LE(box.right, 32768);
+    DeleteObject(big);
+}
