@@ -143,10 +143,11 @@ void InvalidateAll(Window* w, bool erase) {
     InvalidateTree(w, ClientArea(w), RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0));
 }
 
-void InvalidateParentArea(Window* w, const RECT& rect) {
+void InvalidateParentArea(Window* w, const Region& area) {
     Window* p = Find(w->parent);
-    if (!p || !p->parent || !VisibleChain(p)) return;
-    Region r(Offset(rect, -p->client.left, -p->client.top));
+    if (!p || !p->parent || !VisibleChain(p) || area.Empty()) return;
+    Region r = area;
+    r.Offset(-p->client.left, -p->client.top);
     InvalidateTree(p, r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

@@ -143,7 +143,7 @@ bool InWindowArea(const Window* w, POINT screen); // inside rect and window regi
 // Painting (paint.cpp).
 void InvalidateTree(Window* w, const Region& rgn, UINT flags); // rgn in w's client coordinates
 void InvalidateAll(Window* w, bool erase);                     // whole window, frame and children
-void InvalidateParentArea(Window* w, const RECT& rect_in_parent);
+void InvalidateParentArea(Window* w, const Region& area_in_parent);
 HWND FindPaintWindow(HWND filter);
 void PresentDirty();
 void MarkDirty(Window* top, const RECT& surface_rect);
