@@ -197,11 +197,9 @@ void ReleaseWindowDcs(HWND h) {
     }
 }
 
-bool DcClip(HDC dc, Region* out) {
+HRGN DcClipRgn(HDC dc) {
     auto it = S().dcs.find(dc);
-    if (it == S().dcs.end()) return false;
-    *out = it->second.clip;
-    return true;
+    return it == S().dcs.end() ? nullptr : MakeRgn(it->second.clip);
 }
 
 void DefaultNcPaint(HWND h) {

@@ -148,7 +148,8 @@ HWND FindPaintWindow(HWND filter);
 void PresentDirty();
 void MarkDirty(Window* top, const RECT& surface_rect);
 void ReleaseWindowDcs(HWND h);
-PLATFORM_API bool DcClip(HDC dc, Region* out); // tests: the clip a window context was made with
+// Tests: the clip a window context was made with, in its own coordinates, as a new region (null if none).
+PLATFORM_API HRGN DcClipRgn(HDC dc);
 void DefaultNcPaint(HWND h);
 LRESULT DefaultEraseBackground(HWND h, HDC dc);
 
