@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <unordered_map>
 #include <vector>
 
@@ -171,6 +172,8 @@ void ResetInput();
 
 // Queue (queue.cpp), loop (loop.cpp) and timers (timer.cpp).
 bool IsUiThread();
+pid_t UiThread();
+void ClaimUiThread(); // the first thread that uses the window system becomes its thread
 bool PeekCore(MSG* out, HWND filter, UINT min, UINT max, bool remove);
 bool NextInput(MSG* out, HWND filter, UINT min, UINT max, bool remove); // input.cpp
 bool RunReadyFds();
