@@ -84,16 +84,30 @@ Region* FindRegion(HRGN h) {
 
 using namespace plat;
 
-BOOL DeleteObject(HGDIOBJ h) {
+namespace plat {
+
+bool RemoveGdiObject(HGDIOBJ h) {
     Slot* s = SlotOf(h);
-    if (!s) return FALSE;
-    if (s->permanent) return TRUE;
-    s->obj.reset();
+    if (!s) return false;
+    if (s->permanent) return true;
+    // Reset before destruction finishes so a destructor that looks the handle up finds nothing.
+    std::unique_ptr<GdiObject> dead = std::move(s->obj);
     if (++s->generation == 0) s->generation = 1;
     uintptr_t index = reinterpret_cast<uintptr_t>(h) & ((1u << kIndexBits) - 1);
     FreeSlots().push_back(uint32_t(index));
     --g_live;
-    return TRUE;
+    dead.reset();
+    return true;
+}
+
+} // namespace plat
+
+BOOL DeleteObject(HGDIOBJ h) {
+    Slot* s = SlotOf(h);
+    if (!s) return FALSE;
+    if (s->permanent) return TRUE;
+    if (!s->obj->Deletable()) return FALSE;
+    return RemoveGdiObject(h) ? TRUE : FALSE;
 }
 
 DWORD GetObjectType(HGDIOBJ h) {

@@ -13,6 +13,11 @@ public:
     explicit GdiObject(DWORD type) : type_(type) {}
     virtual ~GdiObject() = default;
     DWORD Type() const { return type_; }
+    // False while DeleteObject must refuse the object (a bitmap selected into a DC, a DC itself).
+    virtual bool Deletable() const { return true; }
+    // GetObject: writes the object's description into out (at most size bytes) and returns the bytes
+    // written, or the bytes needed when out is null; 0 for objects without a description.
+    virtual int Describe(int size, void* out) const { return 0; }
 
 private:
     DWORD type_;
@@ -24,6 +29,8 @@ PLATFORM_API HGDIOBJ AddGdiObject(std::unique_ptr<GdiObject> obj);
 PLATFORM_API GdiObject* FindGdiObject(HGDIOBJ h);
 // Stock objects are never deleted by DeleteObject.
 PLATFORM_API void MarkGdiObjectPermanent(HGDIOBJ h);
+// Frees the object whether or not it is Deletable (DeleteDC, DestroyIcon); permanent objects stay.
+PLATFORM_API bool RemoveGdiObject(HGDIOBJ h);
 PLATFORM_API size_t LiveGdiObjectCount();
 
 template <class T> T* FindGdi(HGDIOBJ h, DWORD type) {
@@ -54,6 +61,8 @@ public:
     const std::vector<Band>& Bands() const { return bands_; }
 
     static Region Combine(const Region& a, const Region& b, int mode);
+    // One [left, right) span per row from `top` down (an empty span leaves its row out).
+    static Region FromRows(int top, const std::vector<std::pair<int, int>>& rows);
     bool operator==(const Region& o) const;
 
 private:

@@ -131,6 +131,17 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
     return out;
 }
 
+Region Region::FromRows(int top, const std::vector<std::pair<int, int>>& rows) {
+    Region out;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        int y = top + int(i);
+        Spans spans;
+        if (rows[i].second > rows[i].first) spans.push_back(rows[i]);
+        AppendBand(out.bands_, y, y + 1, std::move(spans));
+    }
+    return out;
+}
+
 bool Region::operator==(const Region& o) const {
     if (bands_.size() != o.bands_.size()) return false;
     for (size_t i = 0; i < bands_.size(); ++i)

@@ -1,0 +1,135 @@
+// Judgements, automatic moves and display sorting of the rules-engine control on random two-deck cards.
+#include "core/arithmetic_control.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using rules::ArithmeticControl;
+using rules::CardList;
+
+CardList TwoDecks() {
+    CardList deck;
+    for (int d = 0; d < 2; ++d) {
+        for (int v = 2; v <= 14; ++v)
+            for (int c = 0; c < 4; ++c) deck.push_back(card{c, v});
+        deck.push_back(card{4, 17});
+        deck.push_back(card{5, 18});
+    }
+    return deck;
+}
+
+CardList Draw(std::mt19937& rng, int n) {
+    CardList deck = TwoDecks();
+    std::shuffle(deck.begin(), deck.end(), rng);
+    deck.resize(size_t(n));
+    return deck;
+}
+
+std::unique_ptr<ArithmeticControl> NewControl() {
+    auto control = std::make_unique<ArithmeticControl>(&std::malloc);
+    control->SetSubType(4);
+    control->StartOneHand(0, 0);
+    return control;
+}
+
+// A control whose trick is led by a random legal play of at most 10 cards, or not led at all.
+std::unique_ptr<ArithmeticControl> LedControl(std::mt19937& rng, bool led) {
+    auto control = NewControl();
+    control->StartOneTrick(1);
+    if (!led) return control;
+    std::uniform_int_distribution<int> size(1, 10);
+    short yes = 0, shuai = 0;
+    CardList lead;
+    do {
+        lead = Draw(rng, size(rng));
+        control->IsChuPai(short(lead.size()), lead.data(), &yes, &shuai);
+    } while (!yes);
+    control->SetRecvCards(1, 1, 2, short(lead.size()), lead.data());
+    return control;
+}
+
+void BM_IsChuPai(benchmark::State& state) {
+    std::mt19937 rng(7);
+    std::vector<std::unique_ptr<ArithmeticControl>> controls;
+    for (int i = 0; i < 64; ++i) controls.push_back(LedControl(rng, i % 8 != 0));
+    std::uniform_int_distribution<int> size(1, 10);
+    std::vector<CardList> selections;
+    for (int i = 0; i < 4096; ++i) selections.push_back(Draw(rng, size(rng)));
+    // Both counts are powers of two, so the loop picks its next pair without a division.
+    size_t i = 0;
+    short yes = 0, shuai = 0;
+    for (auto _ : state) {
+        CardList& s = selections[i & 4095];
+        controls[i & 63]->IsChuPai(short(s.size()), s.data(), &yes, &shuai);
+        benchmark::DoNotOptimize(yes);
+        ++i;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_IsChuPai);
+
+void BM_AutoSendCards(benchmark::State& state) {
+    std::mt19937 rng(11);
+    auto control = NewControl();
+    CardList hand = Draw(rng, 25);
+    control->AddCardsToMyHand(short(hand.size()), hand.data());
+    control->StartOneTrick(0);
+    short count = 0;
+    LONG_PTR cards = 0;
+    for (auto _ : state) {
+        control->AutoSendCards(&count, &cards);
+        std::free(reinterpret_cast<void*>(cards));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_AutoSendCards);
+
+// The same with a freshly dealt, unsorted hand before every move.
+void BM_AutoSendCardsNewHand(benchmark::State& state) {
+    std::mt19937 rng(13);
+    auto control = NewControl();
+    std::vector<CardList> hands;
+    for (int i = 0; i < 256; ++i) hands.push_back(Draw(rng, 25));
+    control->StartOneTrick(0);
+    short count = 0;
+    LONG_PTR cards = 0;
+    size_t i = 0;
+    for (auto _ : state) {
+        CardList& hand = hands[i++ & 255];
+        control->DeleteAllFromMyHand();
+        control->AddCardsToMyHand(short(hand.size()), hand.data());
+        control->AutoSendCards(&count, &cards);
+        std::free(reinterpret_cast<void*>(cards));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_AutoSendCardsNewHand);
+
+void BM_ReturnSortedCards(benchmark::State& state) {
+    std::mt19937 rng(17);
+    auto control = NewControl();
+    std::uniform_int_distribution<int> size(1, 20);
+    std::vector<CardList> plays;
+    for (int i = 0; i < 4096; ++i) plays.push_back(Draw(rng, size(rng)));
+    size_t i = 0;
+    for (auto _ : state) {
+        CardList& play = plays[i++ & 4095];
+        short num = 0;
+        card* sorted = nullptr;
+        control->ReturnSortedCards(short(play.size()), play.data(), &num, &sorted);
+        std::free(sorted);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_ReturnSortedCards);
+
+} // namespace
+
+BENCHMARK_MAIN();

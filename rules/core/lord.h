@@ -1,0 +1,105 @@
+// Three-player, one-deck rules and the engine state the control keeps in step with the hand.
+#pragma once
+
+#include "core/poke_arithmetic.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace rules {
+
+class CLord : public CPokeArithmetic {
+public:
+    CLord();
+
+    void AddToSameValue(CardGroup g, GroupList& list) override;
+    void AnalyseCards(const CardList& cards, GroupList& out) override;
+    void AddToSequence(CardGroup g, GroupList& list) override;
+    void DoNothing() override {}
+    bool AnswerFalse() override { return false; }
+    bool CanPlay(GroupList& groups) override;
+    bool AnswerTrue(int, int) override { return true; }
+    bool IsValueBigger(const CardGroup& a, const CardGroup& b) override;
+    bool CanJoin(const CardGroup& a, const CardGroup& b) override;
+    void Join(CardGroup& a, const CardGroup& b) override;
+    bool CompareGroups(const GroupList& candidate, const GroupList& received) override;
+    int IsRocket(const GroupList& groups) override;
+    int IsRecvRocket() override;
+    int IsRocketWithOne(const GroupList& groups) override;
+    int IsRecvRocketWithOne() override;
+    int IsRocketWithTwo(const GroupList& groups) override;
+    int IsRecvRocketWithTwo() override;
+    int IsBombCards(const CardList& cards) override;
+    int IsBombGroups(const GroupList& groups) override;
+    int IsRecvBomb() override;
+    ~CLord() override;
+
+    // The analysis as a sequence of AddToSameValue and AddToSequence steps; AnalyseCards gives the same
+    // groups by counting when every card has a legal value.
+    void AnalyseCardsStepByStep(const CardList& cards, GroupList& out);
+    // Second analysis: caps groups at three cards and joins only equal counts into runs.
+    void RegroupCards(const CardList& cards, GroupList& out);
+
+    // Candidate forms read the given groups and cards, the groups being the analysis of the cards; received
+    // forms read the leading play.
+    bool IsFourWithTwo(const GroupList& groups, const CardList& cards);
+    bool IsFourWithOne(const GroupList& groups, const CardList& cards);
+    bool IsThreeWithOne(const GroupList& groups, const CardList& cards);
+    bool IsThreeWithPair(const GroupList& groups, const CardList& cards);
+    bool IsThreeWithOneSpanFirst(GroupList& groups, const CardList& cards);
+    bool IsThreeWithPairSpanFirst(GroupList& groups, const CardList& cards);
+    bool IsRecvFourWithTwo() { return IsFourWithTwo(m_vRecvGroups, m_vRecvCards); }
+    bool IsRecvFourWithOne() { return IsFourWithOne(m_vRecvGroups, m_vRecvCards); }
+    bool IsRecvThreeWithOne() { return IsThreeWithOne(m_vRecvGroups, m_vRecvCards); }
+    bool IsRecvThreeWithPair() { return IsThreeWithPair(m_vRecvGroups, m_vRecvCards); }
+    bool IsRecvThreeWithPairSpanFirst() { return IsThreeWithPairSpanFirst(m_vRecvGroups, m_vRecvCards); }
+    int IsSequence(short* kind, const GroupList& groups);
+    int IsRecvSequence(short* kind) { return IsSequence(kind, m_vRecvGroups); }
+
+    void TakeGroupCards(const CardGroup& group, CardList& out, CardList& from);
+    int32_t CalcScore(short loc) const;
+    void SortMyCards();
+
+    int16_t m_nPlayerNum = 3;
+    int16_t m_nFirstLoc = -1;
+    int16_t m_nSendCount = 0;
+    int16_t m_nLastLoc = -1;
+    int16_t m_nGameScore = 0;
+    int16_t m_nWins = 0;
+    int16_t m_nLosts = 0;
+    int16_t m_nEquals = 0;
+    int16_t m_nDeclareGuo = 0;
+    int16_t m_nHandNo = 0;
+    int16_t m_nTrickNo = 0;
+    int16_t m_nLordLoc = -1;
+    int16_t m_nDeclareScore = 0;
+    int16_t m_nMultiple = 1;
+    int32_t m_bDeclaring = 0;
+    int32_t m_bLordSended = 0;
+    int32_t m_bOtherSended = 0;
+    int32_t m_nDealStatus = 0;
+    int32_t m_bJokerOut = 0;
+    CardList m_vCheckCards;
+    CardList m_vRecvCards;
+    GroupList m_vRecvGroups;
+    CardList m_vMyCards;
+
+protected:
+    bool Leading() const { return m_nSendCount == 0; }
+    // Rockets, bombs and the card count, which both rule sets test first when following; empty when the
+    // pattern of the leading play has to decide.
+    std::optional<bool> FollowByForce(const GroupList& groups);
+    static int SequenceKind(const GroupList& groups, bool singleRuns);
+    static bool ThreeWithPairRule(const GroupList& groups);
+
+private:
+    bool LeadSeveral(GroupList& groups);
+    bool FollowOneGroup(GroupList& groups);
+    bool FollowSeveral(GroupList& groups);
+
+    // Scratch lists of the analyses, kept to spare allocations on every judgement.
+    GroupList m_vWork;
+    GroupList m_vRegrouped;
+};
+
+} // namespace rules

@@ -1,0 +1,60 @@
+// Whether a selection may be played under the three-player rules.
+#include "core/lord.h"
+
+namespace rules {
+
+bool CLord::CanPlay(GroupList& groups) {
+    if (groups.empty()) return false;
+    if (Leading()) {
+        short kind = 0;
+        if (groups.size() == 1) return groups[0].m_nSpan == 0 || IsSequence(&kind, groups);
+        return LeadSeveral(groups);
+    }
+    if (auto forced = FollowByForce(groups)) return *forced;
+    if (m_vRecvGroups.size() == 1) return FollowOneGroup(groups);
+    return FollowSeveral(groups);
+}
+
+std::optional<bool> CLord::FollowByForce(const GroupList& groups) {
+    if (IsRecvRocket()) return false;
+    if (IsRocket(groups)) return true;
+    if (IsBombGroups(groups)) return !IsRecvBomb() || CompareGroups(groups, m_vRecvGroups);
+    if (int16_t(m_vCheckCards.size()) != int16_t(m_vRecvCards.size())) return false;
+    return std::nullopt;
+}
+
+bool CLord::LeadSeveral(GroupList& g) {
+    const CardList& cards = m_vCheckCards;
+    return IsFourWithTwo(g, cards) || IsFourWithOne(g, cards) || IsThreeWithOne(g, cards) ||
+           IsThreeWithPair(g, cards) || IsRocketWithOne(g) || IsRocketWithTwo(g) || IsRocket(g);
+}
+
+bool CLord::FollowOneGroup(GroupList& groups) {
+    if (groups.size() > 1) return false;
+    short recvKind = 0, kind = 0;
+    if (IsRecvSequence(&recvKind)) {
+        if (!IsSequence(&kind, groups) || kind != recvKind) return false;
+    } else if (groups[0].m_nSpan > 0) {
+        return false;
+    }
+    return CompareGroups(groups, m_vRecvGroups);
+}
+
+bool CLord::FollowSeveral(GroupList& g) {
+    const CardList& cards = m_vCheckCards;
+    auto sameSpan = [&] { return g[0].m_nSpan == m_vRecvGroups[0].m_nSpan; };
+    auto wins = [&] { return CompareGroups(g, m_vRecvGroups); };
+    if (IsRecvFourWithTwo()) return IsFourWithTwo(g, cards) && wins();
+    if (IsRecvFourWithOne()) return IsFourWithOne(g, cards) && wins();
+    if (IsRecvThreeWithOne()) {
+        if (IsThreeWithOne(g, cards) && sameSpan() && wins()) return true;
+        return IsThreeWithOneSpanFirst(g, cards) && sameSpan() && wins();
+    }
+    if (IsRecvThreeWithPair()) {
+        if (IsThreeWithPair(g, cards) && sameSpan() && wins()) return true;
+        return IsThreeWithPairSpanFirst(g, cards) && sameSpan() && wins();
+    }
+    return false;
+}
+
+} // namespace rules

@@ -1,0 +1,403 @@
+#include "card_text.h"
+#include "core/arithmetic_control.h"
+#include "core/lord.h"
+#include "event_log.h"
+#include "short_hand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace rules::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+bool g_failAllocation = false;
+void* TestAllocate(std::size_t bytes) {
+    return g_failAllocation ? nullptr : std::malloc(bytes);
+}
+
+class ControlTest : public ::testing::Test {
+protected:
+    ControlTest() : control(&TestAllocate) {
+        control.SetEventSink(&log);
+        control.SetSubType(4);
+    }
+    ~ControlTest() override { g_failAllocation = false; }
+
+    CLord& Lord() { return *static_cast<CLord*>(control.Engine()); }
+    void Play(short loc, short nextloc, const char* text) {
+        CardList c = Cards(text);
+        control.SetRecvCards(loc, 0, nextloc, short(c.size()), c.data());
+    }
+    void Pass(short loc, short nextloc) { control.SetRecvCards(loc, 0, nextloc, 0, nullptr); }
+    void Deal(const char* text) {
+        CardList c = Cards(text);
+        control.AddCardsToMyHand(short(c.size()), c.data());
+    }
+    short Judge(const char* text) {
+        CardList c = Cards(text);
+        short yes = -1, shuai = -1;
+        control.IsChuPai(short(c.size()), c.data(), &yes, &shuai);
+        EXPECT_EQ(shuai, 0);
+        return yes;
+    }
+    short Bomb() {
+        short bomb = -1;
+        control.IsBomb(&bomb);
+        return bomb;
+    }
+
+    EventLog log;
+    ArithmeticControl control;
+};
+
+TEST(ControlWithoutEngineTest, MethodsDoNothingUntilSubType) {
+    EventLog log;
+    ArithmeticControl control(&std::malloc);
+    control.SetEventSink(&log);
+    CardList c = Cards("3334");
+    short s = 77, t = 77;
+    LONG l = 77;
+    LONG_PTR p = 77;
+    card* sorted = nullptr;
+    EXPECT_EQ(control.IsChuPai(4, c.data(), &s, &t), S_OK);
+    EXPECT_EQ(control.StartOneHand(0, 1), S_OK);
+    EXPECT_EQ(control.AddCardsToMyHand(4, c.data()), S_OK);
+    EXPECT_EQ(control.StartOneTrick(0), S_OK);
+    EXPECT_EQ(control.SetRecvCards(0, 0, 0, 4, c.data()), S_OK);
+    EXPECT_EQ(control.SetRecvCardsInRecover_AboutMe(0, 0, 0, 4, c.data()), S_OK);
+    EXPECT_EQ(control.ExitOneTrick(), S_OK);
+    EXPECT_EQ(control.SetTrickNo(3, 0), S_OK);
+    EXPECT_EQ(control.GetTrickNo(&s), S_OK);
+    EXPECT_EQ(control.GetNextPlayer(&s), S_OK);
+    EXPECT_EQ(control.GetPlayerScores(&l, &l, &l, &l), S_OK);
+    EXPECT_EQ(control.AutoSendCards(&s, &p), S_OK);
+    EXPECT_EQ(control.ReturnSortedCards(4, c.data(), &s, &sorted), S_OK);
+    EXPECT_EQ(control.Calculate(0, &l), S_OK);
+    EXPECT_EQ(control.IsBomb(&s), S_OK);
+    EXPECT_EQ(control.SetLastCards(0, 4, c.data()), S_OK);
+    EXPECT_EQ(s, 77);
+    EXPECT_EQ(t, 77);
+    EXPECT_EQ(l, 77);
+    EXPECT_EQ(p, 77);
+    EXPECT_EQ(sorted, nullptr);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(control.Engine(), nullptr);
+}
+
+TEST_F(ControlTest, SubTypeAlwaysBuildsFourPlayerRulesAfresh) {
+    short next = 0;
+    control.SetHandNo(5);
+    control.SetSubType(3);
+    control.GetNextPlayer(&next);
+    EXPECT_EQ(next, 3);
+    EXPECT_EQ(Lord().m_nHandNo, 0);
+    EXPECT_EQ(Judge("34567"), 0); // no single runs
+}
+
+TEST_F(ControlTest, StartOneTrickLightsTheLeader) {
+    control.StartOneTrick(0);
+    EXPECT_EQ(log.Take(), (Events{"LightSend(1)", "LightGuo(0)", "StartNewTrick(0)"}));
+    control.StartOneTrick(2);
+    EXPECT_EQ(log.Take(), (Events{"LightSend(0)", "LightGuo(0)", "StartNewTrick(2)"}));
+    short trick = 0;
+    control.GetTrickNo(&trick);
+    EXPECT_EQ(trick, 2);
+}
+
+TEST_F(ControlTest, JokerFlagClearsOnlyOnTheFirstTrick) {
+    control.StartOneTrick(1);
+    Play(1, 2, "s");
+    EXPECT_EQ(Lord().m_bJokerOut, 1);
+    control.StartOneTrick(1);
+    EXPECT_EQ(Lord().m_bJokerOut, 1);
+    control.StartOneHand(0, 1);
+    EXPECT_EQ(Lord().m_bJokerOut, 0);
+}
+
+TEST_F(ControlTest, StartOneHandKeepsLandlordBidMultipleAndHand) {
+    Deal("345");
+    control.SetDeclareScore(2, 3);
+    control.SetDeclareScore_MultipleInRecover(0, 2, 3, 8);
+    control.StartOneTrick(2);
+    Play(2, 3, "9");
+    log.Take();
+    control.StartOneHand(0, 3);
+    EXPECT_EQ(log.Take(), Events{"StartNewHand(3)"});
+    CLord& l = Lord();
+    EXPECT_EQ(l.m_nFirstLoc, 3);
+    EXPECT_EQ(l.m_nTrickNo, 0);
+    EXPECT_EQ(l.m_nDealStatus + l.m_bLordSended + l.m_bOtherSended, 0);
+    EXPECT_EQ(l.m_nLordLoc, 2);
+    EXPECT_EQ(l.m_nDeclareScore, 3);
+    EXPECT_EQ(l.m_nMultiple, 8);
+    EXPECT_EQ(l.m_vMyCards.size(), 3u);
+}
+
+TEST_F(ControlTest, BidsOnlyRecordTheBidInForce) {
+    control.StartDeclare(1);
+    control.SetRecvCards(1, 0, 2, 3, nullptr);
+    control.SetRecvCards(2, 0, 3, 0, nullptr);
+    EXPECT_EQ(Lord().m_nDeclareScore, 3);
+    EXPECT_TRUE(log.events.empty());
+    short count = -1;
+    LONG_PTR cards = 0;
+    control.AutoSendCards(&count, &cards);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(log.Take(), Events{"AutoDeclare()"});
+    control.SetDeclareScore(1, 3);
+    EXPECT_EQ(Lord().m_bDeclaring, 0);
+    EXPECT_EQ(Lord().m_nLordLoc, 1);
+}
+
+// A bid that arrives once bidding is over carries no cards; it must neither be read nor counted.
+TEST_F(ControlTest, PlayWithoutCardArrayIsDropped) {
+    control.SetDeclareScore(1, 2);
+    control.StartOneTrick(1);
+    log.Take();
+    control.SetRecvCards(2, 0, 3, 3, nullptr);
+    control.SetRecvCardsInRecover(2, 0, 3, 3, nullptr);
+    control.SetRecvCardsInRecover_AboutMe(2, 0, 0, 3, nullptr);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(Lord().m_nSendCount, 0);
+    EXPECT_EQ(Lord().m_nLastLoc, -1);
+    EXPECT_EQ(Lord().m_bOtherSended, 0);
+}
+
+TEST_F(ControlTest, BombDoublesOnlyOverAnotherPlay) {
+    control.StartOneTrick(0);
+    EXPECT_EQ(Judge("9999"), 1);
+    EXPECT_EQ(Bomb(), 0);
+    Play(0, 1, "9999");
+    EXPECT_EQ(Lord().m_nMultiple, 1);
+    control.StartOneTrick(1);
+    Play(1, 2, "5");
+    EXPECT_EQ(Judge("8888"), 1);
+    EXPECT_EQ(Bomb(), 1);
+    Play(2, 3, "8888");
+    EXPECT_EQ(Lord().m_nMultiple, 2);
+    Play(3, 0, "ssBB");
+    EXPECT_EQ(Lord().m_nMultiple, 4);
+    control.StartOneTrick(3);
+    Play(3, 0, "ssBB");
+    EXPECT_EQ(Lord().m_nMultiple, 4);
+}
+
+TEST_F(ControlTest, RocketEndsTheTurnEvents) {
+    struct {
+        short loc, nextloc;
+        Events events;
+    } cases[] = {
+        {2, 0, {"CloseAutoSend()"}},
+        {2, 3, {}},
+        {0, 1, {"LightSend(0)", "LightGuo(0)"}},
+        {0, 0, {"LightSend(0)", "LightGuo(0)", "CloseAutoSend()"}},
+    };
+    for (const auto& c : cases) {
+        control.StartOneTrick(1);
+        Play(1, 2, "7");
+        log.Take();
+        Play(c.loc, c.nextloc, "s s B B");
+        EXPECT_EQ(log.Take(), c.events) << c.loc << " then " << c.nextloc;
+        EXPECT_EQ(Lord().m_nLastLoc, c.loc);
+    }
+}
+
+TEST_F(ControlTest, TurnEventsAfterPlaysAndPasses) {
+    Deal("3 4 5 6 7 8 9");
+    control.StartOneTrick(1);
+    log.Take();
+    Play(1, 2, "T");
+    EXPECT_EQ(log.Take(), (Events{"LightSend(0)", "LightGuo(0)", "OnReceiveCards(1,2)"}));
+    Pass(2, 3);
+    EXPECT_EQ(log.Take(), (Events{"LightSend(0)", "LightGuo(0)", "OnReceiveCards(1,3)"}));
+    Pass(3, 0);
+    EXPECT_EQ(log.Take(), (Events{"LightSend(1)", "LightGuo(1)", "OnReceiveCards(1,0)"}));
+    Play(0, 1, "3");
+    Pass(1, 2);
+    Pass(2, 3);
+    log.Take();
+    Pass(3, 0); // everybody passed on the local player's play
+    EXPECT_EQ(log.Take(), (Events{"ExitOneTrick(0,0,0,0,0)", "OnReceiveCards(0,0)"}));
+}
+
+TEST_F(ControlTest, NoReceiveEventWhenTheHandCannotAnswer) {
+    struct {
+        const char* hand;
+        bool jokerOut;
+        const char* play;
+        bool receive;
+    } cases[] = {
+        {"5", false, "99", false},       {"5", false, "9", true},          {"5 6 7", true, "33344", false},
+        {"5 6 7", false, "33344", true}, {"5 6 7 8", true, "33344", true}, {"5 6", true, "7", true},
+    };
+    for (const auto& c : cases) {
+        control.SetSubType(4);
+        Deal(c.hand);
+        control.StartOneTrick(2);
+        if (c.jokerOut) Play(2, 3, "B");
+        log.Take();
+        Play(3, 0, c.play);
+        Events expected{"LightSend(1)", "LightGuo(1)"};
+        if (c.receive) expected.push_back("OnReceiveCards(3,0)");
+        EXPECT_EQ(log.Take(), expected) << c.hand << " against " << c.play;
+    }
+}
+
+TEST_F(ControlTest, OwnPlayLeavesTheHandAndMarksTheSides) {
+    CardList hand{{0, 3}, {1, 3}, {0, 3}, {2, 9}};
+    control.AddCardsToMyHand(4, hand.data());
+    control.SetDeclareScore(2, 1);
+    control.StartOneTrick(0);
+    card three{0, 3};
+    control.SetRecvCards(0, 0, 1, 1, &three);
+    EXPECT_EQ(Lord().m_vMyCards.size(), 3u);
+    EXPECT_EQ(Lord().m_vMyCards[0].m_nColor, 1);
+    EXPECT_EQ(Lord().m_bOtherSended, 1);
+    EXPECT_EQ(Lord().m_bLordSended, 0);
+    Play(2, 3, "5");
+    EXPECT_EQ(Lord().m_bLordSended, 1);
+    EXPECT_EQ(Lord().m_vMyCards.size(), 3u);
+    card missing[] = {{3, 14}, {0, 3}};
+    control.DeleteCardsFromMyHand(2, reinterpret_cast<LONG_PTR>(missing));
+    EXPECT_EQ(Text(Lord().m_vMyCards), "39");
+}
+
+TEST_F(ControlTest, SetTrickNoStartsATrickOnlyForANewNumber) {
+    control.StartOneTrick(1);
+    Play(1, 2, "5");
+    log.Take();
+    control.SetTrickNo(1, 3);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(Lord().m_nSendCount, 0);
+    EXPECT_EQ(Lord().m_vRecvCards.size(), 1u);
+    control.SetTrickNo(7, 3);
+    EXPECT_EQ(log.Take(), (Events{"LightSend(0)", "LightGuo(0)", "StartNewTrick(3)"}));
+    EXPECT_EQ(Lord().m_nTrickNo, 7);
+    EXPECT_TRUE(Lord().m_vRecvCards.empty());
+}
+
+TEST_F(ControlTest, ExitOneTrickReportsTheTrickNumber) {
+    control.StartOneTrick(1);
+    control.StartOneTrick(1);
+    log.Take();
+    control.ExitOneTrick();
+    EXPECT_EQ(log.Take(), Events{"ExitOneTrick(2,0,0,0,-1)"});
+}
+
+TEST_F(ControlTest, PlayerScoresKeepSixteenBits) {
+    LONG a, b, c, d;
+    control.SetPlayerScores(70000, -1, 40000, 12);
+    control.GetPlayerScores(&a, &b, &c, &d);
+    EXPECT_EQ(a, 4464);
+    EXPECT_EQ(b, -1);
+    EXPECT_EQ(c, -25536);
+    EXPECT_EQ(d, 12);
+}
+
+TEST_F(ControlTest, StateMethods) {
+    short v = -9;
+    control.IsShowChoice(2, &v);
+    EXPECT_EQ(v, 1);
+    control.IsHasDeclareGuoPai(&v);
+    EXPECT_EQ(v, 0);
+    control.AddCardsToMyHand(0, nullptr);
+    control.GetDealStatus(&v);
+    EXPECT_EQ(v, 1);
+    control.ExitOneHand(0, 0, 0);
+    control.GetDealStatus(&v);
+    EXPECT_EQ(v, 0);
+    control.SetHandNo(9);
+    control.GetHandNo(&v);
+    EXPECT_EQ(v, 9);
+    control.SetLastLocInOneTrick(2);
+    control.GetLastLocInOneTrick(&v);
+    EXPECT_EQ(v, 2);
+    control.SetFirstLocInRecover(3);
+    EXPECT_EQ(Lord().m_nFirstLoc, 3);
+    CardList bottom = Cards("2 2 s");
+    control.SetLastCards(1, 3, bottom.data());
+    EXPECT_TRUE(Lord().m_vMyCards.empty());
+    control.AddCardsToMyHandWithoutShow(1, bottom.data());
+    control.SetLastCards(0, 3, bottom.data());
+    EXPECT_EQ(Text(Lord().m_vMyCards), "222s");
+    control.SetDeclareScore_MultipleInRecover(0, 1, 2, 4);
+    control.StartDeal(0, 0, 0);
+    EXPECT_TRUE(Lord().m_vMyCards.empty());
+    EXPECT_EQ(Lord().m_nLordLoc, -1);
+    EXPECT_EQ(Lord().m_nDeclareScore, 0);
+    EXPECT_EQ(Lord().m_nMultiple, 1);
+    control.SetSendedStatus(-1, 1);
+    EXPECT_EQ(Lord().m_bLordSended, -1);
+    EXPECT_TRUE(log.events.empty());
+}
+
+TEST_F(ControlTest, RecoveringBiddingAndMultiple) {
+    control.SetDeclareScore_MultipleInRecover(0, 2, 3, 4);
+    EXPECT_EQ(Lord().m_nMultiple, 4);
+    EXPECT_EQ(Lord().m_bDeclaring, 0);
+    control.SetDeclareScore_MultipleInRecover(0, -1, 2, 4);
+    EXPECT_EQ(Lord().m_nMultiple, 1);
+    EXPECT_EQ(Lord().m_bDeclaring, 1);
+    EXPECT_EQ(Lord().m_nDeclareScore, 2);
+}
+
+TEST_F(ControlTest, RecoveringPlaysOfTheTrick) {
+    Deal("9999");
+    control.SetTrickNo(4, 1);
+    log.Take();
+    control.StartOneTrickInRecover(1);
+    CardList c = Cards("5");
+    control.SetRecvCardsInRecover(1, 0, 2, 1, c.data());
+    CardList bomb = Cards("9999");
+    control.SetRecvCardsInRecover(0, 0, 1, 4, bomb.data());
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(Lord().m_nTrickNo, 4);
+    EXPECT_EQ(Lord().m_nSendCount, 2);
+    EXPECT_EQ(Lord().m_nLastLoc, 0);
+    EXPECT_EQ(Lord().m_nMultiple, 1);
+    EXPECT_EQ(Lord().m_vMyCards.size(), 4u);
+    EXPECT_EQ(Judge("8888"), 0);
+    struct {
+        short loc, nextloc;
+        Events events;
+    } cases[] = {
+        {0, 0, {"ExitOneTrick(0,0,0,0,0)"}},
+        {2, 0, {"LightSend(1)", "LightGuo(1)"}},
+        {2, 3, {"LightSend(0)", "LightGuo(0)"}},
+    };
+    for (const auto& k : cases) {
+        control.SetRecvCardsInRecover_AboutMe(k.loc, 0, k.nextloc, 1, c.data());
+        EXPECT_EQ(log.Take(), k.events) << k.loc << " then " << k.nextloc;
+    }
+    control.SetRecvCardsInRecover_AboutMe(2, 0, 0, 0, nullptr); // a pass
+    EXPECT_EQ(log.Take(), (Events{"LightSend(1)", "LightGuo(1)"}));
+}
+
+TEST_F(ControlTest, JudgementReadsTheResortedLeadingPlay) {
+    control.StartOneTrick(1);
+    Play(1, 2, "333 444 9999");
+    EXPECT_EQ(Judge("555 666 77 88"), 1);
+    EXPECT_EQ(Judge("555 666 77 88"), 1);
+    EXPECT_EQ(Judge(""), 0);
+    EXPECT_EQ(Judge("KKK AAA 33 44"), 1);
+    EXPECT_EQ(Judge("222 AAA 33 44"), 0); // deuces never join a run
+    EXPECT_EQ(Judge("333 444 55 66"), 0);
+}
+
+TEST_F(ControlTest, ShortHandRaisesEveryEventInOrder) {
+    ShortHandResult r = PlayShortHand(&control, &std::free);
+    EXPECT_EQ(log.events, ShortHandEvents());
+    EXPECT_EQ(r.firstJudge, 1);
+    EXPECT_EQ(r.lowJudge, 0);
+    EXPECT_EQ(r.bombFlag, 1);
+    EXPECT_EQ(r.autoCount, 1);
+    EXPECT_EQ(r.trickNo, 2);
+    EXPECT_EQ(r.landlordScore, 24);
+    EXPECT_EQ(r.otherScore, -24);
+}
+
+} // namespace
+} // namespace rules::test
