@@ -1,5 +1,5 @@
 // Default message handling.
-#include "user/gdi_calls.h"
+#include "platform/gdi.h"
 #include "user/wnd.h"
 
 namespace plat::ui {

@@ -1,7 +1,7 @@
 // Invalidation and painting. Windows paint in place into their top-level surface: a window's context is
 // clipped to what of it is visible (parent client areas, window regions, siblings above it with
 // WS_CLIPSIBLINGS, children with WS_CLIPCHILDREN), and for painting to its update region as well.
-#include "user/gdi_calls.h"
+#include "platform/gdi.h"
 #include "user/wnd.h"
 
 #include <algorithm>
