@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "platform/region.h"
+#include "platform/surface.h"
 
 using namespace uitest;
 
@@ -309,6 +310,20 @@ TEST_F(WindowTest, CreationHookSubclassesBeforeTheFirstMessage) {
     UnhookWindowsHookEx(g_hook);
     EXPECT_EQ(GetWindowLongPtr(h, GWLP_USERDATA), 5);
     EXPECT_EQ(g_log.front().msg, UINT(WM_NCCREATE));
+}
+
+TEST_F(WindowTest, MessageOnlyWindowsTakeMessagesAndTimersButNeverShow) {
+    HWND h =
+        CreateWindowEx(0, ClassName(), "", WS_VISIBLE, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(h);
+    EXPECT_FALSE(IsWindowVisible(h));
+    EXPECT_FALSE(ShowWindow(h, SW_SHOW));
+    EXPECT_FALSE(IsWindowVisible(h));
+    SetTimer(h, 1, 100, nullptr);
+    PostMessage(h, WM_USER, 0, 0);
+    clock.advance(100);
+    EXPECT_EQ(Seen(h, {WM_USER, WM_TIMER, WM_PAINT}), (std::vector<UINT>{WM_USER, WM_TIMER}));
+    EXPECT_EQ(GetParent(h), nullptr);
 }
 
 TEST_F(WindowTest, ScreenMetricsAndScrollSettings) {
