@@ -117,6 +117,38 @@ TEST(GdiImage, BmpDecodesEveryDepthAndOrientation) {
             }
 }
 
+std::vector<uint8_t> MakeIco();
+
+TEST(GdiImage, EncodedBitmapsAndIconsLoadBack) {
+    MemoryBitmap colour(5, 3, RGB(10, 20, 30));
+    SetPixel(colour.dc, 4, 2, RGB(200, 100, 0));
+    MemoryBitmap mono(9, 2, RGB(0, 0, 0), true);
+    SetPixel(mono.dc, 8, 1, RGB(255, 255, 255));
+    for (const MemoryBitmap* m : {&colour, &mono}) {
+        auto bytes = plat::EncodeBitmapBmp(m->bmp);
+        HBITMAP back = plat::LoadBitmapFromBmpBytes(bytes.data(), bytes.size());
+        ASSERT_NE(back, nullptr);
+        plat::Surface a, b;
+        plat::CopyBitmapPixels(m->bmp, &a);
+        plat::CopyBitmapPixels(back, &b);
+        EXPECT_EQ(a.pixels, b.pixels);
+        BITMAP x{}, y{};
+        GetObject(m->bmp, sizeof x, &x), GetObject(back, sizeof y, &y);
+        EXPECT_EQ(x.bmBitsPixel, y.bmBitsPixel);
+        DeleteObject(back);
+    }
+    auto ico = MakeIco();
+    HICON icon = plat::LoadIconFromIcoBytes(ico.data(), ico.size());
+    auto again = plat::EncodeIconIco(icon);
+    HICON back = plat::LoadIconFromIcoBytes(again.data(), again.size());
+    ASSERT_NE(back, nullptr);
+    Window a(4, 4), b(4, 4);
+    DrawIconEx(a.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    DrawIconEx(b.dc, 0, 0, back, 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(a.surface.pixels, b.surface.pixels);
+    DestroyIcon(icon), DestroyIcon(back);
+}
+
 TEST(GdiImage, MalformedBmpIsRefusedWithoutReadingOutside) {
     auto good = MakeBmp(9, 7, 8, false, true);
     std::mt19937 rng(1234);
@@ -166,8 +198,6 @@ TEST(GdiImage, PngRoundTrip) {
     DeleteObject(b);
 }
 
-namespace {
-
 // An .ico of one 4 x 4 24-bit entry: red, with an AND mask making column 0 clear (black under the mask, as
 // icon images are).
 std::vector<uint8_t> MakeIco() {
@@ -185,8 +215,6 @@ std::vector<uint8_t> MakeIco() {
     ico.insert(ico.end(), dib.begin(), dib.end());
     return ico;
 }
-
-} // namespace
 
 TEST(GdiImage, IconsDrawThroughTheirMask) {
     auto ico = MakeIco();
