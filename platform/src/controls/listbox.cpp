@@ -99,7 +99,7 @@ void PaintList(HWND h, ListState& s) {
                          : IsWindowEnabled(h) ? text
                                               : GetSysColor(COLOR_GRAYTEXT));
         RECT tr = ir;
-        tr.left += 2;
+        tr.left += 3;
         const std::string& t = s.items[size_t(i)].text;
         DrawText(dc, t.c_str(), int(t.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         if (sel && s.focus) DrawFocusRect(dc, &ir);

@@ -44,3 +44,17 @@ TEST_F(SnapshotTest, DialogWithStandardControls) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SnapshotTest, MessageBoxWithIconAndTwoButtons) {
+    plat::test::ScriptModal([](HWND box) {
+        plat::test::PumpMessages();
+        EXPECT_TRUE(plat::test::WindowMatchesGolden(box, ORVANE_GOLDEN("message_box.png")));
+        plat::test::KeyPress(VK_ESCAPE);
+    });
+    EXPECT_EQ(MessageBox(parent, "你想当逃兵吗？\n第二行文字", "斗地主", MB_OKCANCEL | MB_ICONQUESTION),
+              IDCANCEL);
+}
+
+} // namespace

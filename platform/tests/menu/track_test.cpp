@@ -95,13 +95,13 @@ TEST_F(TrackTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
         return std::nullopt;
     };
     RECT first{}, separator{};
-    plat::test::ScriptModal([&](HWND) {
+    plat::test::ScriptModal([&](HWND popup) {
         GetMenuItemRect(nullptr, menu, 0, &first);
         GetMenuItemRect(nullptr, menu, 2, &separator);
         plat::test::MouseMove(POINT{(first.left + first.right) / 2, (first.top + first.bottom) / 2});
-        plat::test::KeyPress(VK_ESCAPE);
+        plat::test::PickMenuItem(50001)(popup); // through the owner-drawn item that keeps its submenu
     });
-    EXPECT_EQ(Track(), 0u);
+    EXPECT_EQ(Track(), 50001u);
     EXPECT_EQ(first.right - first.left, 50);
     EXPECT_EQ(first.bottom - first.top, 30);
     EXPECT_EQ(separator.bottom - separator.top, 10);
