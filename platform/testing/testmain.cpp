@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
         setenv("ORVANE_TEST_DIR", dir, 1);
     }
     setenv("ORVANE_DISPLAY", "headless", 0);
+    setenv("ORVANE_SOUND", "off", 0);
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     if (dir && !getenv("ORVANE_KEEP_TEST_DIR")) {

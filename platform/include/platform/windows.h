@@ -2,4 +2,13 @@
 #pragma once
 
 #include "platform/base.h"
+#include "platform/clock.h"
+#include "platform/gdi.h"
+#include "platform/loop.h"
+#include "platform/mfc/core.h"
+#include "platform/rect.h"
+#include "platform/region.h"
+#include "platform/sound.h"
+#include "platform/surface.h"
 #include "platform/text.h"
+#include "platform/user.h"

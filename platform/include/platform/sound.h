@@ -1,0 +1,60 @@
+// Sound: WAVE data played from memory, through the audio device when one opens and silently otherwise.
+// One sound plays at a time; a new one replaces it. ORVANE_SOUND=off keeps every sound silent; auto (the
+// default) and sdl use the audio device when one can be opened.
+#pragma once
+
+#include "platform/base.h"
+
+#include <cstdint>
+#include <vector>
+
+#define SND_SYNC 0x0000      // return when the sound has played
+#define SND_ASYNC 0x0001     // return at once
+#define SND_NODEFAULT 0x0002 // no default sound exists here, so a failed sound is always silent
+#define SND_MEMORY 0x0004    // pszSound points to the bytes of a WAVE file
+#define SND_PURGE 0x0040     // stop the sound that plays
+
+// A null pszSound or SND_PURGE stops the sound that plays (TRUE). Only SND_MEMORY sounds exist; the file's
+// length is read from its RIFF header. A malformed WAVE stops the sound that plays, plays nothing and gives
+// FALSE. The bytes are copied: the caller may free them as soon as the call returns. Without a device a
+// sound plays silently and a synchronous call returns at once.
+PLATFORM_API BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound);
+inline BOOL PlaySound(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
+    return PlaySoundA(pszSound, hmod, fdwSound);
+}
+
+namespace plat {
+
+// As PlaySoundA with SND_MEMORY, for callers that know the size: nothing past size bytes is read, and a
+// file whose RIFF header claims more is refused.
+PLATFORM_API BOOL PlaySoundBytes(const void* data, size_t size, DWORD flags);
+
+namespace test {
+
+enum class SoundCall { Play, Stop, Refused };
+enum class SoundFate { Playing, Ended, Replaced, Stopped };
+
+// One PlaySound call, as the tests see it.
+struct SoundRecord {
+    SoundCall call;
+    DWORD flags;
+    size_t size;            // bytes of the WAVE file (0 for a stop or a refused call)
+    uint64_t hash;          // SoundHash of those bytes
+    SoundFate fate;         // what became of a Play; Ended for the others
+    bool audible;           // sent to an audio device rather than played silently
+    size_t output_bytes;    // bytes in the device's format (0 when silent)
+    size_t output_consumed; // of those, taken by the device so far
+};
+
+// The latest calls (at most a few hundred), oldest first.
+PLATFORM_API std::vector<SoundRecord> RecordedSounds();
+PLATFORM_API void ClearRecordedSounds();
+PLATFORM_API uint64_t SoundHash(const void* data, size_t size);
+
+// Stops the sound, closes the device and reads ORVANE_SOUND again at the next sound.
+PLATFORM_API void ResetSoundOutput();
+// Waits (without spinning) until no sound plays on the device; false when timeout_ms passed first.
+PLATFORM_API bool WaitForSoundEnd(DWORD timeout_ms);
+
+} // namespace test
+} // namespace plat

@@ -1,0 +1,92 @@
+// Internal: device contexts. A DC draws either on a window's surface (CreateSurfaceDC) or on the bitmap
+// selected into it (memory DC). Coordinates go logical -> device (window and viewport origins) -> surface
+// (the DC's origin on the surface).
+#pragma once
+
+#include "gdi/objects.h"
+
+#include <optional>
+#include <vector>
+
+namespace plat {
+
+struct DcState {
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ font = nullptr;
+    COLORREF text = 0x000000;
+    COLORREF bk = 0xFFFFFF;
+    int bk_mode = OPAQUE;
+    UINT align = TA_LEFT | TA_TOP;
+    int stretch_mode = BLACKONWHITE;
+    POINT brush_org{0, 0};
+    POINT viewport{0, 0};
+    POINT window{0, 0};
+    POINT pos{0, 0};
+    std::optional<Region> clip; // device coordinates
+};
+
+// What a drawing call needs: the pixels, the clip in surface pixels and the logical-to-surface offset.
+struct Canvas {
+    Surface* surface = nullptr;
+    bool mono = false;
+    const std::vector<RECT>* clip = nullptr;
+    RECT clip_box{0, 0, 0, 0};
+    int dx = 0, dy = 0;       // surface = logical + (dx, dy)
+    int dev_x = 0, dev_y = 0; // surface = device + (dev_x, dev_y)
+};
+
+class DcObject : public GdiObject {
+public:
+    explicit DcObject(bool memory);
+    ~DcObject() override;
+    bool Deletable() const override { return false; }
+
+    bool memory;
+    Surface* external = nullptr;     // surface DC
+    POINT origin{0, 0};              // surface DC: device (0, 0) on the surface
+    std::optional<Region> base_clip; // surface DC: surface pixels
+    HGDIOBJ bitmap = nullptr;        // memory DC
+    DcState st;
+    std::vector<DcState> saved;
+
+    // False when there is nothing to draw on (a deleted bitmap, an empty clip).
+    bool Prepare(Canvas* c);
+    // The surface pixels the DC shows, for use as a blit source (no clip).
+    Surface* Source(bool* mono);
+    void ClipChanged() { cache_valid_ = false; }
+    // Device <-> logical.
+    POINT ToDevice(int x, int y) const {
+        return POINT{x - st.window.x + st.viewport.x, y - st.window.y + st.viewport.y};
+    }
+    RECT ToDevice(const RECT& r) const;
+    void SelectBitmap(HGDIOBJ bmp);
+
+private:
+    bool cache_valid_ = false;
+    const Surface* cache_surface_ = nullptr;
+    int cache_w_ = -1, cache_h_ = -1;
+    std::vector<RECT> clip_rects_;
+    RECT clip_box_{0, 0, 0, 0};
+    void RebuildClip(const Surface& s);
+};
+
+DcObject* FindDc(HDC h);
+
+// Calls f(RECT) for each clip rectangle's intersection with r (surface pixels).
+template <class F> void ForEachClipped(const Canvas& c, const RECT& r, F&& f) {
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    if (r.left >= c.clip_box.right || r.right <= c.clip_box.left || r.top >= c.clip_box.bottom ||
+        r.bottom <= c.clip_box.top)
+        return;
+    for (const RECT& k : *c.clip) {
+        RECT i{r.left > k.left ? r.left : k.left, r.top > k.top ? r.top : k.top,
+               r.right < k.right ? r.right : k.right, r.bottom < k.bottom ? r.bottom : k.bottom};
+        if (i.left < i.right && i.top < i.bottom) f(i);
+    }
+}
+
+// Turns every pixel of r on a monochrome canvas back into black or white after drawing in colour.
+void QuantizeMono(const Canvas& c, const RECT& r);
+
+} // namespace plat

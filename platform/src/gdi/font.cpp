@@ -1,0 +1,244 @@
+#include "gdi/font.h"
+
+#include "platform/text.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace plat {
+namespace {
+
+FT_Library Library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l)) l = nullptr;
+        return l;
+    }();
+    return lib;
+}
+
+constexpr const char* kCjkFamily = "WenQuanYi Zen Hei Mono";
+
+struct Family {
+    const char* fc_name;
+    bool em_cell; // cell height equals the character height, as in the CJK system fonts
+};
+
+// Face names the system asks for, mapped to families installed here. Keys are CP936 (as the literals
+// compile), ASCII letters in lower case.
+Family MapFamily(const std::string& name) {
+    static const std::map<std::string, Family> kMap = {
+        {"宋体", {kCjkFamily, true}},
+        {"新宋体", {kCjkFamily, true}},
+        {"simsun", {kCjkFamily, true}},
+        {"nsimsun", {kCjkFamily, true}},
+        {"黑体", {kCjkFamily, true}},
+        {"simhei", {kCjkFamily, true}},
+        {"楷体", {kCjkFamily, true}},
+        {"楷体_gb2312", {kCjkFamily, true}},
+        {"仿宋", {kCjkFamily, true}},
+        {"微软雅黑", {kCjkFamily, true}},
+        {"microsoft yahei", {kCjkFamily, true}},
+        {"", {kCjkFamily, true}},
+        {"arial", {"Liberation Sans", false}},
+        {"ms sans serif", {"Liberation Sans", false}},
+        {"ms shell dlg", {"Liberation Sans", false}},
+        {"ms shell dlg 2", {"Liberation Sans", false}},
+        {"tahoma", {"Liberation Sans", false}},
+        {"verdana", {"DejaVu Sans", false}},
+        {"system", {"Liberation Sans", false}},
+        {"times new roman", {"Liberation Serif", false}},
+        {"ms serif", {"Liberation Serif", false}},
+        {"courier new", {"Liberation Mono", false}},
+        {"courier", {"Liberation Mono", false}},
+        {"fixedsys", {"Liberation Mono", false}},
+    };
+    std::string key = name;
+    for (size_t i = 0; i < key.size(); i += Cp936CharLength(key, i))
+        if (key[i] >= 'A' && key[i] <= 'Z') key[i] = char(key[i] - 'A' + 'a');
+    auto it = kMap.find(key);
+    if (it != kMap.end()) return it->second;
+    return Family{nullptr, false};
+}
+
+struct FileRef {
+    std::string file;
+    int index = 0;
+};
+
+// The font file fontconfig picks for a family (any family falls back to something installed).
+FileRef Match(const std::string& family, bool bold, bool italic) {
+    static std::map<std::string, FileRef> cache;
+    std::string key = family + (bold ? "|b" : "|") + (italic ? "i" : "");
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    FileRef ref;
+    if (FcInit()) {
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        FcPattern* m = FcFontMatch(nullptr, pat, &res);
+        FcChar8* file = nullptr;
+        if (m && FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch) {
+            ref.file = reinterpret_cast<const char*>(file);
+            FcPatternGetInteger(m, FC_INDEX, 0, &ref.index);
+        }
+        if (m) FcPatternDestroy(m);
+        FcPatternDestroy(pat);
+    }
+    cache[key] = ref;
+    return ref;
+}
+
+} // namespace
+
+struct FontInstance::Face {
+    FT_Face face = nullptr;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+namespace {
+
+std::unique_ptr<FontInstance::Face> OpenFace(const FileRef& ref, double em, double xscale) {
+    if (ref.file.empty() || !Library()) return nullptr;
+    auto f = std::make_unique<FontInstance::Face>();
+    if (FT_New_Face(Library(), ref.file.c_str(), ref.index, &f->face)) {
+        f->face = nullptr;
+        return nullptr;
+    }
+    FT_F26Dot6 y = FT_F26Dot6(std::lround(em * 64)), x = FT_F26Dot6(std::lround(em * xscale * 64));
+    if (FT_Set_Char_Size(f->face, std::max<FT_F26Dot6>(x, 64), std::max<FT_F26Dot6>(y, 64), 72, 72))
+        return nullptr;
+    return f;
+}
+
+// Advance of 'x' at the face's current size, unhinted, in pixels.
+double NaturalWidth(FT_Face face) {
+    if (FT_Load_Char(face, 'x', FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) return 0;
+    return face->glyph->linearHoriAdvance / 65536.0;
+}
+
+} // namespace
+
+FontInstance::~FontInstance() = default;
+
+Glyph FontInstance::Render(char32_t ch) {
+    Glyph g;
+    if (ch < 0x20) return g;
+    FT_Face face = primary_ ? primary_->face : nullptr;
+    if (face && FT_Get_Char_Index(face, ch) == 0 && fallback_ && FT_Get_Char_Index(fallback_->face, ch) != 0)
+        face = fallback_->face;
+    if (!face) {
+        g.advance = std::max(1, (ascent + descent) / 2);
+        return g;
+    }
+    if (FT_Load_Char(face, ch, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP)) return g;
+    FT_GlyphSlot slot = face->glyph;
+    if (oblique_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
+    if (embolden_) FT_GlyphSlot_Embolden(slot);
+    g.advance = int((slot->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) return g;
+    const FT_Bitmap& bm = slot->bitmap;
+    g.width = int(bm.width);
+    g.height = int(bm.rows);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.coverage.resize(size_t(g.width) * size_t(g.height));
+    for (int y = 0; y < g.height; ++y) {
+        const unsigned char* row = bm.buffer + ptrdiff_t(y) * bm.pitch;
+        uint8_t* out = g.coverage.data() + size_t(y) * size_t(g.width);
+        for (int x = 0; x < g.width; ++x)
+            out[x] =
+                bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
+    }
+    return g;
+}
+
+const Glyph& FontInstance::Get(char32_t ch) {
+    if (ch < 128) {
+        if (!ascii_ready_[ch]) {
+            ascii_[ch] = Render(ch);
+            ascii_ready_[ch] = true;
+        }
+        return ascii_[ch];
+    }
+    auto it = glyphs_.find(ch);
+    if (it != glyphs_.end()) return it->second;
+    return glyphs_.emplace(ch, Render(ch)).first->second;
+}
+
+std::shared_ptr<FontInstance> MakeFontInstance(const LOGFONTA& lf) {
+    char name[LF_FACESIZE];
+    CopyBounded(name, sizeof name, lf.lfFaceName, sizeof lf.lfFaceName);
+    std::string utf8 = Cp936ToUtf8(name);
+    bool bold = lf.lfWeight >= FW_SEMIBOLD, italic = lf.lfItalic != 0;
+    int h = lf.lfHeight == INT32_MIN ? 0 : std::clamp(lf.lfHeight, -2048, 2048);
+    int w = std::clamp(lf.lfWidth, 0, 2048);
+    std::string key = utf8 + "|" + std::to_string(h) + "|" + std::to_string(w) + "|" + (bold ? "b" : "") +
+                      (italic ? "i" : "") + (lf.lfUnderline ? "u" : "") + (lf.lfStrikeOut ? "s" : "");
+    // Kept for the process: fonts are often created and deleted around each paint, and the glyphs stay.
+    static std::map<std::string, std::shared_ptr<FontInstance>> cache;
+    if (auto live = cache[key]) return live;
+
+    Family fam = MapFamily(name);
+    FileRef ref = Match(fam.fc_name ? fam.fc_name : utf8, bold, italic);
+    FileRef cjk = Match(kCjkFamily, false, false);
+    auto inst = std::make_shared<FontInstance>();
+    inst->file = ref.file;
+    inst->index = ref.index;
+    inst->weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+    inst->italic = italic;
+    inst->underline = lf.lfUnderline != 0;
+    inst->strike_out = lf.lfStrikeOut != 0;
+
+    // Metrics in font units decide the character height (em) for a requested cell height.
+    auto probe = OpenFace(ref, 16, 1);
+    double asc_u = 0.86, desc_u = 0.14; // fractions of the em
+    if (probe && !fam.em_cell) {
+        FT_Face f = probe->face;
+        auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+        double upem = f->units_per_EM ? f->units_per_EM : 1000;
+        asc_u = (os2 && os2->usWinAscent ? os2->usWinAscent : f->ascender) / upem;
+        desc_u = (os2 && os2->usWinAscent ? os2->usWinDescent : -f->descender) / upem;
+    }
+    double em = h < 0 ? -h : h > 0 ? h / (asc_u + desc_u) : 12.0;
+    double xscale = 1;
+    if (w > 0 && probe) {
+        FT_Set_Char_Size(probe->face, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72);
+        double natural = NaturalWidth(probe->face);
+        if (natural > 0) xscale = w / natural;
+    }
+    inst->primary_ = OpenFace(ref, em, xscale);
+    if (ref.file != cjk.file || ref.index != cjk.index) inst->fallback_ = OpenFace(cjk, em, xscale);
+    inst->ascent = int(std::lround(asc_u * em));
+    inst->descent = h > 0 ? std::max(0, h - inst->ascent) : int(std::lround(desc_u * em));
+    inst->internal_leading = std::max(0, inst->ascent + inst->descent - int(std::lround(em)));
+    if (FT_Face f = inst->primary_ ? inst->primary_->face : nullptr) {
+        inst->embolden_ = bold && !(f->style_flags & FT_STYLE_FLAG_BOLD);
+        inst->oblique_ = italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC);
+        double scale = em / (f->units_per_EM ? f->units_per_EM : 1000);
+        inst->line_thickness = std::max(1, int(std::lround(f->underline_thickness * scale)));
+        inst->underline_offset = std::max(1, int(std::lround(-f->underline_position * scale)));
+        inst->max_width = int(std::lround(f->max_advance_width * scale * xscale));
+    }
+    inst->ave_width = inst->Get('x').advance;
+    cache[key] = inst;
+    return inst;
+}
+
+} // namespace plat

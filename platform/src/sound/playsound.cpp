@@ -1,0 +1,65 @@
+#include "platform/sound.h"
+#include "sound/engine.h"
+
+namespace plat {
+namespace {
+
+BOOL PlayBounded(const void* data, size_t size, DWORD flags) {
+    WaveData wave;
+    if (!ParseWave(data, size, &wave)) {
+        SoundEngine::Get().Refuse(flags);
+        return FALSE;
+    }
+    return SoundEngine::Get().Play(wave, flags);
+}
+
+} // namespace
+
+BOOL PlaySoundBytes(const void* data, size_t size, DWORD flags) {
+    if (!data || (flags & SND_PURGE)) {
+        SoundEngine::Get().Stop(flags);
+        return TRUE;
+    }
+    return PlayBounded(data, size, flags);
+}
+
+namespace test {
+
+std::vector<SoundRecord> RecordedSounds() {
+    return SoundEngine::Get().Records();
+}
+
+void ClearRecordedSounds() {
+    SoundEngine::Get().ClearRecords();
+}
+
+uint64_t SoundHash(const void* data, size_t size) {
+    // FNV-1a: enough to tell one recorded sound from another.
+    const BYTE* p = static_cast<const BYTE*>(data);
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+void ResetSoundOutput() {
+    SoundEngine::Get().ResetOutput();
+}
+
+bool WaitForSoundEnd(DWORD timeout_ms) {
+    return SoundEngine::Get().WaitIdle(timeout_ms);
+}
+
+} // namespace test
+} // namespace plat
+
+BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
+    if (!pszSound || (fdwSound & SND_PURGE)) return plat::PlaySoundBytes(nullptr, 0, fdwSound);
+    // Names of files, aliases and resources are not played here: callers hand over the bytes.
+    const BYTE* file = reinterpret_cast<const BYTE*>(pszSound);
+    size_t length = (fdwSound & SND_MEMORY) ? plat::WaveFileLength(file) : 0;
+    if (length == 0) {
+        plat::SoundEngine::Get().Refuse(fdwSound);
+        return FALSE;
+    }
+    return plat::PlayBounded(file, length, fdwSound);
+}

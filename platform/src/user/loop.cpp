@@ -1,0 +1,173 @@
+// Waiting for work, descriptor watchers, nested loops and cross-thread wake-ups.
+#include "user/wnd.h"
+
+#include "platform/clock.h"
+#include "platform/loop.h"
+#include "platform/uitest.h"
+
+#include <cstdio>
+#include <map>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace plat::ui {
+namespace {
+
+struct Watch {
+    short events;
+    FdCallback callback;
+    uint64_t serial;
+};
+
+struct Watches {
+    std::map<int, Watch> by_fd;
+    uint64_t next_serial = 1;
+};
+
+Watches& WT() {
+    static Watches w;
+    return w;
+}
+
+int WakeFd() {
+    static int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
+}
+
+std::function<void()>& IdleHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void SetIdleHook(std::function<void()> hook) {
+    IdleHook() = std::move(hook);
+}
+
+bool RunReadyFds() {
+    Watches& wt = WT();
+    std::vector<pollfd> fds;
+    for (auto& [fd, w] : wt.by_fd)
+        if (w.events) fds.push_back(pollfd{fd, w.events, 0});
+    if (fds.empty() || poll(fds.data(), fds.size(), 0) <= 0) return false;
+    bool ran = false;
+    for (const pollfd& p : fds) {
+        if (!p.revents) continue;
+        auto it = wt.by_fd.find(p.fd);
+        if (it == wt.by_fd.end()) continue;
+        uint64_t serial = it->second.serial;
+        FdCallback cb = it->second.callback;
+        if (cb) cb(p.fd, p.revents);
+        ran = true;
+        // A descriptor closed while watched would be reported forever.
+        if (p.revents & POLLNVAL) {
+            it = wt.by_fd.find(p.fd);
+            if (it != wt.by_fd.end() && it->second.serial == serial) wt.by_fd.erase(it);
+        }
+    }
+    return ran;
+}
+
+void WaitForWork() {
+    PresentDirty();
+    Clock& clock = GetClock();
+    auto* manual = dynamic_cast<ManualClock*>(&clock);
+    auto due = NextTimerDue();
+    int timeout = -1;
+    if (due) {
+        if (!manual) {
+            uint64_t now = clock.now();
+            timeout = *due > now ? int(std::min<uint64_t>(*due - now, 0x7FFFFFFF)) : 0;
+        } else if (manual->auto_advance()) {
+            timeout = 0;
+        }
+    }
+    std::vector<pollfd> fds{pollfd{WakeFd(), POLLIN, 0}};
+    for (auto& [fd, w] : WT().by_fd)
+        if (w.events) fds.push_back(pollfd{fd, w.events, 0});
+    if (auto& hook = IdleHook()) hook();
+    int n = Backend().Wait(fds, timeout);
+    if (n > 0 && (fds[0].revents & POLLIN)) {
+        uint64_t v;
+        while (read(WakeFd(), &v, sizeof v) > 0) {}
+    }
+    if (n == 0 && manual && manual->auto_advance() && due) manual->set(*due);
+}
+
+bool PumpAll() {
+    for (int i = 0; i < 1000000; ++i) {
+        MSG m;
+        if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            PresentDirty();
+            return true;
+        }
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(int(m.wParam));
+            return false;
+        }
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    fprintf(stderr, "PumpMessages: the loop never became idle (a window that never validates?)\n");
+    return true;
+}
+
+} // namespace plat::ui
+
+namespace plat {
+
+int DisplayBackend::Wait(std::vector<pollfd>& fds, int timeout_ms) {
+    size_t own = fds.size();
+    PollFds(fds);
+    int n = poll(fds.data(), fds.size(), timeout_ms);
+    fds.resize(own);
+    return n;
+}
+
+int RunMessageLoop() {
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    return int(m.wParam);
+}
+
+bool RunModalLoop(const std::function<bool()>& done) {
+    while (!done()) {
+        MSG m;
+        if (!GetMessage(&m, nullptr, 0, 0)) {
+            PostQuitMessage(int(m.wParam));
+            return false;
+        }
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    return true;
+}
+
+void WatchFd(int fd, short events, FdCallback callback) {
+    if (fd < 0) return;
+    auto& wt = ui::WT();
+    wt.by_fd[fd] = ui::Watch{events, std::move(callback), wt.next_serial++};
+}
+
+void UnwatchFd(int fd) {
+    ui::WT().by_fd.erase(fd);
+}
+
+void WakeLoop() {
+    uint64_t one = 1;
+    ssize_t r = write(ui::WakeFd(), &one, sizeof one);
+    (void)r;
+}
+
+namespace test {
+
+bool PumpMessages() {
+    return ui::PumpAll();
+}
+
+} // namespace test
+} // namespace plat

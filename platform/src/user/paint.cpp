@@ -1,0 +1,369 @@
+// Invalidation and painting. Windows paint in place into their top-level surface: a window's context is
+// clipped to what of it is visible (parent client areas, window regions, siblings above it with
+// WS_CLIPSIBLINGS, children with WS_CLIPCHILDREN), and for painting to its update region as well.
+#include "user/gdi_calls.h"
+#include "user/wnd.h"
+
+#include <algorithm>
+
+namespace plat::ui {
+namespace {
+
+Region ClientArea(const Window* w) {
+    return Region(RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top});
+}
+
+bool NeedsPaint(const Window* w) {
+    return !w->update.Empty() || w->nc_dirty || w->internal_paint;
+}
+
+bool HasFrame(const Window* w) {
+    return !EqualRect(&w->rect, &w->client);
+}
+
+// Origin of w's client area (or whole window) in its top-level surface.
+POINT SurfaceOrigin(Window* w, bool client_only) {
+    Window* top = TopLevel(w);
+    RECT tr = ScreenRect(top);
+    POINT p = client_only ? ClientOrigin(w) : POINT{ScreenRect(w).left, ScreenRect(w).top};
+    return POINT{p.x - tr.left, p.y - tr.top};
+}
+
+HDC MakeDc(Window* w, bool client_only, const Region* limit) {
+    Window* top = TopLevel(w);
+    if (!top || !top->surface) return nullptr;
+    Region clip = VisibleRegion(w, client_only);
+    if (limit) clip = Region::Combine(clip, *limit, RGN_AND);
+    MarkDirty(top, clip.Box());
+    HRGN rgn = MakeRgn(clip);
+    POINT origin = SurfaceOrigin(w, client_only);
+    HDC dc = CreateSurfaceDC(top->surface.get(), origin, rgn);
+    DeleteObject(rgn);
+    if (dc) {
+        clip.Offset(-origin.x, -origin.y);
+        S().dcs[dc] = State::Dc{w->hwnd, clip};
+    }
+    return dc;
+}
+
+// Update region of w moved into its surface's coordinates.
+Region UpdateInSurface(Window* w) {
+    Region u = w->update;
+    POINT o = SurfaceOrigin(w, true);
+    u.Offset(o.x, o.y);
+    return u;
+}
+
+void EraseNow(HWND h) {
+    Window* w = Find(h);
+    if (!w || !w->erase) return;
+    w->erase = false;
+    Region limit = UpdateInSurface(w);
+    HDC dc = MakeDc(w, true, &limit);
+    if (!dc) return;
+    SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ReleaseDC(h, dc);
+}
+
+bool ChildrenAffected(const Window* w, UINT flags) {
+    if (flags & RDW_NOCHILDREN) return false;
+    return (flags & RDW_ALLCHILDREN) || !(w->style & WS_CLIPCHILDREN);
+}
+
+void UpdateNow(HWND h, UINT flags) {
+    Window* w = Find(h);
+    if (!w || !VisibleChain(w)) return;
+    if (NeedsPaint(w)) {
+        SendMessage(h, WM_PAINT, 0, 0);
+    } else if ((flags & RDW_ERASENOW) && w->erase) {
+        EraseNow(h);
+    }
+    if (!(w = Find(h)) || !ChildrenAffected(w, flags)) return;
+    std::vector<HWND> kids = w->children;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) UpdateNow(*it, flags);
+}
+
+void EraseTree(HWND h, UINT flags) {
+    Window* w = Find(h);
+    if (!w || !VisibleChain(w)) return;
+    if (w->nc_dirty) {
+        w->nc_dirty = false;
+        SendMessage(h, WM_NCPAINT, 1, 0);
+    }
+    EraseNow(h);
+    if (!(w = Find(h)) || !ChildrenAffected(w, flags)) return;
+    std::vector<HWND> kids = w->children;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) EraseTree(*it, flags);
+}
+
+HWND SearchPaint(Window* w) {
+    if (!(w->style & WS_VISIBLE)) return nullptr;
+    if (NeedsPaint(w)) return w->hwnd;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+        if (Window* c = Find(*it))
+            if (HWND found = SearchPaint(c)) return found;
+    return nullptr;
+}
+
+} // namespace
+
+void InvalidateTree(Window* w, const Region& rgn, UINT flags) {
+    if (!(w->style & WS_VISIBLE) || w->message_only) return;
+    Region part = Region::Combine(rgn, ClientArea(w), RGN_AND);
+    if (flags & RDW_INVALIDATE) {
+        if (!part.Empty()) {
+            w->update = Region::Combine(w->update, part, RGN_OR);
+            if (flags & RDW_ERASE) w->erase = true;
+        }
+        if (flags & RDW_FRAME) w->nc_dirty = true;
+        if (flags & RDW_INTERNALPAINT) w->internal_paint = true;
+    } else if (flags & RDW_VALIDATE) {
+        w->update = Region::Combine(w->update, part, RGN_DIFF);
+        if (w->update.Empty() || (flags & RDW_NOERASE)) w->erase = false;
+        if (flags & RDW_NOFRAME) w->nc_dirty = false;
+        if (flags & RDW_NOINTERNALPAINT) w->internal_paint = false;
+    }
+    if (!ChildrenAffected(w, flags)) return;
+    for (HWND ch : w->children) {
+        Window* c = Find(ch);
+        if (!c || !(c->style & WS_VISIBLE)) continue;
+        Region under = Region::Combine(part, Region(c->rect), RGN_AND);
+        if (under.Empty()) continue;
+        if ((flags & RDW_INVALIDATE) && !Region::Combine(under, Region(c->client), RGN_DIFF).Empty() &&
+            HasFrame(c))
+            c->nc_dirty = true;
+        under.Offset(-c->client.left, -c->client.top);
+        InvalidateTree(c, under, flags & ~(RDW_FRAME | RDW_NOFRAME));
+    }
+}
+
+void InvalidateAll(Window* w, bool erase) {
+    if (!VisibleChain(w)) return;
+    if (HasFrame(w)) w->nc_dirty = true;
+    InvalidateTree(w, ClientArea(w), RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0));
+}
+
+void InvalidateParentArea(Window* w, const RECT& rect) {
+    Window* p = Find(w->parent);
+    if (!p || !p->parent || !VisibleChain(p)) return;
+    Region r(Offset(rect, -p->client.left, -p->client.top));
+    InvalidateTree(p, r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+HWND FindPaintWindow(HWND filter) {
+    if (filter) {
+        Window* w = Find(filter);
+        return w && VisibleChain(w) ? SearchPaint(w) : nullptr;
+    }
+    Window* desk = Find(S().desktop);
+    if (!desk) return nullptr;
+    for (HWND th : desk->children)
+        if (Window* t = Find(th); t && VisibleChain(t))
+            if (HWND found = SearchPaint(t)) return found;
+    return nullptr;
+}
+
+void MarkDirty(Window* top, const RECT& r) {
+    if (IsRectEmpty(&r)) return;
+    if (IsRectEmpty(&top->dirty))
+        top->dirty = r;
+    else
+        UnionRect(&top->dirty, &top->dirty, &r);
+}
+
+void PresentDirty() {
+    Window* desk = Find(S().desktop);
+    if (!desk) return;
+    std::vector<HWND> tops = desk->children;
+    for (HWND th : tops) {
+        Window* t = Find(th);
+        if (!t || !t->surface || IsRectEmpty(&t->dirty)) continue;
+        RECT d = t->dirty;
+        t->dirty = RECT{};
+        if (t->native && VisibleChain(t)) Backend().Present(th, *t->surface, d);
+    }
+}
+
+void ReleaseWindowDcs(HWND h) {
+    auto& dcs = S().dcs;
+    for (auto it = dcs.begin(); it != dcs.end();) {
+        if (it->second.hwnd == h) {
+            ReleaseSurfaceDC(it->first);
+            it = dcs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool DcClip(HDC dc, Region* out) {
+    auto it = S().dcs.find(dc);
+    if (it == S().dcs.end()) return false;
+    *out = it->second.clip;
+    return true;
+}
+
+void DefaultNcPaint(HWND h) {
+    Window* w = Find(h);
+    if (!w || !HasFrame(w)) return;
+    Window* top = TopLevel(w);
+    if (!top || !top->surface) return;
+    Region all = VisibleRegion(w, false);
+    Region client = Region::Combine(all, VisibleRegion(w, true), RGN_AND);
+    Region frame = Region::Combine(all, client, RGN_DIFF);
+    Surface& s = *top->surface;
+    FillSurface(s, frame, Argb(GetSysColor(15)));
+    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        POINT o = SurfaceOrigin(w, false);
+        RECT in = NcInsets(w->style & ~WS_CAPTION, 0);
+        RECT bar{o.x + in.left, o.y + in.top, o.x + (w->rect.right - w->rect.left) - in.right,
+                 o.y + (w->client.top - w->rect.top)};
+        bool active = S().active == TopLevel(w)->hwnd;
+        FillSurface(s, Region::Combine(frame, Region(bar), RGN_AND), Argb(GetSysColor(active ? 2 : 3)));
+    }
+    MarkDirty(top, frame.Box());
+}
+
+LRESULT DefaultEraseBackground(HWND h, HDC dc) {
+    Window* w = Find(h);
+    if (!w || !w->cls || !w->cls->background) return 0;
+    HBRUSH brush = w->cls->background;
+    uintptr_t v = reinterpret_cast<uintptr_t>(brush);
+    if (v <= 31) brush = GetSysColorBrush(int(v) - 1);
+    RECT r{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    FillRect(dc, &r, brush);
+    return 1;
+}
+
+} // namespace plat::ui
+
+using namespace plat::ui;
+
+BOOL RedrawWindow(HWND h, const RECT* rect, HRGN rgn, UINT flags) {
+    if (!h || h == S().desktop) {
+        Window* desk = Find(S().desktop);
+        if (!desk) return TRUE;
+        std::vector<HWND> tops = desk->children;
+        for (HWND t : tops) RedrawWindow(t, nullptr, nullptr, flags | RDW_ALLCHILDREN);
+        return TRUE;
+    }
+    Window* w = Find(h);
+    if (!w) return FALSE;
+    plat::Region area = ClientArea(w);
+    if (rgn) {
+        plat::Region* r = plat::FindRegion(rgn);
+        if (!r) return FALSE;
+        area = *r;
+    } else if (rect) {
+        area = plat::Region(*rect);
+    }
+    if (flags & (RDW_INVALIDATE | RDW_VALIDATE)) InvalidateTree(w, area, flags);
+    if (flags & RDW_UPDATENOW)
+        UpdateNow(h, flags);
+    else if (flags & RDW_ERASENOW)
+        EraseTree(h, flags);
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND h, const RECT* rect, BOOL erase) {
+    return RedrawWindow(h, rect, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL InvalidateRgn(HWND h, HRGN rgn, BOOL erase) {
+    return RedrawWindow(h, nullptr, rgn, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL ValidateRect(HWND h, const RECT* rect) {
+    return RedrawWindow(h, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL ValidateRgn(HWND h, HRGN rgn) {
+    return RedrawWindow(h, nullptr, rgn, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL GetUpdateRect(HWND h, LPRECT rect, BOOL erase) {
+    Window* w = Find(h);
+    if (!w) return FALSE;
+    if (erase) EraseNow(h);
+    if (!(w = Find(h))) return FALSE;
+    RECT box = w->update.Box();
+    if (rect) *rect = box;
+    return IsRectEmpty(&box) ? FALSE : TRUE;
+}
+
+int GetUpdateRgn(HWND h, HRGN out, BOOL erase) {
+    Window* w = Find(h);
+    plat::Region* dst = plat::FindRegion(out);
+    if (!w || !dst) return ERROR;
+    if (erase) EraseNow(h);
+    if (!(w = Find(h))) return ERROR;
+    *dst = w->update;
+    return dst->Kind();
+}
+
+BOOL UpdateWindow(HWND h) {
+    Window* w = Find(h);
+    if (!w) return FALSE;
+    if (VisibleChain(w) && NeedsPaint(w)) SendMessage(h, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
+    Window* w = Find(h);
+    if (!w || !ps) return nullptr;
+    *ps = PAINTSTRUCT{};
+    if (w->nc_dirty) {
+        w->nc_dirty = false;
+        SendMessage(h, WM_NCPAINT, 1, 0);
+        if (!(w = Find(h))) return nullptr;
+    }
+    plat::Region limit = UpdateInSurface(w);
+    RECT box = w->update.Box();
+    bool erase = w->erase;
+    w->update = plat::Region();
+    w->erase = false;
+    w->internal_paint = false;
+    HDC dc = MakeDc(w, true, &limit);
+    if (!dc) return nullptr;
+    ps->hdc = dc;
+    RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    IntersectRect(&ps->rcPaint, &box, &client);
+    if (erase) ps->fErase = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    return dc;
+}
+
+BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) {
+    if (!ps) return FALSE;
+    ReleaseDC(h, ps->hdc);
+    return TRUE;
+}
+
+HDC GetDC(HWND h) {
+    if (!h) {
+        State& st = S();
+        if (!st.screen_surface) {
+            st.screen_surface = std::make_unique<plat::Surface>();
+            st.screen_surface->Resize(1, 1);
+        }
+        HDC dc = plat::CreateSurfaceDC(st.screen_surface.get(), POINT{0, 0}, nullptr);
+        if (dc) st.dcs[dc] = State::Dc{nullptr, plat::Region(RECT{0, 0, 1, 1})};
+        return dc;
+    }
+    Window* w = Find(h);
+    return w ? MakeDc(w, true, nullptr) : nullptr;
+}
+
+HDC GetWindowDC(HWND h) {
+    if (!h) return GetDC(nullptr);
+    Window* w = Find(h);
+    return w ? MakeDc(w, false, nullptr) : nullptr;
+}
+
+int ReleaseDC(HWND, HDC dc) {
+    auto& dcs = S().dcs;
+    auto it = dcs.find(dc);
+    if (it == dcs.end()) return 0;
+    dcs.erase(it);
+    plat::ReleaseSurfaceDC(dc);
+    return 1;
+}

@@ -1,0 +1,256 @@
+// The window table (generation-checked handles) and window geometry.
+#include "user/wnd.h"
+
+#include <algorithm>
+
+namespace plat::ui {
+namespace {
+
+struct Slot {
+    std::unique_ptr<Window> w;
+    uint32_t generation = 1;
+};
+
+struct Table {
+    std::vector<Slot> slots = std::vector<Slot>(1); // index 0 unused: no handle is null
+    std::vector<uint32_t> free;
+};
+
+Table& T() {
+    static Table t;
+    return t;
+}
+
+constexpr unsigned kIndexBits = 20;
+// Handles stay clear of the small values Win32 gives meaning (HWND_BOTTOM, HWND_TOPMOST, ...).
+constexpr uintptr_t kTag = uintptr_t(1) << 40;
+
+Slot* SlotOf(HWND h) {
+    uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    if (!(v & kTag)) return nullptr;
+    v &= ~kTag;
+    uint32_t index = uint32_t(v & ((1u << kIndexBits) - 1));
+    uint32_t generation = uint32_t(v >> kIndexBits);
+    auto& slots = T().slots;
+    if (index == 0 || index >= slots.size()) return nullptr;
+    Slot& s = slots[index];
+    return s.w && s.generation == generation ? &s : nullptr;
+}
+
+} // namespace
+
+State& S() {
+    static State s;
+    return s;
+}
+
+HWND AddWindow(std::unique_ptr<Window> w) {
+    Table& t = T();
+    uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        if (t.slots.size() >= (1u << kIndexBits)) return nullptr;
+        index = uint32_t(t.slots.size());
+        t.slots.emplace_back();
+    }
+    Slot& s = t.slots[index];
+    HWND h = reinterpret_cast<HWND>(kTag | (uintptr_t(s.generation) << kIndexBits) | index);
+    w->hwnd = h;
+    s.w = std::move(w);
+    return h;
+}
+
+Window* Find(HWND h) {
+    Slot* s = SlotOf(h);
+    return s ? s->w.get() : nullptr;
+}
+
+void RemoveWindow(HWND h) {
+    Slot* s = SlotOf(h);
+    if (!s) return;
+    s->w.reset();
+    if (++s->generation >= (1u << (40 - kIndexBits))) s->generation = 1;
+    T().free.push_back(uint32_t(reinterpret_cast<uintptr_t>(h) & ((1u << kIndexBits) - 1)));
+}
+
+std::vector<HWND> AllWindows() {
+    std::vector<HWND> out;
+    for (auto& s : T().slots)
+        if (s.w) out.push_back(s.w->hwnd);
+    return out;
+}
+
+void EnsureRoots() {
+    State& st = S();
+    if (st.desktop) return;
+    SIZE screen = Backend().ScreenSize();
+    for (HWND* root : {&st.desktop, &st.message_root}) {
+        auto w = std::make_unique<Window>();
+        w->proc = DefWindowProc;
+        w->style = root == &st.desktop ? WS_VISIBLE | WS_CLIPCHILDREN : 0;
+        w->rect = w->client = RECT{0, 0, screen.cx, screen.cy};
+        w->message_only = root == &st.message_root;
+        *root = AddWindow(std::move(w));
+    }
+}
+
+Window* TopLevel(Window* w) {
+    while (w && !IsTop(w)) {
+        Window* p = Find(w->parent);
+        if (!p || p->hwnd == S().desktop || p->hwnd == S().message_root) return nullptr;
+        w = p;
+    }
+    return w;
+}
+
+POINT ClientOrigin(const Window* w) {
+    POINT p{w->client.left, w->client.top};
+    for (const Window* a = Find(w->parent); a && a->parent; a = Find(a->parent)) {
+        p.x += a->client.left;
+        p.y += a->client.top;
+    }
+    return p;
+}
+
+RECT Offset(RECT r, int dx, int dy) {
+    OffsetRect(&r, dx, dy);
+    return r;
+}
+
+RECT ScreenRect(const Window* w) {
+    POINT o{0, 0};
+    if (const Window* p = Find(w->parent); p && p->parent) o = ClientOrigin(p);
+    return Offset(w->rect, o.x, o.y);
+}
+
+RECT ScreenClient(const Window* w) {
+    POINT o{0, 0};
+    if (const Window* p = Find(w->parent); p && p->parent) o = ClientOrigin(p);
+    return Offset(w->client, o.x, o.y);
+}
+
+bool VisibleChain(const Window* w) {
+    for (; w; w = Find(w->parent)) {
+        if (!(w->style & WS_VISIBLE) || w->message_only) return false;
+        if (IsTop(w)) return !(w->style & WS_MINIMIZE);
+    }
+    return false;
+}
+
+namespace {
+
+// The area a window covers, in its top-level surface's coordinates.
+Region CoverArea(const Window* w, POINT top_origin) {
+    RECT r = ScreenRect(w);
+    Region area(Offset(r, -top_origin.x, -top_origin.y));
+    if (w->region) {
+        Region shape = *w->region;
+        shape.Offset(r.left - top_origin.x, r.top - top_origin.y);
+        area = Region::Combine(area, shape, RGN_AND);
+    }
+    return area;
+}
+
+} // namespace
+
+Region VisibleRegion(Window* w, bool client_only) {
+    Window* top = TopLevel(w);
+    if (!top || !top->surface || !VisibleChain(w)) return Region();
+    RECT tr = ScreenRect(top);
+    POINT org{tr.left, tr.top};
+    RECT own = client_only ? ScreenClient(w) : ScreenRect(w);
+    Region rgn = Region::Combine(Region(Offset(own, -org.x, -org.y)), CoverArea(w, org), RGN_AND);
+    if (w->style & WS_CLIPCHILDREN) {
+        for (HWND ch : w->children)
+            if (Window* c = Find(ch); c && (c->style & WS_VISIBLE))
+                rgn = Region::Combine(rgn, CoverArea(c, org), RGN_DIFF);
+    }
+    for (Window* c = w; c != top;) {
+        Window* p = Find(c->parent);
+        if (c->style & WS_CLIPSIBLINGS) {
+            for (HWND sib : p->children) {
+                if (sib == c->hwnd) break;
+                if (Window* s = Find(sib); s && (s->style & WS_VISIBLE))
+                    rgn = Region::Combine(rgn, CoverArea(s, org), RGN_DIFF);
+            }
+        }
+        rgn = Region::Combine(rgn, Region(Offset(ScreenClient(p), -org.x, -org.y)), RGN_AND);
+        rgn = Region::Combine(rgn, CoverArea(p, org), RGN_AND);
+        c = p;
+    }
+    RECT bounds{0, 0, top->surface->width, top->surface->height};
+    return Region::Combine(rgn, Region(bounds), RGN_AND);
+}
+
+bool InWindowArea(const Window* w, POINT pt) {
+    RECT r = ScreenRect(w);
+    if (!PtInRect(&r, pt)) return false;
+    return !w->region || w->region->Contains(pt.x - r.left, pt.y - r.top);
+}
+
+namespace {
+
+// Deepest window under pt below parent p (pt inside p's client area already checked).
+HWND HitChildren(Window* p, POINT pt, bool skip_disabled, HWND exclude) {
+    for (HWND ch : p->children) {
+        Window* c = Find(ch);
+        if (!c || ch == exclude || !(c->style & WS_VISIBLE) || !InWindowArea(c, pt)) continue;
+        if (skip_disabled && (c->style & WS_DISABLED)) return p->hwnd;
+        RECT cr = ScreenClient(c);
+        if (PtInRect(&cr, pt))
+            if (HWND deeper = HitChildren(c, pt, skip_disabled, exclude)) return deeper;
+        return ch;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HWND HitTestTree(POINT pt, bool skip_disabled, HWND exclude) {
+    Window* desk = Find(S().desktop);
+    if (!desk) return nullptr;
+    for (HWND th : desk->children) {
+        Window* t = Find(th);
+        if (!t || th == exclude || !VisibleChain(t) || !InWindowArea(t, pt)) continue;
+        RECT cr = ScreenClient(t);
+        if (PtInRect(&cr, pt))
+            if (HWND deeper = HitChildren(t, pt, skip_disabled, exclude)) return deeper;
+        return th;
+    }
+    return nullptr;
+}
+
+RECT NcInsets(DWORD style, DWORD ex) {
+    int f = 0;
+    if (style & WS_THICKFRAME)
+        f = GetSystemMetrics(SM_CXFRAME);
+    else if ((style & WS_DLGFRAME) || (ex & WS_EX_DLGMODALFRAME))
+        f = GetSystemMetrics(SM_CXDLGFRAME);
+    else if (style & WS_BORDER)
+        f = GetSystemMetrics(SM_CXBORDER);
+    RECT in{f, f, f, f};
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        in.top += GetSystemMetrics((ex & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+    int edge = (ex & WS_EX_CLIENTEDGE) ? 2 : (ex & WS_EX_STATICEDGE) ? 1 : 0;
+    in.left += edge;
+    in.top += edge;
+    in.right += edge;
+    in.bottom += edge;
+    return in;
+}
+
+void FillSurface(Surface& s, const Region& rgn, uint32_t argb) {
+    for (const RECT& r : rgn.Rects()) {
+        int l = std::max(0, int(r.left)), rr = std::min(s.width, int(r.right));
+        for (int y = std::max(0, int(r.top)); y < std::min(s.height, int(r.bottom)); ++y)
+            std::fill(s.Row(y) + l, s.Row(y) + std::max(l, rr), argb);
+    }
+}
+
+HRGN MakeRgn(const Region& r) {
+    return reinterpret_cast<HRGN>(AddGdiObject(std::make_unique<RegionObject>(r)));
+}
+
+} // namespace plat::ui

@@ -1,0 +1,135 @@
+// Test driving: synthetic input through the headless path, pixels as composed, and a reset between tests.
+#include "user/wnd.h"
+
+#include "platform/uitest.h"
+
+namespace plat {
+
+bool CaptureWindow(HWND hwnd, Surface* out) {
+    ui::Window* w = ui::Find(hwnd);
+    ui::Window* top = w ? ui::TopLevel(w) : nullptr;
+    if (!top || !top->surface || !out) return false;
+    RECT tr = ui::ScreenRect(top), wr = ui::ScreenRect(w);
+    int ox = wr.left - tr.left, oy = wr.top - tr.top;
+    out->Resize(wr.right - wr.left, wr.bottom - wr.top);
+    const Surface& s = *top->surface;
+    for (int y = 0; y < out->height; ++y) {
+        int sy = y + oy;
+        if (sy < 0 || sy >= s.height) continue;
+        for (int x = 0; x < out->width; ++x) {
+            int sx = x + ox;
+            if (sx >= 0 && sx < s.width) out->Row(y)[x] = s.At(sx, sy);
+        }
+    }
+    return true;
+}
+
+bool WriteWindowPng(HWND hwnd, const std::string& path) {
+    Surface s;
+    return CaptureWindow(hwnd, &s) && WriteSurfacePng(s, path);
+}
+
+namespace test {
+
+void MouseMove(POINT p) {
+    DisplayMouseMove(p);
+    PumpMessages();
+}
+
+void MouseDown(POINT p, MouseButton b) {
+    DisplayMouseButton(b, true, p);
+    PumpMessages();
+}
+
+void MouseUp(POINT p, MouseButton b) {
+    DisplayMouseButton(b, false, p);
+    PumpMessages();
+}
+
+void Click(POINT p, MouseButton b) {
+    MouseMove(p);
+    MouseDown(p, b);
+    MouseUp(p, b);
+}
+
+void Wheel(int delta, POINT p) {
+    DisplayMouseWheel(delta, p);
+    PumpMessages();
+}
+
+POINT ScreenPoint(HWND hwnd, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(hwnd, &p);
+    return p;
+}
+
+void MouseMove(HWND h, int x, int y) {
+    MouseMove(ScreenPoint(h, x, y));
+}
+
+void MouseDown(HWND h, int x, int y, MouseButton b) {
+    MouseDown(ScreenPoint(h, x, y), b);
+}
+
+void MouseUp(HWND h, int x, int y, MouseButton b) {
+    MouseUp(ScreenPoint(h, x, y), b);
+}
+
+void Click(HWND h, int x, int y, MouseButton b) {
+    Click(ScreenPoint(h, x, y), b);
+}
+
+void Click(HWND h) {
+    RECT r{};
+    GetClientRect(h, &r);
+    Click(h, r.right / 2, r.bottom / 2);
+}
+
+void KeyDown(UINT vk) {
+    DisplayKey(vk, true);
+    PumpMessages();
+}
+
+void KeyUp(UINT vk) {
+    DisplayKey(vk, false);
+    PumpMessages();
+}
+
+void KeyPress(UINT vk) {
+    KeyDown(vk);
+    KeyUp(vk);
+}
+
+void Char(std::string_view cp936) {
+    DisplayText(cp936);
+    PumpMessages();
+}
+
+COLORREF ClientPixel(HWND hwnd, int x, int y) {
+    ui::Window* w = ui::Find(hwnd);
+    ui::Window* top = w ? ui::TopLevel(w) : nullptr;
+    if (!top || !top->surface) return 0xFFFFFFFFu;
+    POINT p{x, y};
+    ClientToScreen(hwnd, &p);
+    RECT tr = ui::ScreenRect(top);
+    int sx = p.x - tr.left, sy = p.y - tr.top;
+    const Surface& s = *top->surface;
+    if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) return 0xFFFFFFFFu;
+    uint32_t v = s.At(sx, sy);
+    return RGB(BYTE(v >> 16), BYTE(v >> 8), BYTE(v));
+}
+
+void ResetWindowSystem() {
+    ui::State& st = ui::S();
+    for (int round = 0; round < 4; ++round)
+        for (HWND h : ui::AllWindows())
+            if (h != st.desktop && h != st.message_root) DestroyWindow(h);
+    ui::ResetTimers();
+    ui::ResetQueue();
+    ui::ResetInput();
+    st.cursor_shape = nullptr;
+    st.cursor_count = 0;
+}
+
+} // namespace test
+} // namespace plat

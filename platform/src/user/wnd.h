@@ -1,0 +1,201 @@
+// Internal: the window table and the state the window system shares between its files. Everything here
+// belongs to the user-interface thread. Window* pointers are never kept across a call into a window
+// procedure: the procedure may destroy the window; handles are looked up again afterwards.
+#pragma once
+
+#include "gdiobj/gdiobj.h"
+#include "platform/display.h"
+#include "platform/surface.h"
+#include "platform/text.h"
+#include "platform/user.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace plat::ui {
+
+struct WndClass {
+    std::string name;
+    HINSTANCE instance{};
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc{};
+    int wnd_extra = 0;
+    HICON icon{};
+    HICON icon_small{};
+    HCURSOR cursor{};
+    HBRUSH background{};
+    LPCSTR menu_name{};
+    std::string menu_name_text;
+    std::vector<uint8_t> extra;
+    int windows = 0;
+};
+
+struct Window {
+    HWND hwnd{};
+    WndClass* cls{};
+    WNDPROC proc{};
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    HWND parent{}; // the desktop for top-level windows, the message root for message-only windows
+    HWND owner{};
+    std::vector<HWND> children; // z-order, topmost first
+    RECT rect{};                // window rectangle, parent's client coordinates
+    RECT client{};              // client rectangle, parent's client coordinates
+    std::string text;
+    LONG_PTR id = 0; // control id, or the menu of a top-level window
+    LONG_PTR user_data = 0;
+    HINSTANCE instance{};
+    std::vector<uint8_t> extra;
+    std::optional<Region> region; // window coordinates
+    Region update;                // client coordinates
+    bool erase = false;
+    bool nc_dirty = false;
+    bool internal_paint = false;
+    bool destroying = false;
+    bool message_only = false;
+    std::unique_ptr<Surface> surface; // top-level windows only
+    RECT dirty{};                     // surface area drawn since the last present
+    bool native = false;
+    RECT normal_rect{}; // restored rectangle of a top-level window, screen coordinates
+    bool restore_maximized = false;
+    SCROLLINFO scroll[2]{};
+};
+
+// Mouse-drag state of a window move or size started by WM_NCLBUTTONDOWN / WM_SYSCOMMAND.
+struct Drag {
+    HWND hwnd{};
+    int hit = 0; // HTCAPTION or a border code
+    POINT start{};
+    POINT last{};
+    RECT start_rect{}; // screen
+};
+
+struct State {
+    HWND desktop{};
+    HWND message_root{};
+    std::vector<std::unique_ptr<WndClass>> classes;
+    ATOM next_atom = 0xC000;
+    HWND active{};
+    HWND focus{};
+    HWND capture{};
+    // Input.
+    POINT cursor{};
+    bool buttons[3] = {};
+    uint8_t keys[256] = {};
+    HWND mouse_over{}; // window that got the last mouse message
+    bool mouse_over_client = false;
+    HWND tracking{};
+    DWORD track_flags = 0;
+    HWND last_click_hwnd{};
+    UINT last_click_msg = 0;
+    uint64_t last_click_time = 0;
+    POINT last_click_pt{};
+    std::optional<Drag> drag;
+    HCURSOR cursor_shape{};
+    int cursor_count = 0;
+    // Device contexts handed out for windows, with their clip in the context's own coordinates.
+    struct Dc {
+        HWND hwnd;
+        Region clip;
+    };
+    std::unordered_map<HDC, Dc> dcs;
+    std::unique_ptr<Surface> screen_surface;
+    // Message time and position of the message last retrieved.
+    DWORD msg_time = 0;
+    POINT msg_pt{};
+};
+
+State& S();
+
+// Window table.
+HWND AddWindow(std::unique_ptr<Window> w);
+Window* Find(HWND h);
+void RemoveWindow(HWND h);
+std::vector<HWND> AllWindows();
+void EnsureRoots();
+
+// Classes.
+WndClass* FindClass(LPCSTR name, HINSTANCE instance);
+
+// Geometry.
+inline bool IsTop(const Window* w) {
+    return w->parent && w->parent == S().desktop;
+}
+Window* TopLevel(Window* w);         // the top-level window holding w (w itself for a top-level window)
+POINT ClientOrigin(const Window* w); // screen
+RECT ScreenRect(const Window* w);    // window rectangle, screen
+RECT ScreenClient(const Window* w);  // client rectangle, screen
+bool VisibleChain(const Window* w);  // w and every ancestor visible, top-level not minimised
+// What of w (client area or whole window) can be drawn on, in its top-level surface's coordinates.
+Region VisibleRegion(Window* w, bool client_only);
+RECT Offset(RECT r, int dx, int dy);
+RECT NcInsets(DWORD style, DWORD ex_style); // frame widths left, top, right, bottom
+HWND HitTestTree(POINT screen, bool skip_disabled, HWND exclude);
+bool InWindowArea(const Window* w, POINT screen); // inside rect and window region
+
+// Painting (paint.cpp).
+void InvalidateTree(Window* w, const Region& rgn, UINT flags); // rgn in w's client coordinates
+void InvalidateAll(Window* w, bool erase);                     // whole window, frame and children
+void InvalidateParentArea(Window* w, const RECT& rect_in_parent);
+HWND FindPaintWindow(HWND filter);
+void PresentDirty();
+void MarkDirty(Window* top, const RECT& surface_rect);
+void ReleaseWindowDcs(HWND h);
+PLATFORM_API bool DcClip(HDC dc, Region* out); // tests: the clip a window context was made with
+void DefaultNcPaint(HWND h);
+LRESULT DefaultEraseBackground(HWND h, HDC dc);
+
+// Window management (winpos.cpp, create.cpp).
+void ResizeSurface(Window* w);
+void Activate(HWND top, int how);
+void ActivateNextAfter(HWND leaving);
+bool ApplyShow(HWND h, int cmd);
+void SendSizeMove(HWND h);
+LRESULT DefWindowPosChanging(HWND h, WINDOWPOS* wp);
+void FillMinMax(HWND h, MINMAXINFO* mmi);
+NativeWindowInfo NativeInfo(const Window* w);
+
+// Input (input.cpp).
+void ForgetWindowInput(HWND h);
+void StartDrag(HWND h, int hit);
+LRESULT DefNcHitTest(HWND h, POINT screen);
+void ResetInput();
+
+// Queue (queue.cpp), loop (loop.cpp) and timers (timer.cpp).
+bool IsUiThread();
+bool PeekCore(MSG* out, HWND filter, UINT min, UINT max, bool remove);
+bool NextInput(MSG* out, HWND filter, UINT min, UINT max, bool remove); // input.cpp
+bool RunReadyFds();
+void WaitForWork();
+bool PumpAll();                                            // false when WM_QUIT is pending
+PLATFORM_API void SetIdleHook(std::function<void()> hook); // tests: runs just before the loop sleeps
+void DropWindowMessages(HWND h);
+void KillWindowTimers(HWND h);
+bool NextTimer(MSG* msg, HWND filter, bool remove);
+std::optional<uint64_t> NextTimerDue();
+void RebaseTimers(uint64_t old_now, uint64_t new_now);
+void ResetTimers();
+void ResetQueue();
+
+// Hooks (hooks.cpp).
+LRESULT CallCbtHook(int code, WPARAM wp, LPARAM lp);
+
+// Display (display.cpp).
+DisplayBackend& Backend();
+bool BackendChosen();
+
+// Surface pixels.
+inline uint32_t Argb(COLORREF c) {
+    return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
+void FillSurface(Surface& s, const Region& rgn, uint32_t argb);
+HRGN MakeRgn(const Region& r);
+
+} // namespace plat::ui
