@@ -140,13 +140,13 @@ bool AnalyseByCounting(const CardList& cards, GroupList& out) {
     // above its own.
     uint32_t keys[kSlots + 1];
     for (int i = 1; i <= n; ++i) keys[i] = KeyOf(slot[i]);
-    CardGroup sorted[kSlots];
+    int order[kSlots];
     for (int i = 1; i <= n; ++i) {
         int place = 0;
         for (int j = 1; j <= n; ++j) place += keys[j] > keys[i];
-        sorted[place] = slot[i];
+        order[place] = i;
     }
-    out.insert(out.end(), sorted, sorted + n);
+    for (int k = 0; k < n; ++k) out.push_back(slot[order[k]]);
     return true;
 }
 
