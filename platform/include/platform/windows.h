@@ -3,11 +3,13 @@
 
 #include "platform/base.h"
 #include "platform/clock.h"
+#include "platform/comobj.h"
 #include "platform/gdi.h"
 #include "platform/loop.h"
 #include "platform/mfc/core.h"
 #include "platform/rect.h"
 #include "platform/region.h"
+#include "platform/registry.h"
 #include "platform/sound.h"
 #include "platform/surface.h"
 #include "platform/text.h"
