@@ -96,12 +96,13 @@ void BM_IsChuPai(benchmark::State& state) {
     std::uniform_int_distribution<int> size(1, 10);
     std::vector<CardList> selections;
     for (int i = 0; i < 4096; ++i) selections.push_back(Draw(rng, size(rng)));
+    // As at a table, one control judges a run of selections against its lead before the next takes over.
     // Both counts are powers of two, so the loop picks its next pair without a division.
     size_t i = 0;
     short yes = 0, shuai = 0;
     for (auto _ : state) {
         CardList& s = selections[i & 4095];
-        controls[i & 63]->IsChuPai(short(s.size()), s.data(), &yes, &shuai);
+        controls[(i >> 6) & 63]->IsChuPai(short(s.size()), s.data(), &yes, &shuai);
         benchmark::DoNotOptimize(yes);
         ++i;
     }
