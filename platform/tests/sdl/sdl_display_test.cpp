@@ -1,0 +1,282 @@
+// The SDL2 back-end against a real X server (run_under_xvfb.sh starts one): what a window paints reaches the
+// screen pixel for pixel, and what is done to the screen through the server reaches the window.
+#include "platform/display.h"
+#include "platform/gdi.h"
+#include "platform/gdi_text.h"
+#include "platform/loop.h"
+#include "platform/uitest.h"
+#include "platform/user.h"
+#include "sdl/native.h"
+#include "xserver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Msg {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+std::vector<Msg> g_log;
+bool g_timed_out = false;
+
+const char kText[] = "出牌 斗地主 Abc";
+constexpr RECT kRed{10, 10, 60, 40}, kGreen{70, 10, 120, 40}, kBlue{130, 10, 180, 40};
+constexpr RECT kTextLine{10, 50, 200, 72};
+
+void Fill(HDC dc, const RECT& r, COLORREF c) {
+    HBRUSH b = CreateSolidBrush(c);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+}
+
+// Background (the window's user data), three blocks and a line of CP936 text.
+void Paint(HWND h) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT c;
+    GetClientRect(h, &c);
+    Fill(dc, c, COLORREF(GetWindowLongPtr(h, GWLP_USERDATA)));
+    Fill(dc, kRed, RGB(255, 0, 0));
+    Fill(dc, kGreen, RGB(0, 255, 0));
+    Fill(dc, kBlue, RGB(0, 0, 255));
+    HFONT f = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+    HGDIOBJ old = SelectObject(dc, f);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOut(dc, kTextLine.left, kTextLine.top, kText, int(strlen(kText)));
+    SelectObject(dc, old);
+    DeleteObject(f);
+    EndPaint(h, &ps);
+}
+
+LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    g_log.push_back({h, m, w, l});
+    if (m == WM_PAINT) {
+        Paint(h);
+        return 0;
+    }
+    return DefWindowProc(h, m, w, l);
+}
+
+void CALLBACK OnTimeout(HWND, UINT, UINT_PTR, DWORD) {
+    g_timed_out = true;
+}
+
+// Serves the loop (which sleeps on the X connection) until done() holds, for at most ten seconds.
+bool WaitFor(const std::function<bool()>& done) {
+    plat::test::PumpMessages();
+    if (done()) return true;
+    g_timed_out = false;
+    UINT_PTR timer = SetTimer(nullptr, 0, 10000, OnTimeout);
+    plat::RunModalLoop([&] { return done() || g_timed_out; });
+    KillTimer(nullptr, timer);
+    return done();
+}
+
+const Msg* Find(HWND h, UINT msg) {
+    for (const Msg& m : g_log)
+        if (m.hwnd == h && m.msg == msg) return &m;
+    return nullptr;
+}
+
+std::vector<WPARAM> Params(HWND h, UINT msg) {
+    std::vector<WPARAM> out;
+    for (const Msg& m : g_log)
+        if (m.hwnd == h && m.msg == msg) out.push_back(m.wp);
+    return out;
+}
+
+POINT ClientOrigin(HWND h) {
+    POINT o{0, 0};
+    ClientToScreen(h, &o);
+    return o;
+}
+
+SIZE ClientSize(HWND h) {
+    RECT c;
+    GetClientRect(h, &c);
+    return SIZE{c.right, c.bottom};
+}
+
+uint32_t Rgb(COLORREF c) {
+    return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+}
+
+int Xdotool(std::vector<std::string> argv) {
+    argv.insert(argv.begin(), "xdotool");
+    return xserver::Run(argv);
+}
+
+class SdlDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (strcmp(plat::GetDisplayBackend().Name(), "sdl") != 0)
+            GTEST_SKIP() << "needs an X server and ORVANE_DISPLAY=sdl (run_under_xvfb.sh)";
+        static bool registered = [] {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = Proc;
+            wc.lpszClassName = "SdlTest";
+            return RegisterClass(&wc) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        g_log.clear();
+    }
+    void TearDown() override {
+        plat::test::ResetWindowSystem();
+        g_log.clear();
+    }
+
+    HWND Show(DWORD style, DWORD ex, int x, int y, int w, int h, COLORREF background) {
+        HWND hwnd =
+            CreateWindowEx(ex, "SdlTest", "牌桌", style, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongPtr(hwnd, GWLP_USERDATA, LONG_PTR(background));
+        ShowWindow(hwnd, SW_SHOW);
+        plat::test::PumpMessages();
+        return hwnd;
+    }
+
+    // Every pixel of the client area on the screen is the one the window composed.
+    static void ExpectOnScreen(HWND h) {
+        plat::test::PumpMessages();
+        POINT o = ClientOrigin(h);
+        SIZE s = ClientSize(h);
+        xserver::Image img;
+        ASSERT_TRUE(xserver::GrabScreen(o.x, o.y, s.cx, s.cy, &img));
+        int wrong = 0;
+        std::string first;
+        for (int y = 0; y < s.cy; ++y)
+            for (int x = 0; x < s.cx; ++x) {
+                uint32_t want = Rgb(plat::test::ClientPixel(h, x, y));
+                if (img.At(x, y) == want || wrong++) continue;
+                char buf[96];
+                snprintf(buf, sizeof buf, "(%d,%d): screen %06x, window %06x", x, y, img.At(x, y), want);
+                first = buf;
+            }
+        EXPECT_EQ(wrong, 0) << "first difference at " << first;
+    }
+
+    static xserver::Geometry Native(HWND h) {
+        xserver::Geometry g;
+        EXPECT_TRUE(xserver::GetGeometry(plat::sdl::X11WindowOf(h), &g));
+        return g;
+    }
+};
+
+TEST_F(SdlDisplay, FrameShowsItsPaintingExactlyAndTakesARealClick) {
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+    HWND h = Show(WS_OVERLAPPEDWINDOW, 0, 100, 80, 320, 200, RGB(240, 240, 230));
+    // The window manager draws the frame: the native window is the client area.
+    xserver::Geometry g = Native(h);
+    POINT o = ClientOrigin(h);
+    SIZE s = ClientSize(h);
+    EXPECT_TRUE(g.mapped);
+    EXPECT_EQ((std::vector<int>{g.x, g.y, g.width, g.height}), (std::vector<int>{o.x, o.y, s.cx, s.cy}));
+    ExpectOnScreen(h);
+
+    // The composition itself holds the blocks and the text.
+    xserver::Image img;
+    ASSERT_TRUE(xserver::GrabScreen(o.x, o.y, s.cx, s.cy, &img));
+    EXPECT_EQ(img.At(kRed.left + 5, kRed.top + 5), 0xFF0000u);
+    EXPECT_EQ(img.At(kGreen.left + 5, kGreen.top + 5), 0x00FF00u);
+    EXPECT_EQ(img.At(kBlue.left + 5, kBlue.top + 5), 0x0000FFu);
+    int ink = 0;
+    for (int y = kTextLine.top; y < kTextLine.bottom; ++y)
+        for (int x = kTextLine.left; x < kTextLine.right; ++x) ink += img.At(x, y) < 0x404040;
+    EXPECT_GT(ink, 60) << "no text drawn";
+
+    ASSERT_EQ(Xdotool({"mousemove", std::to_string(o.x + 37), std::to_string(o.y + 23), "click", "1"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return Find(h, WM_LBUTTONUP) != nullptr; }));
+    const Msg* down = Find(h, WM_LBUTTONDOWN);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(LOWORD(down->lp), 37);
+    EXPECT_EQ(HIWORD(down->lp), 23);
+    EXPECT_TRUE(down->wp & MK_LBUTTON);
+}
+
+TEST_F(SdlDisplay, PopupIsBorderlessOnTopAndTakesItsOwnClicks) {
+    HWND frame = Show(WS_OVERLAPPEDWINDOW, 0, 100, 80, 320, 200, RGB(240, 240, 230));
+    HWND popup = Show(WS_POPUP, WS_EX_TOOLWINDOW, 200, 150, 190, 80, RGB(250, 230, 120));
+    RECT r;
+    GetWindowRect(popup, &r);
+    xserver::Geometry g = Native(popup);
+    EXPECT_EQ((std::vector<int>{g.x, g.y, g.width, g.height}),
+              (std::vector<int>{r.left, r.top, r.right - r.left, r.bottom - r.top}));
+    ExpectOnScreen(popup);
+    // The frame still shows where the popup does not cover it.
+    xserver::Image img;
+    POINT fo = ClientOrigin(frame);
+    ASSERT_TRUE(xserver::GrabScreen(fo.x + kRed.left, fo.y + kRed.top, 1, 1, &img));
+    EXPECT_EQ(img.At(0, 0), 0xFF0000u);
+
+    ASSERT_EQ(Xdotool({"mousemove", std::to_string(r.left + 5), std::to_string(r.top + 6), "click", "1"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return Find(popup, WM_LBUTTONUP) != nullptr; }));
+    const Msg* down = Find(popup, WM_LBUTTONDOWN);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->lp, MAKELPARAM(5, 6));
+    EXPECT_EQ(Find(frame, WM_LBUTTONDOWN), nullptr);
+}
+
+TEST_F(SdlDisplay, KeysAndTypedTextReachTheFocusWindow) {
+    HWND h = Show(WS_OVERLAPPEDWINDOW, 0, 100, 80, 320, 200, RGB(240, 240, 230));
+    SetFocus(h);
+    ASSERT_TRUE(xserver::Focus(plat::sdl::X11WindowOf(h)));
+    ASSERT_EQ(Xdotool({"key", "Escape", "F5", "Left", "shift+a", "a"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return Params(h, WM_KEYUP).size() >= 6; }));
+    EXPECT_EQ(Params(h, WM_KEYDOWN), (std::vector<WPARAM>{VK_ESCAPE, VK_F5, VK_LEFT, VK_SHIFT, 'A', 'A'}));
+    EXPECT_EQ(Params(h, WM_CHAR), (std::vector<WPARAM>{0x1B, 'A', 'a'}));
+
+    // Typed text beyond ASCII: a key of the layout that gives 中 (U+4E2D).
+    g_log.clear();
+    int code = xserver::BindSpareKey(0x1004E2D);
+    ASSERT_NE(code, 0);
+    ASSERT_EQ(Xdotool({"key", std::to_string(code)}), 0);
+    bool typed = WaitFor([&] { return Params(h, WM_CHAR).size() >= 2; });
+    xserver::Unbind(code);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(Params(h, WM_CHAR), (std::vector<WPARAM>{0xD6, 0xD0}));
+}
+
+TEST_F(SdlDisplay, MovesSizesAndCloseMapBothWays) {
+    HWND h = Show(WS_OVERLAPPEDWINDOW, 0, 100, 80, 320, 200, RGB(240, 240, 230));
+    unsigned long xid = plat::sdl::X11WindowOf(h);
+    ASSERT_EQ(Xdotool({"windowmove", std::to_string(xid), "300", "200"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return ClientOrigin(h).x == 300 && ClientOrigin(h).y == 200; }));
+    ASSERT_EQ(Xdotool({"windowsize", std::to_string(xid), "400", "250"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return ClientSize(h).cx == 400 && ClientSize(h).cy == 250; }));
+    const Msg* size = nullptr;
+    for (const Msg& m : g_log)
+        if (m.hwnd == h && m.msg == WM_SIZE) size = &m;
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->lp, MAKELPARAM(400, 250));
+    ExpectOnScreen(h);
+
+    SetWindowPos(h, nullptr, 40, 50, 300, 180, SWP_NOZORDER);
+    POINT o = ClientOrigin(h);
+    SIZE s = ClientSize(h);
+    ASSERT_TRUE(WaitFor([&] {
+        xserver::Geometry g = Native(h);
+        return g.x == o.x && g.y == o.y && g.width == s.cx && g.height == s.cy;
+    }));
+    ExpectOnScreen(h);
+
+    ShowWindow(h, SW_HIDE);
+    EXPECT_TRUE(WaitFor([&] { return !Native(h).mapped; }));
+    ShowWindow(h, SW_SHOW);
+    EXPECT_TRUE(WaitFor([&] { return Native(h).mapped; }));
+
+    ASSERT_TRUE(xserver::RequestClose(xid));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(h); }));
+    EXPECT_NE(Find(h, WM_CLOSE), nullptr);
+}
+
+} // namespace
