@@ -1,7 +1,7 @@
 // Invalidation and painting. Windows paint in place into their top-level surface: a window's context is
 // clipped to what of it is visible (parent client areas, window regions, siblings above it with
 // WS_CLIPSIBLINGS, children with WS_CLIPCHILDREN), and for painting to its update region as well.
-#include "user/gdi_calls.h"
+#include "platform/gdi.h"
 #include "user/wnd.h"
 
 #include <algorithm>
@@ -143,10 +143,11 @@ void InvalidateAll(Window* w, bool erase) {
     InvalidateTree(w, ClientArea(w), RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0));
 }
 
-void InvalidateParentArea(Window* w, const RECT& rect) {
+void InvalidateParentArea(Window* w, const Region& area) {
     Window* p = Find(w->parent);
-    if (!p || !p->parent || !VisibleChain(p)) return;
-    Region r(Offset(rect, -p->client.left, -p->client.top));
+    if (!p || !p->parent || !VisibleChain(p) || area.Empty()) return;
+    Region r = area;
+    r.Offset(-p->client.left, -p->client.top);
     InvalidateTree(p, r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -196,11 +197,9 @@ void ReleaseWindowDcs(HWND h) {
     }
 }
 
-bool DcClip(HDC dc, Region* out) {
+HRGN DcClipRgn(HDC dc) {
     auto it = S().dcs.find(dc);
-    if (it == S().dcs.end()) return false;
-    *out = it->second.clip;
-    return true;
+    return it == S().dcs.end() ? nullptr : MakeRgn(it->second.clip);
 }
 
 void DefaultNcPaint(HWND h) {
