@@ -76,66 +76,77 @@ namespace {
 // Values 2 to 14, 17 and 18.
 constexpr uint32_t kLegalValues = 0x7FFCu | (1u << kSmallJoker) | (1u << kBigJoker);
 
-// Position of a legal value in rank order, 1 for the three up to 15 for the big joker.
-constexpr uint32_t RankOf(int v) {
-    return v == kDeuce ? 13 : v >= kSmallJoker ? uint32_t(v) - 3 : uint32_t(v) - 2;
+// Position of each legal value in rank order, 1 for the three up to 15 for the big joker.
+constexpr uint8_t kRank[kBigJoker + 1] = {0, 0, 13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 14, 15};
+// Neighbours of a single card (MakeGroup); a value joined to itself has plain ones, v - 1 and v + 1.
+constexpr int8_t kSinglePrev[kBigJoker + 1] = {0, 0,  kAce, 2,  3,  4, 5, 6,  7, 8,
+                                               9, 10, 11,   12, 13, 0, 0, 16, 17};
+constexpr int8_t kSingleNext[kBigJoker + 1] = {0,  0,  3,  4,  5,      6, 7, 8,  9, 10,
+                                               11, 12, 13, 14, kDeuce, 0, 0, 18, 19};
+
+// At most 15 legal values, so at most 15 groups; slot 0 stands for "no group yet".
+constexpr int kSlots = 16;
+
+// Selects a when pick holds, else b, without a branch.
+inline int32_t Pick(bool pick, int32_t a, int32_t b) {
+    return b ^ ((a ^ b) & -int32_t(pick));
 }
 
 // Group order as one number: count, then span, then rank.
-uint32_t GroupKey(const CardGroup& g) {
-    return (uint32_t(g.m_nCount) << 12) | (uint32_t(g.m_nSpan) << 4) | RankOf(g.m_nValue);
+inline uint32_t KeyOf(const CardGroup& g) {
+    return (uint32_t(g.m_nCount) << 12) | (uint32_t(g.m_nSpan) << 4) | kRank[g.m_nValue];
 }
 
 // The groups of the step-by-step analysis, found by counting; false when a card has no legal value. With
 // unique values in descending order, a value can only join the run whose lowest value lies just above it,
-// and only with an equal count. Written without data-dependent branches where it matters, since every
-// judgement starts here.
+// and only with an equal count. Every judgement starts here, so it avoids branches that random cards would
+// make hard to predict.
 bool AnalyseByCounting(const CardList& cards, GroupList& out) {
+    if (cards.size() > 0x7FFF) return false; // counts must fit their place in the key
     int32_t count[kBigJoker + 1] = {};
     int32_t colour[kBigJoker + 1];
     uint32_t present = 0; // one bit per value held
-    for (size_t i = cards.size();
-         i-- > 0;) { // backwards, so the first card of a value writes its colour last
+    // Backwards, so that the first card of a value writes its colour last.
+    for (size_t i = cards.size(); i-- > 0;) {
         uint32_t v = uint32_t(cards[i].m_nValue);
         if (v > kBigJoker || !((kLegalValues >> v) & 1u)) return false;
         ++count[v];
         colour[v] = cards[i].m_nColor;
         present |= 1u << v;
     }
-    CardGroup groups[kBigJoker + 1];
-    int n = 0;
+    CardGroup slot[kSlots + 1];
+    slot[0] = CardGroup{};
+    int n = 0; // groups in slot[1..n]
     while (present) {
         int v = 31 - __builtin_clz(present);
         present &= ~(1u << v);
-        CardGroup& run = groups[n > 0 ? n - 1 : 0];
-        if (n > 0 && v >= 3 && v < kAce && run.m_nValue <= kAce && run.m_nValue - run.m_nSpan == v + 1 &&
-            run.m_nCount == count[v]) {
+        CardGroup& run = slot[n];
+        if ((v >= 3) & (v < kAce) & (run.m_nValue - run.m_nSpan == v + 1) & (run.m_nCount == count[v])) {
             run.m_nSpan += 1;
             run.m_nNext = run.m_nValue + 1;
             run.m_nPrev = run.m_nValue - run.m_nSpan - 1;
             continue;
         }
-        // Fields are written in place: building a group aside and copying it stalls on the copy.
-        CardGroup& g = groups[n++];
+        CardGroup& g = slot[++n];
+        bool single = count[v] == 1;
         g.m_nColor = colour[v];
         g.m_nValue = v;
         g.m_nCount = count[v];
         g.m_nSpan = 0;
-        // A value that was joined to itself has plain neighbours; a single card has those of MakeGroup.
-        bool single = count[v] == 1;
-        g.m_nPrev = single && v == kDeuce ? kAce : single && v == kAce ? 13 : v - 1;
-        g.m_nNext = single && v == kDeuce ? 3 : single && v == kAce ? kDeuce : v + 1;
+        g.m_nPrev = Pick(single, kSinglePrev[v], v - 1);
+        g.m_nNext = Pick(single, kSingleNext[v], v + 1);
     }
-    // Keys are unique, so each group's place is the number of keys above its own.
-    uint32_t keys[kBigJoker + 1];
-    for (int i = 0; i < n; ++i) keys[i] = GroupKey(groups[i]);
-    int order[kBigJoker + 1];
-    for (int i = 0; i < n; ++i) {
+    // Group order as one number per group; keys are unique, so a group's place is the number of keys
+    // above its own.
+    uint32_t keys[kSlots + 1];
+    for (int i = 1; i <= n; ++i) keys[i] = KeyOf(slot[i]);
+    int order[kSlots];
+    for (int i = 1; i <= n; ++i) {
         int place = 0;
-        for (int j = 0; j < n; ++j) place += keys[j] > keys[i];
+        for (int j = 1; j <= n; ++j) place += keys[j] > keys[i];
         order[place] = i;
     }
-    for (int i = 0; i < n; ++i) out.push_back(groups[order[i]]);
+    for (int k = 0; k < n; ++k) out.push_back(slot[order[k]]);
     return true;
 }
 

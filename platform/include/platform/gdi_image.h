@@ -4,7 +4,9 @@
 #include "platform/base.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct ICONINFO {
     BOOL fIcon;
@@ -77,6 +79,11 @@ struct Surface;
 PLATFORM_API HBITMAP LoadBitmapFromBmpBytes(const void* data, size_t size);
 // An .ico file's bytes: the entry closest to cx x cy (0: the largest), BMP or PNG coded. Null when malformed.
 PLATFORM_API HICON LoadIconFromIcoBytes(const void* data, size_t size, int cx = 0, int cy = 0);
+// A BMP file of the bitmap (24-bit, 32-bit when it has alpha, 1-bit when monochrome), for resource packs
+// made at build time; empty for a stale handle.
+PLATFORM_API std::vector<uint8_t> EncodeBitmapBmp(HBITMAP bmp);
+// An .ico file holding the icon as one 32-bit entry with its AND mask; empty for a stale handle.
+PLATFORM_API std::vector<uint8_t> EncodeIconIco(HICON icon);
 // The bitmap as an RGB PNG file (path in UTF-8). False, with nothing left behind, on failure.
 PLATFORM_API bool WriteBitmapPng(HBITMAP bmp, const std::string& path);
 // A copy of the bitmap's pixels (monochrome as black and white); false for a stale handle.

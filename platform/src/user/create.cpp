@@ -179,7 +179,10 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
         Abandon(h, false);
         return nullptr;
     }
-    if (overlapped || (top && (style & WS_THICKFRAME))) ClampToTrackSize(h, cs);
+    if (overlapped || (top && (style & WS_THICKFRAME))) {
+        ClampToTrackSize(h, cs);
+        if ((win = Find(h))) ResizeSurface(win);
+    }
     if (!Find(h) || !SendMessage(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         Abandon(h, false);
         return nullptr;

@@ -1,5 +1,5 @@
 // Default message handling.
-#include "user/gdi_calls.h"
+#include "platform/gdi.h"
 #include "user/wnd.h"
 
 namespace plat::ui {
@@ -24,8 +24,7 @@ LRESULT NcLButtonDown(HWND h, int hit) {
     Window* w = Find(h);
     if (!w) return 0;
     if (hit == HTCAPTION) {
-        Window* top = TopLevel(w);
-        if (!(w->style & WS_MAXIMIZE) && !(IsTop(w) && (top->style & WS_MAXIMIZE))) StartDrag(h, hit);
+        if (!(w->style & WS_MAXIMIZE)) StartDrag(h, hit);
     } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT && (w->style & WS_THICKFRAME) &&
                !(w->style & WS_MAXIMIZE)) {
         StartDrag(h, hit);

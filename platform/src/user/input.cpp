@@ -494,6 +494,7 @@ BOOL GetCursorPos(LPPOINT pt) {
 }
 
 BOOL SetCursorPos(int x, int y) {
+    S().cursor = POINT{x, y};
     plat::DisplayMouseMove(POINT{x, y});
     return TRUE;
 }

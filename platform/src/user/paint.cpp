@@ -1,7 +1,7 @@
 // Invalidation and painting. Windows paint in place into their top-level surface: a window's context is
 // clipped to what of it is visible (parent client areas, window regions, siblings above it with
 // WS_CLIPSIBLINGS, children with WS_CLIPCHILDREN), and for painting to its update region as well.
-#include "user/gdi_calls.h"
+#include "platform/gdi.h"
 #include "user/wnd.h"
 
 #include <algorithm>
@@ -29,9 +29,25 @@ POINT SurfaceOrigin(Window* w, bool client_only) {
     return POINT{p.x - tr.left, p.y - tr.top};
 }
 
+Surface* ScreenSurface() {
+    State& st = S();
+    if (!st.screen_surface) {
+        st.screen_surface = std::make_unique<Surface>();
+        st.screen_surface->Resize(1, 1);
+    }
+    return st.screen_surface.get();
+}
+
 HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     Window* top = TopLevel(w);
-    if (!top || !top->surface) return nullptr;
+    if (!top || !top->surface) {
+        // A window with nowhere to draw (message-only) still gets a context; it draws nothing.
+        HRGN none = MakeRgn(Region());
+        HDC dc = CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, none);
+        DeleteObject(none);
+        if (dc) S().dcs[dc] = State::Dc{w->hwnd, Region()};
+        return dc;
+    }
     Region clip = VisibleRegion(w, client_only);
     if (limit) clip = Region::Combine(clip, *limit, RGN_AND);
     MarkDirty(top, clip.Box());
@@ -143,10 +159,11 @@ void InvalidateAll(Window* w, bool erase) {
     InvalidateTree(w, ClientArea(w), RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0));
 }
 
-void InvalidateParentArea(Window* w, const RECT& rect) {
+void InvalidateParentArea(Window* w, const Region& area) {
     Window* p = Find(w->parent);
-    if (!p || !p->parent || !VisibleChain(p)) return;
-    Region r(Offset(rect, -p->client.left, -p->client.top));
+    if (!p || !p->parent || !VisibleChain(p) || area.Empty()) return;
+    Region r = area;
+    r.Offset(-p->client.left, -p->client.top);
     InvalidateTree(p, r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -196,11 +213,9 @@ void ReleaseWindowDcs(HWND h) {
     }
 }
 
-bool DcClip(HDC dc, Region* out) {
+HRGN DcClipRgn(HDC dc) {
     auto it = S().dcs.find(dc);
-    if (it == S().dcs.end()) return false;
-    *out = it->second.clip;
-    return true;
+    return it == S().dcs.end() ? nullptr : MakeRgn(it->second.clip);
 }
 
 void DefaultNcPaint(HWND h) {
@@ -340,13 +355,8 @@ BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) {
 
 HDC GetDC(HWND h) {
     if (!h) {
-        State& st = S();
-        if (!st.screen_surface) {
-            st.screen_surface = std::make_unique<plat::Surface>();
-            st.screen_surface->Resize(1, 1);
-        }
-        HDC dc = plat::CreateSurfaceDC(st.screen_surface.get(), POINT{0, 0}, nullptr);
-        if (dc) st.dcs[dc] = State::Dc{nullptr, plat::Region(RECT{0, 0, 1, 1})};
+        HDC dc = plat::CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, nullptr);
+        if (dc) S().dcs[dc] = State::Dc{nullptr, plat::Region(RECT{0, 0, 1, 1})};
         return dc;
     }
     Window* w = Find(h);

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/loop.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <unistd.h>
@@ -64,8 +65,25 @@ bool Post(MSG m) {
 
 } // namespace
 
+namespace {
+
+// The user-interface thread: the first thread that used the window system, the main thread until then.
+std::atomic<pid_t> g_ui_thread{0};
+
+} // namespace
+
+pid_t UiThread() {
+    pid_t t = g_ui_thread.load();
+    return t ? t : getpid();
+}
+
+void ClaimUiThread() {
+    pid_t none = 0;
+    g_ui_thread.compare_exchange_strong(none, gettid());
+}
+
 bool IsUiThread() {
-    return gettid() == getpid();
+    return gettid() == UiThread();
 }
 
 void DropWindowMessages(HWND h) {
@@ -131,13 +149,13 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 BOOL PostThreadMessage(DWORD thread_id, UINT msg, WPARAM wp, LPARAM lp) {
-    if (thread_id != DWORD(getpid())) return FALSE;
+    if (thread_id != DWORD(UiThread())) return FALSE;
     return Post(MSG{nullptr, msg, wp, lp, 0, {}}) ? TRUE : FALSE;
 }
 
 void PostQuitMessage(int code) {
     if (!IsUiThread()) {
-        PostThreadMessage(DWORD(getpid()), WM_QUIT, WPARAM(code), 0);
+        PostThreadMessage(DWORD(UiThread()), WM_QUIT, WPARAM(code), 0);
         return;
     }
     Queue& q = Q();

@@ -85,6 +85,7 @@ std::vector<HWND> AllWindows() {
 void EnsureRoots() {
     State& st = S();
     if (st.desktop) return;
+    ClaimUiThread();
     SIZE screen = Backend().ScreenSize();
     for (HWND* root : {&st.desktop, &st.message_root}) {
         auto w = std::make_unique<Window>();

@@ -46,6 +46,17 @@ bool Restack(Window* w, HWND after) {
     return size_t(pos - list.begin()) != old_index;
 }
 
+// The area w covers in its parent's client coordinates.
+Region Covered(const Window* w) {
+    Region area(w->rect);
+    if (w->region) {
+        Region shape = *w->region;
+        shape.Offset(w->rect.left, w->rect.top);
+        area = Region::Combine(area, shape, RGN_AND);
+    }
+    return area;
+}
+
 void NcCalc(HWND h, WINDOWPOS* wp, const RECT& old_rect, const RECT& old_client) {
     Window* w = Find(h);
     NCCALCSIZE_PARAMS p{};
@@ -93,7 +104,7 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
     bool frame = flags & SWP_FRAMECHANGED;
     bool redraw = !(flags & SWP_NOREDRAW);
     bool top = IsTop(w);
-    if (redraw && !top && was_visible && (moved || sized || hide || restacked)) InvalidateParentArea(w, old);
+    Region old_area = Covered(w);
     w->rect = nr;
     if (sized || frame)
         NcCalc(h, &wp, old, old_client);
@@ -108,12 +119,18 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
         if (show || hide) ShowNative(w);
         if (restacked) Backend().RaiseNativeWindow(h);
     }
+    if (redraw && !top && was_visible && (moved || sized || hide || restacked)) {
+        // What the window no longer covers shows the parent and the siblings below.
+        if (!hide && !restacked) old_area = Region::Combine(old_area, Covered(w), RGN_DIFF);
+        InvalidateParentArea(w, old_area);
+    }
     bool client_changed = !EqualRect(&old_client, &w->client);
+    bool whole = sized || show || client_changed || (!top && (moved || restacked));
     if ((w->style & WS_VISIBLE) && (redraw || show || (top && sized))) {
-        if (top ? (sized || show || frame) : (moved || sized || show || restacked || frame))
+        if (whole)
             InvalidateAll(w, true);
-        else if (client_changed)
-            InvalidateAll(w, true);
+        else if (frame && !EqualRect(&w->rect, &w->client))
+            w->nc_dirty = true; // the frame only
     }
     return flags;
 }
@@ -454,7 +471,7 @@ int SetWindowRgn(HWND h, HRGN rgn, BOOL redraw) {
         w->region.reset();
     }
     if (redraw && (w->style & WS_VISIBLE)) {
-        if (!IsTop(w)) InvalidateParentArea(w, old);
+        if (!IsTop(w)) InvalidateParentArea(w, plat::Region(old));
         InvalidateAll(w, true);
     }
     return 1;

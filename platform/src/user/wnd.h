@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <unordered_map>
 #include <vector>
 
@@ -143,12 +144,13 @@ bool InWindowArea(const Window* w, POINT screen); // inside rect and window regi
 // Painting (paint.cpp).
 void InvalidateTree(Window* w, const Region& rgn, UINT flags); // rgn in w's client coordinates
 void InvalidateAll(Window* w, bool erase);                     // whole window, frame and children
-void InvalidateParentArea(Window* w, const RECT& rect_in_parent);
+void InvalidateParentArea(Window* w, const Region& area_in_parent);
 HWND FindPaintWindow(HWND filter);
 void PresentDirty();
 void MarkDirty(Window* top, const RECT& surface_rect);
 void ReleaseWindowDcs(HWND h);
-PLATFORM_API bool DcClip(HDC dc, Region* out); // tests: the clip a window context was made with
+// Tests: the clip a window context was made with, in its own coordinates, as a new region (null if none).
+PLATFORM_API HRGN DcClipRgn(HDC dc);
 void DefaultNcPaint(HWND h);
 LRESULT DefaultEraseBackground(HWND h, HDC dc);
 
@@ -170,6 +172,8 @@ void ResetInput();
 
 // Queue (queue.cpp), loop (loop.cpp) and timers (timer.cpp).
 bool IsUiThread();
+pid_t UiThread();
+void ClaimUiThread(); // the first thread that uses the window system becomes its thread
 bool PeekCore(MSG* out, HWND filter, UINT min, UINT max, bool remove);
 bool NextInput(MSG* out, HWND filter, UINT min, UINT max, bool remove); // input.cpp
 bool RunReadyFds();

@@ -65,6 +65,20 @@ TEST(GdiDraw, PrimitivesPaintTheRightPixels) {
              LineTo(dc, 6, 2);
          },
          {{1, 2, RGB(0, 0, 0)}, {5, 2, RGB(0, 0, 0)}, {6, 2, kWhite}, {1, 3, kWhite}}},
+        {"Dotted pen leaves gaps, in the background colour when opaque",
+         [](HDC dc) {
+             HPEN pen = CreatePen(PS_DOT, 1, kRed);
+             HGDIOBJ op = SelectObject(dc, pen);
+             SetBkColor(dc, kBlue);
+             MoveToEx(dc, 0, 1, nullptr);
+             LineTo(dc, 12, 1);
+             SetBkMode(dc, TRANSPARENT);
+             MoveToEx(dc, 0, 3, nullptr);
+             LineTo(dc, 12, 3);
+             SelectObject(dc, op);
+             DeleteObject(pen);
+         },
+         {{0, 1, kRed}, {2, 1, kRed}, {3, 1, kBlue}, {6, 1, kRed}, {3, 3, kWhite}, {6, 3, kRed}}},
         {"Diagonal line",
          [](HDC dc) {
              MoveToEx(dc, 0, 0, nullptr);
@@ -200,6 +214,14 @@ TEST(GdiDraw, ClipRegionsLimitDrawing) {
     EXPECT_EQ(SelectClipRgn(win.dc, nullptr), SIMPLEREGION);
     Fill(win.dc, {15, 15, 16, 16}, kBlue);
     EXPECT_EQ(win.At(15, 15), kBlue);
+    // Combining adds to the DC's clip.
+    HRGN a = CreateRectRgn(0, 0, 2, 2), b = CreateRectRgn(18, 18, 20, 20);
+    SelectClipRgn(win.dc, a);
+    EXPECT_EQ(ExtSelectClipRgn(win.dc, b, RGN_OR), COMPLEXREGION);
+    EXPECT_EQ(ExtSelectClipRgn(win.dc, nullptr, RGN_AND), ERROR);
+    Fill(win.dc, {0, 0, 20, 20}, RGB(1, 1, 1));
+    EXPECT_EQ(win.Count({0, 0, 20, 20}, RGB(1, 1, 1)), 8);
+    DeleteObject(a), DeleteObject(b);
     // An elliptic region clips to its shape.
     HRGN ell = CreateEllipticRgn(0, 0, 20, 20);
     SelectClipRgn(win.dc, ell);

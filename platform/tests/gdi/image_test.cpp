@@ -1,5 +1,6 @@
 #include "gdi_test_util.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -61,6 +62,12 @@ std::vector<uint8_t> MakeBmp(int w, int h, int bpp, bool top_down, bool file_hea
             case 1: line[size_t(x / 8)] |= uint8_t(idx << (7 - x % 8)); break;
             case 4: line[size_t(x / 2)] |= uint8_t(idx << (x % 2 ? 0 : 4)); break;
             case 8: line[size_t(x)] = uint8_t(idx); break;
+            case 16: {
+                uint16_t v =
+                    uint16_t((GetRValue(c) >> 3) << 10 | (GetGValue(c) >> 3) << 5 | GetBValue(c) >> 3);
+                line[size_t(x) * 2] = uint8_t(v), line[size_t(x) * 2 + 1] = uint8_t(v >> 8);
+                break;
+            }
             case 24:
             case 32: {
                 size_t o = size_t(x) * (bpp / 8);
@@ -88,7 +95,7 @@ std::string TestPath(const char* name) {
 } // namespace
 
 TEST(GdiImage, BmpDecodesEveryDepthAndOrientation) {
-    for (int bpp : {1, 4, 8, 24, 32})
+    for (int bpp : {1, 4, 8, 16, 24, 32})
         for (bool top_down : {false, true})
             for (bool file : {false, true}) {
                 auto bytes = MakeBmp(13, 5, bpp, top_down, file);
@@ -108,6 +115,38 @@ TEST(GdiImage, BmpDecodesEveryDepthAndOrientation) {
                 DeleteDC(dc);
                 DeleteObject(b);
             }
+}
+
+std::vector<uint8_t> MakeIco();
+
+TEST(GdiImage, EncodedBitmapsAndIconsLoadBack) {
+    MemoryBitmap colour(5, 3, RGB(10, 20, 30));
+    SetPixel(colour.dc, 4, 2, RGB(200, 100, 0));
+    MemoryBitmap mono(9, 2, RGB(0, 0, 0), true);
+    SetPixel(mono.dc, 8, 1, RGB(255, 255, 255));
+    for (const MemoryBitmap* m : {&colour, &mono}) {
+        auto bytes = plat::EncodeBitmapBmp(m->bmp);
+        HBITMAP back = plat::LoadBitmapFromBmpBytes(bytes.data(), bytes.size());
+        ASSERT_NE(back, nullptr);
+        plat::Surface a, b;
+        plat::CopyBitmapPixels(m->bmp, &a);
+        plat::CopyBitmapPixels(back, &b);
+        EXPECT_EQ(a.pixels, b.pixels);
+        BITMAP x{}, y{};
+        GetObject(m->bmp, sizeof x, &x), GetObject(back, sizeof y, &y);
+        EXPECT_EQ(x.bmBitsPixel, y.bmBitsPixel);
+        DeleteObject(back);
+    }
+    auto ico = MakeIco();
+    HICON icon = plat::LoadIconFromIcoBytes(ico.data(), ico.size());
+    auto again = plat::EncodeIconIco(icon);
+    HICON back = plat::LoadIconFromIcoBytes(again.data(), again.size());
+    ASSERT_NE(back, nullptr);
+    Window a(4, 4), b(4, 4);
+    DrawIconEx(a.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    DrawIconEx(b.dc, 0, 0, back, 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(a.surface.pixels, b.surface.pixels);
+    DestroyIcon(icon), DestroyIcon(back);
 }
 
 TEST(GdiImage, MalformedBmpIsRefusedWithoutReadingOutside) {
@@ -159,8 +198,6 @@ TEST(GdiImage, PngRoundTrip) {
     DeleteObject(b);
 }
 
-namespace {
-
 // An .ico of one 4 x 4 24-bit entry: red, with an AND mask making column 0 clear (black under the mask, as
 // icon images are).
 std::vector<uint8_t> MakeIco() {
@@ -178,8 +215,6 @@ std::vector<uint8_t> MakeIco() {
     ico.insert(ico.end(), dib.begin(), dib.end());
     return ico;
 }
-
-} // namespace
 
 TEST(GdiImage, IconsDrawThroughTheirMask) {
     auto ico = MakeIco();
@@ -222,6 +257,32 @@ TEST(GdiImage, IconsDrawThroughTheirMask) {
         std::copy(bad.begin(), bad.end(), heap.get());
         if (HICON h = plat::LoadIconFromIcoBytes(heap.get(), bad.size())) DestroyIcon(h);
     }
+}
+
+TEST(GdiImage, IconEntriesMayBePng) {
+    // A 3 x 2 PNG with a transparent left column, wrapped as the only entry of an .ico.
+    plat::Surface s;
+    s.Resize(3, 2);
+    for (auto& p : s.pixels) p = 0xFFFF0000u;
+    std::string path = TestPath("entry.png");
+    ASSERT_TRUE(plat::WriteSurfacePng(s, path));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<uint8_t> png(4096);
+    png.resize(std::fread(png.data(), 1, png.size(), f));
+    std::fclose(f);
+    std::vector<uint8_t> ico;
+    Put16(ico, 0), Put16(ico, 1), Put16(ico, 1);
+    ico.push_back(3), ico.push_back(2), ico.push_back(0), ico.push_back(0);
+    Put16(ico, 1), Put16(ico, 32), Put32(ico, uint32_t(png.size())), Put32(ico, 22);
+    ico.insert(ico.end(), png.begin(), png.end());
+    HICON icon = plat::LoadIconFromIcoBytes(ico.data(), ico.size(), 32, 32);
+    ASSERT_NE(icon, nullptr);
+    Window win(4, 4);
+    DrawIconEx(win.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(win.Ink(), (RECT{0, 0, 3, 2}));
+    EXPECT_EQ(win.At(2, 1), RGB(255, 0, 0));
+    DestroyIcon(icon);
 }
 
 TEST(GdiImage, ImageListsKeepIndexesWithNullIcons) {

@@ -1,0 +1,370 @@
+// Writing COM objects: reference counting and QueryInterface, dual interfaces (vtable methods that
+// Invoke also reaches by dispatch id), connection points that raise events, event sinks for clients,
+// class factories and the four entry points of a control library.
+//
+// A control library with one class, one method and one event:
+//
+//   struct IAdder : IDispatch {                               // a dual interface
+//       static constexpr IID iid = plat::MakeGuid("{...}");
+//       using Base = IDispatch;
+//       virtual HRESULT STDMETHODCALLTYPE Add(LONG a, LONG b, LONG* sum) = 0;
+//   };
+//   inline constexpr IID DIID__IAdderEvents = plat::MakeGuid("{...}");
+//
+//   class CAdder : public plat::Object<CAdder, IAdder, IConnectionPointContainer> {
+//   public:
+//       HRESULT STDMETHODCALLTYPE Add(LONG a, LONG b, LONG* sum) override {
+//           *sum = a + b;
+//           events_.Fire(1, *sum);                            // event 1 (LONG) to every sink, in order
+//           return S_OK;
+//       }
+//       static auto DispatchMap() {                           // Invoke(1, ...) reaches Add
+//           static constexpr DispEntry map[] = {Method<1, &CAdder::Add>};
+//           return std::span(map);
+//       }
+//   private:
+//       plat::ConnectionPoint events_{this, DIID__IAdderEvents};
+//   };
+//
+//   static plat::Module g_module({plat::ClassOf<CAdder>(CLSID_Adder)}, kRegistryScript, &kTypeLib);
+//   PLAT_DLL_ENTRY_POINTS(g_module)
+//
+// A client creates it by class id (CoCreateInstance, or ComPtr::CreateInstance) and listens with an
+// EventSink<Owner> whose map names the owner's handlers.
+//
+// Lifetime: a connection point holds its object alive while it fires, so a sink may release the object
+// inside an event; a method that still uses members after firing holds `auto hold = KeepAlive();`.
+// Invoke always holds the object for the length of the call.
+#pragma once
+
+#include "platform/com.h"
+#include "platform/comdisp.h"
+#include "platform/comutil.h"
+
+#include <atomic>
+#include <initializer_list>
+#include <new>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class ConnectionPoint;
+class Module;
+
+// Reference count, module lock and connection points of an object; the interfaces come from Object<>.
+class PLATFORM_API ObjectRoot {
+public:
+    ObjectRoot(const ObjectRoot&) = delete;
+    ObjectRoot& operator=(const ObjectRoot&) = delete;
+
+    ULONG InternalAddRef();
+    ULONG InternalRelease();
+    virtual HRESULT InternalQueryInterface(REFIID riid, void** ppv) = 0;
+    // Counts the object against its library's DllCanUnloadNow until it is destroyed.
+    void AttachModule(Module* module);
+
+    class Hold {
+    public:
+        explicit Hold(ObjectRoot* o) : o_(o) { o_->InternalAddRef(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() { o_->InternalRelease(); }
+
+    private:
+        ObjectRoot* o_;
+    };
+    [[nodiscard]] Hold KeepAlive() { return Hold(this); }
+
+protected:
+    ObjectRoot() = default;
+    virtual ~ObjectRoot();
+    virtual void OnFinalRelease() {}
+    HRESULT FindConnectionPointOf(REFIID riid, IConnectionPoint** cp);
+
+private:
+    friend class ConnectionPoint;
+    std::atomic<ULONG> refs_{0};
+    Module* module_ = nullptr;
+    std::vector<ConnectionPoint*> points_;
+};
+
+// p as the interface riid names, if I is that interface or one of its parents; null otherwise.
+template <class I> void* CastToInterface(I* p, REFIID riid) {
+    if (riid == I::iid) return p;
+    if constexpr (!std::is_void_v<typename I::Base>) {
+        static_assert(I::iid != I::Base::iid, "an interface declares its own iid");
+        return CastToInterface<typename I::Base>(p, riid);
+    }
+    return nullptr;
+}
+
+// An object answering Itfs... (each with its parents). Derived may define HRESULT FinalConstruct(),
+// void FinalRelease(), and, when an interface is dual, a static DispatchMap() (see the top).
+// Members carry no `override`: which base declares them depends on Itfs.
+template <class Derived, class... Itfs>
+class Object : public ObjectRoot, public DispMap<Derived>, public Itfs... {
+    using First = std::tuple_element_t<0, std::tuple<Itfs...>>;
+
+public:
+    using DispEntry = plat::DispEntry<Derived>;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) {
+        return InternalQueryInterface(riid, ppv);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() { return InternalAddRef(); }
+    ULONG STDMETHODCALLTYPE Release() { return InternalRelease(); }
+
+    HRESULT InternalQueryInterface(REFIID riid, void** ppv) {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (riid == IID_IUnknown) {
+            *ppv = static_cast<IUnknown*>(static_cast<First*>(this));
+        } else {
+            ((*ppv = *ppv ? *ppv : CastToInterface<Itfs>(this, riid)), ...);
+        }
+        if (!*ppv) return E_NOINTERFACE;
+        InternalAddRef();
+        return S_OK;
+    }
+    IUnknown* GetUnknown() { return static_cast<First*>(this); }
+
+    // IDispatch, for a dual interface.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) {
+        if (!count) return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+        if (info) *info = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO*, UINT* arg_err) {
+        if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+        auto hold = KeepAlive();
+        try {
+            return InvokeFromMap<Derived>(*static_cast<Derived*>(this), Derived::DispatchMap(), id, flags,
+                                          params, result, arg_err);
+        } catch (const _com_error& e) {
+            return e.Error();
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+
+    // IConnectionPointContainer.
+    HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** cp) {
+        return FindConnectionPointOf(riid, cp);
+    }
+    HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** e) {
+        if (e) *e = nullptr;
+        return E_NOTIMPL;
+    }
+
+protected:
+    void OnFinalRelease() {
+        if constexpr (requires(Derived & d) { d.FinalRelease(); })
+            static_cast<Derived*>(this)->FinalRelease();
+    }
+};
+
+// One source interface of an object: sinks in advise order, cookies from 1 and never reused.
+class PLATFORM_API ConnectionPoint final : public IConnectionPoint {
+public:
+    ConnectionPoint(ObjectRoot* owner, const IID& source_iid);
+    ~ConnectionPoint();
+    ConnectionPoint(const ConnectionPoint&) = delete;
+    ConnectionPoint& operator=(const ConnectionPoint&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override;
+    HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** cpc) override;
+    HRESULT STDMETHODCALLTYPE Advise(IUnknown* sink, DWORD* cookie) override;
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD cookie) override;
+    HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** e) override;
+
+    const IID& SourceIid() const { return iid_; }
+    size_t SinkCount() const { return sinks_.size(); }
+
+    // Raises event `id` on every sink connected when firing starts and still connected at its turn, one
+    // after the other, before returning; what a sink answers is ignored.
+    template <class... A> void Fire(DISPID id, const A&... args) {
+        VARIANT argv[sizeof...(A) + 1];
+        size_t i = sizeof...(A);
+        ((argv[--i] = ToVariant(args)), ...);
+        DISPPARAMS params{argv, nullptr, UINT(sizeof...(A)), 0};
+        FireParams(id, params);
+    }
+    void FireParams(DISPID id, DISPPARAMS& params);
+
+private:
+    struct Sink {
+        DWORD cookie;
+        IDispatch* sink;
+    };
+    ObjectRoot* owner_;
+    IID iid_;
+    std::vector<Sink> sinks_;
+    DWORD next_cookie_ = 1;
+};
+
+// The non-template half of EventSink.
+class PLATFORM_API SinkBase : public IDispatch {
+public:
+    SinkBase(const SinkBase&) = delete;
+    SinkBase& operator=(const SinkBase&) = delete;
+
+    // Connects to the source's connection point for the sink's interface; a connected sink moves.
+    HRESULT Advise(IUnknown* source);
+    void Unadvise();
+    bool Connected() const { return cookie_ != 0; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
+
+protected:
+    explicit SinkBase(const IID& iid) : iid_(iid) {}
+    ~SinkBase();
+
+private:
+    IID iid_;
+    ComPtr<IConnectionPoint> point_; // keeps the source alive while connected
+    DWORD cookie_ = 0;
+};
+
+// A client's listener for one source interface, a member of its owner (its lifetime is the owner's):
+//   plat::EventSink<CTableWnd> sink_{this, DIID__ITableEvents, TableEvents()};
+// with TableEvents() returning a span of EventSink<CTableWnd>::Method<2, &CTableWnd::OnRequestSend>, ...
+// Events not in the map answer DISP_E_MEMBERNOTFOUND; a _com_error out of a handler is reported.
+template <class Owner> class EventSink final : public SinkBase, public DispMap<Owner> {
+public:
+    EventSink(Owner* owner, const IID& source_iid, std::span<const DispEntry<Owner>> map)
+        : SinkBase(source_iid), owner_(owner), map_(map) {}
+
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO*, UINT* arg_err) override {
+        if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+        try {
+            return InvokeFromMap<Owner>(*owner_, map_, id, flags, params, result, arg_err);
+        } catch (const _com_error& e) {
+            ReportComError(e);
+            return e.Error();
+        }
+    }
+
+private:
+    Owner* owner_;
+    std::span<const DispEntry<Owner>> map_;
+};
+
+// ---- Creation ----
+
+// Creates a T for a class factory: new, FinalConstruct, QueryInterface.
+template <class T> HRESULT CreateInstanceOf(Module* module, REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    T* obj = new (std::nothrow) T();
+    if (!obj) return E_OUTOFMEMORY;
+    if (module) obj->AttachModule(module);
+    obj->InternalAddRef();
+    HRESULT hr = S_OK;
+    if constexpr (requires(T & t) { t.FinalConstruct(); }) hr = obj->FinalConstruct();
+    if (SUCCEEDED(hr)) hr = obj->InternalQueryInterface(riid, ppv);
+    obj->InternalRelease();
+    return hr;
+}
+
+// An object made in-process without a factory; empty when FinalConstruct fails.
+template <class T, class I = IUnknown> ComPtr<I> MakeObject() {
+    ComPtr<I> p;
+    CreateInstanceOf<T>(nullptr, IidOf<I>(), p.PutVoid());
+    return p;
+}
+
+class PLATFORM_API ClassFactory final : public IClassFactory {
+public:
+    using CreateFn = HRESULT (*)(Module* module, REFIID riid, void** ppv);
+    // A new factory for `create`, answering riid.
+    static HRESULT Make(CreateFn create, Module* module, REFIID riid, void** ppv);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override;
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
+
+private:
+    ClassFactory(CreateFn create, Module* module);
+    ~ClassFactory();
+    std::atomic<ULONG> refs_{0};
+    CreateFn create_;
+    Module* module_;
+};
+
+struct ClassEntry {
+    const CLSID* clsid;
+    ClassFactory::CreateFn create;
+};
+template <class T> ClassEntry ClassOf(const CLSID& clsid) {
+    return {&clsid, &CreateInstanceOf<T>};
+}
+
+// The classes, registry script and type library of one library (or executable), and its lock count:
+// live objects, live factories and LockServer locks.
+class PLATFORM_API Module {
+public:
+    Module(std::initializer_list<ClassEntry> classes, const char* script = nullptr,
+           const TypeLibDesc* typelib = nullptr);
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv);
+    HRESULT CanUnloadNow() const { return locks_.load() == 0 ? S_OK : S_FALSE; }
+    // Runs the script with %MODULE% = path and registers the type library at path.
+    HRESULT RegisterServer(const std::string& path);
+    HRESULT UnregisterServer(const std::string& path);
+
+    void Lock() { ++locks_; }
+    void Unlock() { --locks_; }
+    LONG LockCount() const { return locks_.load(); }
+
+    // The full path of the loaded file that holds `address`.
+    static std::string PathOf(const void* address);
+
+private:
+    std::vector<ClassEntry> classes_;
+    const char* script_;
+    const TypeLibDesc* typelib_;
+    std::atomic<LONG> locks_{0};
+};
+
+} // namespace plat
+
+// The exported entry points of a control library, served by `module`.
+#define PLAT_DLL_ENTRY_POINTS(module)                                                                        \
+    extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID c, REFIID i,        \
+                                                                                void** p) {                  \
+        return (module).GetClassObject(c, i, p);                                                             \
+    }                                                                                                        \
+    extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {                            \
+        return (module).CanUnloadNow();                                                                      \
+    }                                                                                                        \
+    extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() {                          \
+        return (module).RegisterServer(                                                                      \
+            plat::Module::PathOf(reinterpret_cast<const void*>(&DllRegisterServer)));                        \
+    }                                                                                                        \
+    extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer() {                        \
+        return (module).UnregisterServer(                                                                    \
+            plat::Module::PathOf(reinterpret_cast<const void*>(&DllUnregisterServer)));                      \
+    }
