@@ -178,11 +178,22 @@ void SdlBackend::PlaceNative(NativeWindow& n) {
     if (w != c.w || h != c.h) SDL_SetWindowSize(n.window, c.w, c.h);
 }
 
+// A style changed since (a caption taken away or given): decoration and inset follow.
+bool SdlBackend::Refresh(NativeWindow& n) {
+    bool decorated = (DWORD(GetWindowLong(n.hwnd, GWL_STYLE)) & WS_CAPTION) == WS_CAPTION;
+    if (decorated != n.decorated) SDL_SetWindowBordered(n.window, decorated ? SDL_TRUE : SDL_FALSE);
+    RECT inset = Inset(n.hwnd, decorated);
+    bool changed = decorated != n.decorated || !EqualRect(&inset, &n.inset);
+    n.decorated = decorated;
+    n.inset = inset;
+    return changed;
+}
+
 void SdlBackend::MoveNativeWindow(HWND hwnd, const RECT& screen) {
     NativeWindow* n = Find(hwnd);
     if (!n) return;
     n->rect = screen;
-    n->inset = Inset(hwnd, n->decorated);
+    Refresh(*n);
     Uint32 f = SDL_GetWindowFlags(n->window);
     if (f & SDL_WINDOW_MINIMIZED) return;
     // A maximised window's place is the window manager's: tell the window system where it really is.
@@ -257,6 +268,7 @@ void SdlBackend::RaiseNativeWindow(HWND hwnd) {
 void SdlBackend::Present(HWND hwnd, const Surface& surface, const RECT& dirty) {
     NativeWindow* n = Find(hwnd);
     if (!n) return;
+    if (Refresh(*n)) MoveNativeWindow(hwnd, n->rect);
     SDL_Surface* dst = SDL_GetWindowSurface(n->window);
     if (!dst) return;
     RECT shown{n->inset.left, n->inset.top, surface.width - n->inset.right, surface.height - n->inset.bottom};

@@ -56,6 +56,7 @@ private:
     NativeWindow* FindId(Uint32 id);
     void PlaceNative(NativeWindow& n); // moves and sizes the SDL window to the window system's rectangle
     void KeepAbove(HWND hwnd);
+    bool Refresh(NativeWindow& n);
     // events.cpp
     void Handle(const SDL_Event& e);
     void HandleWindowEvent(const SDL_WindowEvent& e);
@@ -77,5 +78,7 @@ UINT VirtualKey(const SDL_Keysym& key);
 // The X connection and window of an SDL window; -1 and 0 when it is not an X11 window (x11.cpp).
 int X11ConnectionFd(SDL_Window* window);
 unsigned long X11WindowId(SDL_Window* window);
+// Where the pointer is on the screen, asked of the server; false while a button is held or off X11.
+bool X11Pointer(SDL_Window* window, int* x, int* y);
 
 } // namespace plat::sdl

@@ -85,6 +85,11 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_RESTORED:
         if (IsIconic(h) || IsZoomed(h)) PostMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
         break;
+    case SDL_WINDOWEVENT_LEAVE:
+        // SDL's last motion stays inside the window; where the pointer really went ends hovering. Only X11
+        // tells where the pointer is outside the program's windows; a held button keeps reporting anyway.
+        if (int x, y; X11Pointer(n->window, &x, &y)) DisplayMouseMove(POINT{x, y});
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         // A window disabled under a modal dialog keeps the dialog active.
         if (IsWindowEnabled(h)) DisplayWindowActivated(h);

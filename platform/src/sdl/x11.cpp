@@ -23,6 +23,21 @@ int X11ConnectionFd(SDL_Window* window) {
     return -1;
 }
 
+bool X11Pointer(SDL_Window* window, int* x, int* y) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!Info(window, &info) || !info.info.x11.display) return false;
+    Display* d = info.info.x11.display;
+    ::Window root, child;
+    int wx, wy;
+    unsigned mask;
+    return XQueryPointer(d, DefaultRootWindow(d), &root, &child, x, y, &wx, &wy, &mask) &&
+           !(mask & (Button1Mask | Button2Mask | Button3Mask));
+#else
+    return false;
+#endif
+}
+
 unsigned long X11WindowId(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;

@@ -227,6 +227,18 @@ TEST_F(SdlDisplay, PopupIsBorderlessOnTopAndTakesItsOwnClicks) {
     EXPECT_TRUE(xserver::AsksState(xpopup, "_NET_WM_STATE_SKIP_TASKBAR"));
     EXPECT_FALSE(xserver::AsksState(xframe, "_NET_WM_STATE_SKIP_TASKBAR"));
     ExpectOnScreen(popup);
+    // A tooltip is placed by the program alone: no window manager frames, moves or focuses it.
+    WNDCLASS tc{};
+    tc.lpfnWndProc = Proc;
+    tc.lpszClassName = "tooltips_class32";
+    RegisterClass(&tc); // unless the platform has one
+    HWND tip = CreateWindowEx(WS_EX_TOPMOST, "tooltips_class32", "", WS_POPUP, 120, 300, 80, 20, nullptr,
+                              nullptr, nullptr, nullptr);
+    ShowWindow(tip, SW_SHOWNA);
+    plat::test::PumpMessages();
+    EXPECT_TRUE(Native(tip).mapped);
+    EXPECT_TRUE(Native(tip).override_redirect);
+    EXPECT_FALSE(Native(frame).override_redirect);
     // The frame still shows where the popup does not cover it.
     xserver::Image img;
     POINT fo = ClientOrigin(frame);
@@ -239,6 +251,36 @@ TEST_F(SdlDisplay, PopupIsBorderlessOnTopAndTakesItsOwnClicks) {
     ASSERT_NE(down, nullptr);
     EXPECT_EQ(down->lp, MAKELPARAM(5, 6));
     EXPECT_EQ(Find(frame, WM_LBUTTONDOWN), nullptr);
+}
+
+TEST_F(SdlDisplay, PointerLeavingForTheDesktopEndsHovering) {
+    HWND h = Show(WS_POPUP, 0, 100, 80, 200, 120, RGB(200, 220, 240));
+    ASSERT_EQ(Xdotool({"mousemove", "150", "120"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return Find(h, WM_MOUSEMOVE) != nullptr; }));
+    TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, h, 0};
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    ASSERT_EQ(Xdotool({"mousemove", "600", "500"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return Find(h, WM_MOUSELEAVE) != nullptr; }));
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ((std::vector<int>{p.x, p.y}), (std::vector<int>{600, 500}));
+}
+
+// Taking the caption away after creation (as a skinned window does) shows the whole window, borderless.
+TEST_F(SdlDisplay, CaptionTakenAwayShowsTheWholeWindow) {
+    HWND h = Show(WS_OVERLAPPEDWINDOW, 0, 100, 80, 320, 200, RGB(240, 240, 230));
+    SetWindowLong(h, GWL_STYLE, LONG(GetWindowLong(h, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME)));
+    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    plat::test::PumpMessages();
+    RECT r;
+    GetWindowRect(h, &r);
+    unsigned long xid = plat::sdl::X11WindowOf(h);
+    EXPECT_TRUE(WaitFor([&] {
+        xserver::Geometry g = Native(h);
+        return g.x == r.left && g.y == r.top && g.width == r.right - r.left && g.height == r.bottom - r.top;
+    }));
+    EXPECT_TRUE(xserver::AsksNoDecoration(xid));
+    ExpectOnScreen(h);
 }
 
 TEST_F(SdlDisplay, KeysAndTypedTextReachTheFocusWindow) {
