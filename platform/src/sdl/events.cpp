@@ -2,6 +2,8 @@
 // the loop's wait.
 #include "sdl/backend.h"
 
+#include "sdl/native.h"
+
 #include "platform/text.h"
 #include "platform/user.h"
 
@@ -12,6 +14,8 @@ namespace {
 
 // Without a descriptor for SDL's events (not X11), the wait looks at the loop's descriptors this often.
 constexpr int kSliceMs = 20;
+
+bool g_without_descriptor = false;
 
 bool NextEvent(SDL_Event* e) {
     return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
@@ -152,9 +156,10 @@ int SdlBackend::Wait(std::vector<pollfd>& fds, int timeout_ms) {
     // Reading the X connection empties it into SDL's queue; what is there now would not wake a poll.
     SDL_PumpEvents();
     if (HasWork()) return 1;
-    if (x11_fd_ >= 0 || windows_.empty()) {
+    bool fd = x11_fd_ >= 0 && !g_without_descriptor;
+    if (fd || windows_.empty()) {
         size_t own = fds.size();
-        if (x11_fd_ >= 0) fds.push_back(pollfd{x11_fd_, POLLIN, 0});
+        if (fd) fds.push_back(pollfd{x11_fd_, POLLIN, 0});
         int n = poll(fds.data(), fds.size(), timeout_ms);
         fds.resize(own);
         return n;
@@ -176,6 +181,10 @@ int SdlBackend::WaitInSlices(std::vector<pollfd>& fds, int timeout_ms) {
         }
         if (SDL_WaitEventTimeout(nullptr, slice)) return 1;
     }
+}
+
+void WaitWithoutDescriptor(bool on) {
+    g_without_descriptor = on;
 }
 
 } // namespace plat::sdl

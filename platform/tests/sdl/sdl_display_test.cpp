@@ -7,6 +7,7 @@
 #include "platform/uitest.h"
 #include "platform/user.h"
 #include "sdl/native.h"
+#include "user/wnd.h"
 #include "xserver.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,6 +130,7 @@ protected:
             return RegisterClass(&wc) != 0;
         }();
         ASSERT_TRUE(registered);
+        ASSERT_TRUE(xserver::Open());
         g_log.clear();
     }
     void TearDown() override {
@@ -201,6 +204,13 @@ TEST_F(SdlDisplay, FrameShowsItsPaintingExactlyAndTakesARealClick) {
     EXPECT_EQ(LOWORD(down->lp), 37);
     EXPECT_EQ(HIWORD(down->lp), 23);
     EXPECT_TRUE(down->wp & MK_LBUTTON);
+
+    // The wheel turned away from the user, where the pointer is.
+    ASSERT_EQ(Xdotool({"click", "4"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return Find(h, WM_MOUSEWHEEL) != nullptr; }));
+    const Msg* wheel = Find(h, WM_MOUSEWHEEL);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wp), WHEEL_DELTA);
+    EXPECT_EQ(wheel->lp, MAKELPARAM(o.x + 37, o.y + 23));
 }
 
 TEST_F(SdlDisplay, PopupIsBorderlessOnTopAndTakesItsOwnClicks) {
@@ -211,6 +221,11 @@ TEST_F(SdlDisplay, PopupIsBorderlessOnTopAndTakesItsOwnClicks) {
     xserver::Geometry g = Native(popup);
     EXPECT_EQ((std::vector<int>{g.x, g.y, g.width, g.height}),
               (std::vector<int>{r.left, r.top, r.right - r.left, r.bottom - r.top}));
+    unsigned long xpopup = plat::sdl::X11WindowOf(popup), xframe = plat::sdl::X11WindowOf(frame);
+    EXPECT_TRUE(xserver::AsksNoDecoration(xpopup));
+    EXPECT_FALSE(xserver::AsksNoDecoration(xframe));
+    EXPECT_TRUE(xserver::AsksState(xpopup, "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_FALSE(xserver::AsksState(xframe, "_NET_WM_STATE_SKIP_TASKBAR"));
     ExpectOnScreen(popup);
     // The frame still shows where the popup does not cover it.
     xserver::Image img;
@@ -249,6 +264,10 @@ TEST_F(SdlDisplay, KeysAndTypedTextReachTheFocusWindow) {
 TEST_F(SdlDisplay, MovesSizesAndCloseMapBothWays) {
     HWND h = Show(WS_OVERLAPPEDWINDOW, 0, 100, 80, 320, 200, RGB(240, 240, 230));
     unsigned long xid = plat::sdl::X11WindowOf(h);
+    EXPECT_EQ(xserver::Title(xid), reinterpret_cast<const char*>(u8"牌桌"));
+    SetWindowText(h, "出牌");
+    EXPECT_TRUE(WaitFor([&] { return xserver::Title(xid) == reinterpret_cast<const char*>(u8"出牌"); }));
+
     ASSERT_EQ(Xdotool({"windowmove", std::to_string(xid), "300", "200"}), 0);
     ASSERT_TRUE(WaitFor([&] { return ClientOrigin(h).x == 300 && ClientOrigin(h).y == 200; }));
     ASSERT_EQ(Xdotool({"windowsize", std::to_string(xid), "400", "250"}), 0);
@@ -277,6 +296,39 @@ TEST_F(SdlDisplay, MovesSizesAndCloseMapBothWays) {
     ASSERT_TRUE(xserver::RequestClose(xid));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(h); }));
     EXPECT_NE(Find(h, WM_CLOSE), nullptr);
+}
+
+// With nothing to do the loop sleeps, on the X connection or, where there is none, in slices; a message
+// from another thread and a real click wake it either way.
+TEST_F(SdlDisplay, IdleLoopSleepsAndWakesForInputAndOtherThreads) {
+    for (bool slices : {false, true}) {
+        SCOPED_TRACE(slices ? "in slices" : "on the X connection");
+        plat::sdl::WaitWithoutDescriptor(slices);
+        HWND h = Show(WS_POPUP, 0, 100, 80, 200, 120, RGB(200, 220, 240));
+        int waits = 0;
+        plat::ui::SetIdleHook([&] { ++waits; });
+        bool ticked = false;
+        SetTimer(h, 1, 150, nullptr);
+        WaitFor([&] {
+            ticked = ticked || Find(h, WM_TIMER);
+            return ticked;
+        });
+        KillTimer(h, 1);
+        EXPECT_TRUE(ticked);
+        EXPECT_LT(waits, 10) << "the loop spins";
+
+        std::thread other([h] { PostMessage(h, WM_USER + 7, 0, 0); });
+        EXPECT_TRUE(WaitFor([&] { return Find(h, WM_USER + 7) != nullptr; }));
+        other.join();
+
+        POINT o = ClientOrigin(h);
+        ASSERT_EQ(Xdotool({"mousemove", std::to_string(o.x + 9), std::to_string(o.y + 8), "click", "1"}), 0);
+        EXPECT_TRUE(WaitFor([&] { return Find(h, WM_LBUTTONUP) != nullptr; }));
+        plat::ui::SetIdleHook(nullptr);
+        plat::sdl::WaitWithoutDescriptor(false);
+        plat::test::ResetWindowSystem();
+        g_log.clear();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,7 +15,14 @@ namespace xserver {
 namespace {
 
 Display* Connection() {
-    static Display* d = XOpenDisplay(nullptr);
+    static Display* d = [] {
+        Display* c = XOpenDisplay(nullptr);
+        // A window manager would have made the atom through which windows ask for no decoration; without it
+        // they ask in another way the test cannot tell from an ordinary owned window.
+        if (c) XInternAtom(c, "_MOTIF_WM_HINTS", False);
+        if (c) XSync(c, False);
+        return c;
+    }();
     return d;
 }
 
@@ -46,6 +54,51 @@ bool GetGeometry(unsigned long window, Geometry* out) {
     XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
     *out = Geometry{x, y, a.width, a.height, a.map_state == IsViewable, a.override_redirect != 0};
     return true;
+}
+
+// The 32-bit items of a window property.
+std::vector<long> Longs(unsigned long window, const char* name) {
+    Display* d = Connection();
+    std::vector<long> out;
+    if (!d || !window) return out;
+    Atom type;
+    int format;
+    unsigned long n = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 64, False, AnyPropertyType, &type,
+                           &format, &n, &left, &data) == Success &&
+        data && format == 32)
+        out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + n);
+    if (data) XFree(data);
+    return out;
+}
+
+bool AsksNoDecoration(unsigned long window) {
+    std::vector<long> hints = Longs(window, "_MOTIF_WM_HINTS"); // flags, functions, decorations, ...
+    return hints.size() >= 3 && (hints[0] & 2) && hints[2] == 0;
+}
+
+bool AsksState(unsigned long window, const char* state) {
+    std::vector<long> states = Longs(window, "_NET_WM_STATE");
+    long want = long(XInternAtom(Connection(), state, False));
+    return std::find(states.begin(), states.end(), want) != states.end();
+}
+
+std::string Title(unsigned long window) {
+    Display* d = Connection();
+    if (!d || !window) return {};
+    Atom type;
+    int format;
+    unsigned long n = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &n, &left,
+                           &data) == Success &&
+        data && format == 8)
+        out.assign(reinterpret_cast<char*>(data), n);
+    if (data) XFree(data);
+    return out;
 }
 
 bool RequestClose(unsigned long window) {
@@ -98,6 +151,10 @@ void Unbind(int keycode) {
     KeySym none = NoSymbol;
     XChangeKeyboardMapping(d, keycode, 1, &none, 1);
     XSync(d, False);
+}
+
+bool Open() {
+    return Connection() != nullptr;
 }
 
 int Run(const std::vector<std::string>& argv) {

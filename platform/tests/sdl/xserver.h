@@ -16,6 +16,9 @@ struct Image {
     uint32_t At(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
+// Connects to the server (before any window is made, as a window manager would be there first).
+bool Open();
+
 bool GrabScreen(int x, int y, int width, int height, Image* out);
 
 struct Geometry {
@@ -24,6 +27,13 @@ struct Geometry {
     bool override_redirect = false;
 };
 bool GetGeometry(unsigned long window, Geometry* out);
+
+// The window's title as a window manager reads it (_NET_WM_NAME, UTF-8).
+std::string Title(unsigned long window);
+
+// What the window asks of a window manager: no decoration (_MOTIF_WM_HINTS), a state (_NET_WM_STATE).
+bool AsksNoDecoration(unsigned long window);
+bool AsksState(unsigned long window, const char* state);
 
 // Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW).
 bool RequestClose(unsigned long window);
