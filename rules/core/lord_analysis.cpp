@@ -92,10 +92,25 @@ inline int32_t Pick(bool pick, int32_t a, int32_t b) {
     return b ^ ((a ^ b) & -int32_t(pick));
 }
 
-// Group order as one number: count, then span, then rank.
-inline uint32_t KeyOf(const CardGroup& g) {
-    return (uint32_t(g.m_nCount) << 12) | (uint32_t(g.m_nSpan) << 4) | kRank[g.m_nValue];
+// Group order as one number: count, then span, then rank; always above 0.
+inline int32_t KeyOf(const CardGroup& g) {
+    return (g.m_nCount << 12) | (g.m_nSpan << 4) | int32_t(kRank[g.m_nValue]);
 }
+
+// The keys of up to 16 groups, four to a vector, so that one group's place is found without a loop
+// whose length changes from call to call.
+typedef int32_t Lanes __attribute__((vector_size(16)));
+struct GroupKeys {
+    Lanes lane[4] = {}; // 0 where there is no group: below every key
+    void Set(int i, int32_t key) { lane[i >> 2][i & 3] = key; }
+    int32_t Get(int i) const { return lane[i >> 2][i & 3]; }
+    // How many keys lie above `key`.
+    int Above(int32_t key) const {
+        Lanes k = {key, key, key, key};
+        Lanes above = (lane[0] > k) + (lane[1] > k) + (lane[2] > k) + (lane[3] > k); // -1 per key above
+        return -(above[0] + above[1] + above[2] + above[3]);
+    }
+};
 
 // The groups of the step-by-step analysis, found by counting; false when a card has no legal value. With
 // unique values in descending order, a value can only join the run whose lowest value lies just above it,
@@ -115,6 +130,7 @@ bool AnalyseByCounting(const CardList& cards, GroupList& out) {
         present |= 1u << v;
     }
     CardGroup slot[kSlots + 1];
+    GroupKeys keys; // key of slot[i] at i - 1
     slot[0] = CardGroup{};
     int n = 0; // groups in slot[1..n]
     while (present) {
@@ -125,6 +141,7 @@ bool AnalyseByCounting(const CardList& cards, GroupList& out) {
             run.m_nSpan += 1;
             run.m_nNext = run.m_nValue + 1;
             run.m_nPrev = run.m_nValue - run.m_nSpan - 1;
+            keys.Set(n - 1, KeyOf(run));
             continue;
         }
         CardGroup& g = slot[++n];
@@ -135,17 +152,11 @@ bool AnalyseByCounting(const CardList& cards, GroupList& out) {
         g.m_nSpan = 0;
         g.m_nPrev = Pick(single, kSinglePrev[v], v - 1);
         g.m_nNext = Pick(single, kSingleNext[v], v + 1);
+        keys.Set(n - 1, KeyOf(g));
     }
-    // Group order as one number per group; keys are unique, so a group's place is the number of keys
-    // above its own.
-    uint32_t keys[kSlots + 1];
-    for (int i = 1; i <= n; ++i) keys[i] = KeyOf(slot[i]);
+    // Keys are unique, so a group's place is the number of keys above its own.
     int order[kSlots];
-    for (int i = 1; i <= n; ++i) {
-        int place = 0;
-        for (int j = 1; j <= n; ++j) place += keys[j] > keys[i];
-        order[place] = i;
-    }
+    for (int i = 0; i < n; ++i) order[keys.Above(keys.Get(i))] = i + 1;
     for (int k = 0; k < n; ++k) out.push_back(slot[order[k]]);
     return true;
 }

@@ -1,6 +1,7 @@
 // CWnd: the permanent map, attaching and subclassing, creation and destruction.
 #include "mfcwnd/handlemap.h"
 #include "mfcwnd/wndstate.h"
+#include "platform/comutil.h"
 
 #include <cstdio>
 #include <map>
@@ -66,7 +67,13 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
     if (!wnd) return ::DefWindowProc(hwnd, msg, wp, lp);
     CurrentMessage scope(hwnd, msg, wp, lp);
-    LRESULT r = wnd->WindowProc(msg, wp, lp);
+    LRESULT r = 0;
+    try {
+        r = wnd->WindowProc(msg, wp, lp);
+    } catch (const _com_error& e) {
+        // A failed call on a control inside a handler: reported, and the message counts as handled.
+        plat::ReportComError(e);
+    }
     // An OnNcDestroy that did not reach the base still leaves no dead handle in the map.
     if (msg == WM_NCDESTROY) {
         auto& map = PermanentMap();
@@ -134,7 +141,9 @@ BOOL CWnd::Attach(HWND hwnd) {
     return TRUE;
 }
 
+// A hosted control goes with the window it was given.
 HWND CWnd::Detach() {
+    ReleaseControlSite();
     HWND h = m_hWnd;
     if (h) {
         auto& map = PermanentMap();

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/mfc/cstring.h"
+#include "platform/mfc/ctlhost.h"
 #include "platform/mfc/gdi.h"
 #include "platform/mfc/pending_ctl.h"
 #include "platform/mfc/types.h"
@@ -129,6 +130,17 @@ public:
     // The default reflects to the sender; a tooltip's text request for a tool named by its window
     // (TTF_IDISHWND) goes to that window's object.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+    // ---- Hosted COM controls (ctlhost.h) ----
+    // Creates the control and its window as child nID of pParentWnd; this object wraps that window.
+    BOOL CreateControl(REFCLSID clsid, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, UINT nID);
+    // The hosted control (no reference added); null when this window hosts none.
+    IUnknown* GetControlUnknown() const;
+    // Events of the controls hosted in this window, by control id and dispatch id.
+    virtual std::span<const plat::EventSinkEntry> GetEventSinkMap() const;
+    // Routes one event; the default calls the map's entry. DISP_E_MEMBERNOTFOUND without one.
+    virtual HRESULT OnEvent(UINT nCtlID, DISPID dispid, DISPPARAMS* pParams);
 
     // ---- Member wrappers of the window calls ----
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
@@ -250,6 +262,8 @@ protected:
 
 private:
     explicit CWnd(HWND special) : m_hWnd(special) {}
+    void ReleaseControlSite();
+    plat::ControlSite* m_pCtrlSite = nullptr;
     friend struct CWndAccess;
 };
 
