@@ -21,9 +21,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Xvfb picks the display number itself and writes it to the pipe once it accepts connections.
+# Xvfb picks the display number itself and writes it to the pipe once it accepts connections. It also ends
+# by itself when its last client leaves, so that a test killed with this script leaves no server behind.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -terminate 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 if ! read -r -t 30 number <"$work/display" || [ -z "$number" ]; then
     echo "run_under_xvfb: Xvfb did not start" >&2
@@ -33,4 +34,7 @@ fi
 
 # No session bus: the input-method lookup must not start one. A UTF-8 locale lets the X input method give
 # typed text beyond Latin-1.
-env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS DISPLAY=":$number" LC_ALL=C.UTF-8 ORVANE_DISPLAY=sdl SDL_VIDEODRIVER=x11 "$@"
+env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS DISPLAY=":$number" LC_ALL=C.UTF-8 ORVANE_DISPLAY=sdl \
+    SDL_VIDEODRIVER=x11 "$@"
+status=$?
+exit $status
