@@ -7,6 +7,7 @@
 #include "platform/gdi.h"
 #include "platform/loop.h"
 #include "platform/mfc/core.h"
+#include "platform/mfc/ui.h"
 #include "platform/rect.h"
 #include "platform/region.h"
 #include "platform/registry.h"

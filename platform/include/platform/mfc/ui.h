@@ -1,0 +1,8 @@
+// The framework's window classes in one include: windows, controls, drawing objects.
+#pragma once
+
+#include "platform/mfc/core.h"
+#include "platform/mfc/ctrl.h"
+#include "platform/mfc/gdi.h"
+#include "platform/mfc/types.h"
+#include "platform/mfc/wnd.h"
