@@ -76,29 +76,28 @@ namespace {
 // Values 2 to 14, 17 and 18.
 constexpr uint32_t kLegalValues = 0x7FFCu | (1u << kSmallJoker) | (1u << kBigJoker);
 
-// Position of each legal value in rank order, 1 for the three up to 15 for the big joker.
+// Position of each legal value in rank order, 1 for the three up to 15 for the big joker, and back.
 constexpr uint8_t kRank[kBigJoker + 1] = {0, 0, 13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 14, 15};
+constexpr uint8_t kValueOfRank[16] = {0,  3,  4,  5,  6,  7,      8,           9,
+                                      10, 11, 12, 13, 14, kDeuce, kSmallJoker, kBigJoker};
 // Neighbours of a single card (MakeGroup); a value joined to itself has plain ones, v - 1 and v + 1.
 constexpr int8_t kSinglePrev[kBigJoker + 1] = {0, 0,  kAce, 2,  3,  4, 5, 6,  7, 8,
                                                9, 10, 11,   12, 13, 0, 0, 16, 17};
 constexpr int8_t kSingleNext[kBigJoker + 1] = {0,  0,  3,  4,  5,      6, 7, 8,  9, 10,
                                                11, 12, 13, 14, kDeuce, 0, 0, 18, 19};
 
-// At most 15 legal values, so at most 15 groups; slot 0 stands for "no group yet".
-constexpr int kSlots = 16;
-
 // Selects a when pick holds, else b, without a branch.
 inline int32_t Pick(bool pick, int32_t a, int32_t b) {
     return b ^ ((a ^ b) & -int32_t(pick));
 }
 
-// Group order as one number: count, then span, then rank; always above 0.
-inline int32_t KeyOf(const CardGroup& g) {
-    return (g.m_nCount << 12) | (g.m_nSpan << 4) | int32_t(kRank[g.m_nValue]);
-}
+// A group as one number in group order: count, then span, then the rank of its top value.
+constexpr int kCountShift = 12;
+constexpr int kSpanShift = 4;
+constexpr int32_t kOneMoreValue = 1 << kSpanShift;
 
-// The keys of up to 16 groups, four to a vector, so that one group's place is found without a loop
-// whose length changes from call to call.
+// The keys of up to 16 groups, four to a vector, so that a key's place is found without a loop whose
+// length changes from call to call.
 typedef int32_t Lanes __attribute__((vector_size(16)));
 struct GroupKeys {
     Lanes lane[4] = {}; // 0 where there is no group: below every key
@@ -114,8 +113,8 @@ struct GroupKeys {
 
 // The groups of the step-by-step analysis, found by counting; false when a card has no legal value. With
 // unique values in descending order, a value can only join the run whose lowest value lies just above it,
-// and only with an equal count. Every judgement starts here, so it avoids branches that random cards would
-// make hard to predict.
+// and only with an equal count. Every judgement starts here, so groups are built as keys first, sorted as
+// numbers, and written out once, in order.
 bool AnalyseByCounting(const CardList& cards, GroupList& out) {
     if (cards.size() > 0x7FFF) return false; // counts must fit their place in the key
     int32_t count[kBigJoker + 1] = {};
@@ -129,35 +128,32 @@ bool AnalyseByCounting(const CardList& cards, GroupList& out) {
         colour[v] = cards[i].m_nColor;
         present |= 1u << v;
     }
-    CardGroup slot[kSlots + 1];
-    GroupKeys keys; // key of slot[i] at i - 1
-    slot[0] = CardGroup{};
-    int n = 0; // groups in slot[1..n]
+    GroupKeys keys;
+    int n = 0;
+    int lowest = 0, lastCount = 0; // of the group made last
     while (present) {
         int v = 31 - __builtin_clz(present);
         present &= ~(1u << v);
-        CardGroup& run = slot[n];
-        if ((v >= 3) & (v < kAce) & (run.m_nValue - run.m_nSpan == v + 1) & (run.m_nCount == count[v])) {
-            run.m_nSpan += 1;
-            run.m_nNext = run.m_nValue + 1;
-            run.m_nPrev = run.m_nValue - run.m_nSpan - 1;
-            keys.Set(n - 1, KeyOf(run));
-            continue;
-        }
-        CardGroup& g = slot[++n];
-        bool single = count[v] == 1;
-        g.m_nColor = colour[v];
-        g.m_nValue = v;
-        g.m_nCount = count[v];
-        g.m_nSpan = 0;
-        g.m_nPrev = Pick(single, kSinglePrev[v], v - 1);
-        g.m_nNext = Pick(single, kSingleNext[v], v + 1);
-        keys.Set(n - 1, KeyOf(g));
+        bool join = (v >= 3) & (v < kAce) & (lowest == v + 1) & (lastCount == count[v]);
+        int32_t grown = keys.Get((n - 1) & 15) + kOneMoreValue; // slot 15 holds 0 while n is 0
+        keys.Set(n - join, Pick(join, grown, (count[v] << kCountShift) | int32_t(kRank[v])));
+        n += !join;
+        lastCount = count[v];
+        lowest = v;
     }
-    // Keys are unique, so a group's place is the number of keys above its own.
-    int order[kSlots];
-    for (int i = 0; i < n; ++i) order[keys.Above(keys.Get(i))] = i + 1;
-    for (int k = 0; k < n; ++k) out.push_back(slot[order[k]]);
+    // Keys are unique, so a key's place is the number of keys above it.
+    int32_t sorted[16];
+    for (int i = 0; i < n; ++i) sorted[keys.Above(keys.Get(i))] = keys.Get(i);
+    for (int i = 0; i < n; ++i) {
+        int32_t key = sorted[i];
+        int v = kValueOfRank[key & 15], span = (key >> kSpanShift) & 0xFF, c = key >> kCountShift;
+        // A run keeps its top's colour and has the neighbours of its ends; a single card those of
+        // MakeGroup; a value joined to itself plain ones.
+        bool run = span > 0, single = !run && c == 1;
+        int prev = Pick(run, v - span - 1, Pick(single, kSinglePrev[v], v - 1));
+        int next = Pick(single, kSingleNext[v], v + 1);
+        out.push_back(CardGroup{colour[v], v, c, span, prev, next});
+    }
     return true;
 }
 
