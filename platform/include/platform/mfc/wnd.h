@@ -186,7 +186,7 @@ public:
     CDC* GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
     CDC* GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
     int ReleaseDC(CDC* pDC) { return pDC ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0; }
-    // The window owns rgn afterwards (the object is detached from it).
+    // The window takes the region: the handle is spent (a CRgn still holding it deletes nothing later).
     int SetWindowRgn(HRGN rgn, BOOL bRedraw) { return ::SetWindowRgn(m_hWnd, rgn, bRedraw); }
     int GetWindowRgn(HRGN out) const { return ::GetWindowRgn(m_hWnd, out); }
 
