@@ -39,7 +39,24 @@ std::function<void()>& IdleHook() {
     return hook;
 }
 
+PreTranslateHook g_pre_translate = nullptr;
+ModalIdleHook g_modal_idle = nullptr;
+
 } // namespace
+
+void SetPreTranslateHook(PreTranslateHook hook) {
+    g_pre_translate = hook;
+}
+
+void SetModalIdleHook(ModalIdleHook hook) {
+    g_modal_idle = hook;
+}
+
+void TranslateAndDispatch(MSG* m) {
+    if (g_pre_translate && g_pre_translate(m)) return;
+    TranslateMessage(m);
+    DispatchMessage(m);
+}
 
 void SetIdleHook(std::function<void()> hook) {
     IdleHook() = std::move(hook);
@@ -106,8 +123,7 @@ bool PumpAll() {
             PostQuitMessage(int(m.wParam));
             return false;
         }
-        TranslateMessage(&m);
-        DispatchMessage(&m);
+        ui::TranslateAndDispatch(&m);
     }
     fprintf(stderr, "PumpMessages: the loop never became idle (a window that never validates?)\n");
     return true;
@@ -127,22 +143,19 @@ int DisplayBackend::Wait(std::vector<pollfd>& fds, int timeout_ms) {
 
 int RunMessageLoop() {
     MSG m;
-    while (GetMessage(&m, nullptr, 0, 0)) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-    }
+    while (GetMessage(&m, nullptr, 0, 0)) ui::TranslateAndDispatch(&m);
     return int(m.wParam);
 }
 
 bool RunModalLoop(const std::function<bool()>& done) {
     while (!done()) {
         MSG m;
+        if (ui::g_modal_idle && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) && ui::g_modal_idle()) continue;
         if (!GetMessage(&m, nullptr, 0, 0)) {
             PostQuitMessage(int(m.wParam));
             return false;
         }
-        TranslateMessage(&m);
-        DispatchMessage(&m);
+        ui::TranslateAndDispatch(&m);
     }
     return true;
 }

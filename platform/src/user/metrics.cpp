@@ -1,6 +1,8 @@
 // System metrics, cursors and scroll-bar settings.
 #include "user/wnd.h"
 
+#include "platform/controls.h"
+
 #include <algorithm>
 
 using namespace plat::ui;
@@ -102,7 +104,10 @@ int ClampPos(const SCROLLINFO& si, int pos) {
 
 } // namespace
 
-int SetScrollInfo(HWND h, int bar, LPCSCROLLINFO in, BOOL) {
+// SB_CTL: the window is a scroll-bar control, which keeps its own settings.
+int SetScrollInfo(HWND h, int bar, LPCSCROLLINFO in, BOOL redraw) {
+    if (bar == SB_CTL)
+        return int(SendMessage(h, SBM_SETSCROLLINFO, WPARAM(redraw), reinterpret_cast<LPARAM>(in)));
     SCROLLINFO* si = Bar(h, bar);
     if (!si || !in) return 0;
     if (in->fMask & SIF_RANGE) {
@@ -117,6 +122,7 @@ int SetScrollInfo(HWND h, int bar, LPCSCROLLINFO in, BOOL) {
 }
 
 BOOL GetScrollInfo(HWND h, int bar, LPSCROLLINFO out) {
+    if (bar == SB_CTL) return BOOL(SendMessage(h, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(out)));
     SCROLLINFO* si = Bar(h, bar);
     if (!si || !out) return FALSE;
     if (out->fMask & SIF_RANGE) {
@@ -129,7 +135,8 @@ BOOL GetScrollInfo(HWND h, int bar, LPSCROLLINFO out) {
     return TRUE;
 }
 
-int SetScrollPos(HWND h, int bar, int pos, BOOL) {
+int SetScrollPos(HWND h, int bar, int pos, BOOL redraw) {
+    if (bar == SB_CTL) return int(SendMessage(h, SBM_SETPOS, WPARAM(pos), redraw));
     SCROLLINFO* si = Bar(h, bar);
     if (!si) return 0;
     int old = si->nPos;
@@ -138,11 +145,16 @@ int SetScrollPos(HWND h, int bar, int pos, BOOL) {
 }
 
 int GetScrollPos(HWND h, int bar) {
+    if (bar == SB_CTL) return int(SendMessage(h, SBM_GETPOS, 0, 0));
     SCROLLINFO* si = Bar(h, bar);
     return si ? si->nPos : 0;
 }
 
-BOOL SetScrollRange(HWND h, int bar, int min, int max, BOOL) {
+BOOL SetScrollRange(HWND h, int bar, int min, int max, BOOL redraw) {
+    if (bar == SB_CTL) {
+        SendMessage(h, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, WPARAM(min), LPARAM(max));
+        return IsWindow(h);
+    }
     SCROLLINFO* si = Bar(h, bar);
     if (!si) return FALSE;
     si->nMin = min;
@@ -152,6 +164,10 @@ BOOL SetScrollRange(HWND h, int bar, int min, int max, BOOL) {
 }
 
 BOOL GetScrollRange(HWND h, int bar, int* min, int* max) {
+    if (bar == SB_CTL) {
+        SendMessage(h, SBM_GETRANGE, reinterpret_cast<WPARAM>(min), reinterpret_cast<LPARAM>(max));
+        return IsWindow(h);
+    }
     SCROLLINFO* si = Bar(h, bar);
     if (!si) return FALSE;
     if (min) *min = si->nMin;

@@ -180,6 +180,14 @@ bool RunReadyFds();
 void WaitForWork();
 bool PumpAll();                                            // false when WM_QUIT is pending
 PLATFORM_API void SetIdleHook(std::function<void()> hook); // tests: runs just before the loop sleeps
+// The dialog manager's part in the platform's loops: a message the pre-translate hook takes is neither
+// translated nor dispatched; the modal idle hook runs when a nested loop has nothing to do and answers
+// whether it did something (tests answer modal loops there).
+using PreTranslateHook = bool (*)(MSG*);
+using ModalIdleHook = bool (*)();
+void SetPreTranslateHook(PreTranslateHook hook);
+void SetModalIdleHook(ModalIdleHook hook);
+void TranslateAndDispatch(MSG* m);
 void DropWindowMessages(HWND h);
 void KillWindowTimers(HWND h);
 bool NextTimer(MSG* msg, HWND filter, bool remove);
