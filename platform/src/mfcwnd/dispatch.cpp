@@ -1,5 +1,6 @@
 // CWnd message dispatch: WindowProc cracks each message into its virtual handler.
 #include "mfcwnd/wndstate.h"
+#include "platform/mfc/menu.h"
 
 namespace plat::mfc {
 namespace {
@@ -87,6 +88,10 @@ struct CWndAccess {
         case WM_MEASUREITEM:
             w.OnMeasureItem(int(wp), reinterpret_cast<LPMEASUREITEMSTRUCT>(lp));
             r = TRUE;
+            return true;
+        case WM_INITMENUPOPUP:
+            w.OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wp)), LOWORD(DWORD_PTR(lp)),
+                              HIWORD(DWORD_PTR(lp)) != 0);
             return true;
         case WM_HSCROLL: w.OnHScroll(LOWORD(wp), SHORT(HIWORD(wp)), ScrollBarOf(lp)); return true;
         case WM_VSCROLL: w.OnVScroll(LOWORD(wp), SHORT(HIWORD(wp)), ScrollBarOf(lp)); return true;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "platform/mfc/core.h"
+#include "platform/mfc/ctlhost.h"
 #include "platform/mfc/ctrl.h"
+#include "platform/mfc/dialog.h"
 #include "platform/mfc/gdi.h"
+#include "platform/mfc/menu.h"
 #include "platform/mfc/types.h"
 #include "platform/mfc/wnd.h"

@@ -14,10 +14,10 @@
 // messages) that the parent does not take are reflected to the control's own object (OnChildNotify).
 #pragma once
 
+#include "platform/controls.h"
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/ctlhost.h"
 #include "platform/mfc/gdi.h"
-#include "platform/mfc/pending_ctl.h"
 #include "platform/mfc/types.h"
 #include "platform/user.h"
 
@@ -117,6 +117,7 @@ public:
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     // Owner-draw: the default passes a control's item to the control's object (DrawItem), a menu's item
@@ -186,7 +187,7 @@ public:
     CDC* GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
     CDC* GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
     int ReleaseDC(CDC* pDC) { return pDC ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0; }
-    // The window owns rgn afterwards (the object is detached from it).
+    // The window takes the region: the handle is spent (a CRgn still holding it deletes nothing later).
     int SetWindowRgn(HRGN rgn, BOOL bRedraw) { return ::SetWindowRgn(m_hWnd, rgn, bRedraw); }
     int GetWindowRgn(HRGN out) const { return ::GetWindowRgn(m_hWnd, out); }
 
@@ -232,6 +233,8 @@ public:
     }
     BOOL IsChild(const CWnd* pWnd) const { return pWnd && ::IsChild(m_hWnd, pWnd->m_hWnd); }
     CWnd* GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
     CWnd* ChildWindowFromPoint(POINT p) const { return FromHandle(::ChildWindowFromPoint(m_hWnd, p)); }
 
     CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }

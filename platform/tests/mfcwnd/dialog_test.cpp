@@ -1,0 +1,124 @@
+#include "platform/mfc/dialog.h"
+#include "platform/uitest_modal.h"
+#include "wnd_fixture.h"
+
+namespace {
+
+using plat::test::PressButton;
+using plat::test::PressKey;
+using plat::test::ScriptModal;
+
+constexpr int kDialogId = 9164;
+const plat::DialogItem kItems[] = {
+    {"Button", "同意", IDOK, BS_OWNERDRAW | WS_VISIBLE | WS_TABSTOP, 0, 12, 40, 30, 12},
+    {"Button", "不同意", IDCANCEL, BS_OWNERDRAW | WS_VISIBLE | WS_TABSTOP, 0, 72, 40, 30, 12},
+    {"Button", "音效", 251, BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP, 0, 10, 4, 50, 10},
+    {"Button", "青未了", 202, BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE, 0, 10, 18, 40, 10},
+    {"Button", "画面二", 203, BS_AUTORADIOBUTTON | WS_VISIBLE, 0, 60, 18, 40, 10},
+    {"Static", "", 300, WS_GROUP | WS_VISIBLE, 0, 0, 0, 1, 1},
+};
+const plat::DialogTemplate kTemplates[] = {
+    {kDialogId, WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 119, 60, nullptr, "宋体", 9, kItems},
+};
+const plat::DialogTemplateRegistrar kRegister(nullptr, kTemplates);
+
+// A button counting its owner-draw calls.
+class CountingButton : public CButton {
+public:
+    int draws = 0;
+    void DrawItem(LPDRAWITEMSTRUCT) override { ++draws; }
+};
+
+class TestDialog : public CDialog {
+public:
+    explicit TestDialog(CWnd* parent = nullptr) : CDialog(kDialogId, parent) {}
+    int m_nSound = 1;
+    int m_nStyle = -1;
+    int inits = 0, oks = 0, cancels = 0, timeouts = 0;
+    CountingButton ok;
+    UINT_PTR timer = 0;
+
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        ++inits;
+        ok.SubclassDlgItem(IDOK, this);
+        if (timer) SetTimer(213, UINT(timer));
+        return TRUE;
+    }
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Check(pDX, 251, m_nSound);
+        DDX_Radio(pDX, 202, m_nStyle);
+    }
+    void OnOK() override {
+        ++oks;
+        CDialog::OnOK();
+    }
+    void OnCancel() override {
+        ++cancels;
+        CDialog::OnCancel();
+    }
+    void OnTimer(UINT_PTR id) override {
+        if (id != 213) return CDialog::OnTimer(id);
+        KillTimer(213);
+        ++timeouts;
+        EndDialog(IDCANCEL);
+    }
+};
+
+class DialogTest : public WndTest {
+protected:
+    void TearDown() override {
+        plat::test::ResetModals();
+        WndTest::TearDown();
+    }
+};
+
+TEST_F(DialogTest, ModalRunExchangesDataAndEndsWithOk) {
+    TestDialog dlg;
+    ScriptModal([](HWND h) {
+        plat::test::Click(GetDlgItem(h, 251)); // clears the sound box
+        plat::test::Click(GetDlgItem(h, 203));
+        PressButton(IDOK)(h);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.inits, 1);
+    EXPECT_EQ(dlg.oks, 1);
+    EXPECT_EQ(dlg.m_nSound, 0);
+    EXPECT_EQ(dlg.m_nStyle, 1);
+    EXPECT_GT(dlg.ok.draws, 0) << "the dialog passes WM_DRAWITEM to the button's object";
+    EXPECT_EQ(dlg.m_hWnd, nullptr) << "detached when the window went";
+    ASSERT_FALSE(plat::test::ShownModals().empty());
+    EXPECT_EQ(plat::test::ShownModals().back().template_id, kDialogId);
+}
+
+TEST_F(DialogTest, EscapeAndTimeOutCancel) {
+    TestDialog a;
+    ScriptModal(PressKey(VK_ESCAPE));
+    EXPECT_EQ(a.DoModal(), IDCANCEL);
+    EXPECT_EQ(a.cancels, 1);
+    EXPECT_EQ(a.m_nStyle, -1) << "nothing read back on cancel";
+
+    TestDialog b;
+    b.timer = 2000;
+    clock.set_auto_advance(true); // the modal loop waits: time moves to the timer
+    EXPECT_EQ(b.DoModal(), IDCANCEL);
+    EXPECT_EQ(b.timeouts, 1);
+    EXPECT_EQ(b.cancels, 0);
+}
+
+TEST_F(DialogTest, ModelessDialogIsHiddenByEndDialogAndStaysAttached) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDialogId, &owner));
+    EXPECT_EQ(dlg.inits, 1);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_EQ(CWnd::FromHandlePermanent(dlg), &dlg);
+    dlg.EndDialog(IDCANCEL);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_NE(dlg.m_hWnd, nullptr);
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+} // namespace
