@@ -8,6 +8,7 @@
 
 #include "platform/controls.h"
 #include "platform/gdi_text.h"
+#include "platform/user.h"
 
 #include <span>
 #include <vector>
@@ -238,7 +239,7 @@ struct OPENFILENAMEA {
     HWND hwndOwner;
     HINSTANCE hInstance;
     LPCSTR
-        lpstrFilter; // pairs of NUL-terminated description and pattern ("*.txt;*.log"), ended by an empty one
+    lpstrFilter; // pairs of NUL-terminated description and pattern ("*.txt;*.log"), ended by an empty one
     LPSTR lpstrCustomFilter;
     DWORD nMaxCustFilter;
     DWORD nFilterIndex; // 1-based

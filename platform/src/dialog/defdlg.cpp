@@ -1,6 +1,9 @@
 // The dialog window procedure: the DLGPROC first, then the dialog manager's defaults.
 #include "dialog/dlg.h"
 
+#include <algorithm>
+#include <string>
+
 namespace plat::dlg {
 namespace {
 
@@ -70,8 +73,43 @@ LRESULT Erase(HWND h, HDC dc) {
     return TRUE;
 }
 
+// The window system paints the caption bar; the dialog writes its title on it.
+void DrawCaptionText(HWND h) {
+    DWORD style = DWORD(GetWindowLongPtr(h, GWL_STYLE));
+    if ((style & WS_CAPTION) != WS_CAPTION) return;
+    RECT wr{}, cr{};
+    GetWindowRect(h, &wr);
+    GetClientRect(h, &cr);
+    POINT origin{0, 0};
+    ClientToScreen(h, &origin);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style & ~DWORD(WS_CAPTION), FALSE, 0);
+    int f = -frame.left;
+    RECT bar{f + 4, f, (wr.right - wr.left) - f - 4, origin.y - wr.top};
+    std::string title(256, '\0');
+    title.resize(size_t(std::max(0, GetWindowText(h, title.data(), 256))));
+    HDC dc = GetWindowDC(h);
+    HFONT font = CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    bool active = GetActiveWindow() == h;
+    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawText(dc, title.c_str(), int(title.size()), &bar,
+             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(h, dc);
+}
+
 LRESULT Defaults(HWND h, DialogInfo& info, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProc(h, msg, wp, lp);
+        DrawCaptionText(h);
+        return r;
+    }
     case WM_INITDIALOG: return TRUE;
     case WM_ERASEBKGND: return Erase(h, reinterpret_cast<HDC>(wp));
     case DM_GETDEFID: return info.def_id ? MAKELONG(WORD(info.def_id), DC_HASDEFID) : 0;
@@ -122,8 +160,11 @@ void RestoreFocus(HWND dialog) {
     if (!info) return;
     if ((GetWindowLongPtr(dialog, GWL_STYLE) & WS_CHILD) && GetActiveWindow() != GetAncestor(dialog, GA_ROOT))
         return;
+    HWND focus = GetFocus();
+    if (focus && focus != dialog && IsChild(dialog, focus)) return;
     HWND target = info->focus_saved;
-    if (!target || !IsChild(dialog, target) || !IsWindowEnabled(target) || !IsWindowVisible(target))
+    if (!target || !IsChild(dialog, target) || !IsWindowEnabled(target) ||
+        !(GetWindowLongPtr(target, GWL_STYLE) & WS_VISIBLE))
         target = GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (target && GetFocus() != target) SetFocus(target);
 }

@@ -12,8 +12,10 @@ DWORD StyleOf(HWND h) {
     return DWORD(GetWindowLongPtr(h, GWL_STYLE));
 }
 
+// Visible and enabled by its own style (the dialog itself may not be shown yet).
 bool Usable(HWND h) {
-    return IsWindowVisible(h) && IsWindowEnabled(h);
+    DWORD style = StyleOf(h);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 bool IsControlParent(HWND h) {

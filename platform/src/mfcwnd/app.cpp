@@ -1,5 +1,7 @@
 // The application object and the frame window.
 #include "mfcwnd/wndstate.h"
+#include "platform/comutil.h"
+#include "platform/mfc/dialog.h"
 
 namespace plat::mfc {
 namespace {
@@ -44,12 +46,17 @@ void CFrameWnd::PostNcDestroy() {
     delete this;
 }
 
+// A COM error nobody caught in a handler is shown to the user.
 CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName) {
     g_app = this;
+    plat::SetComErrorHandler(
+        [](const _com_error& e) { AfxMessageBox(e.ErrorMessage().c_str(), MB_OK | MB_ICONERROR); });
 }
 
 CWinApp::~CWinApp() {
-    if (g_app == this) g_app = nullptr;
+    if (g_app != this) return;
+    g_app = nullptr;
+    plat::SetComErrorHandler(nullptr);
 }
 
 BOOL CWinApp::InitInstance() {

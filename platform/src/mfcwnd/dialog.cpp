@@ -123,3 +123,10 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
     else
         pDX->m_pDlgWnd->SetDlgItemInt(nIDC, UINT(value), TRUE);
 }
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
+    CWnd* owner = AfxGetMainWnd();
+    HWND h = owner ? owner->m_hWnd : ::GetActiveWindow();
+    CWinApp* app = AfxGetApp();
+    return ::MessageBox(h, lpszText, app ? app->m_pszAppName : nullptr, nType);
+}

@@ -1,3 +1,4 @@
+#include "platform/comutil.h"
 #include "platform/mfc/dialog.h"
 #include "platform/uitest_modal.h"
 #include "wnd_fixture.h"
@@ -119,6 +120,51 @@ TEST_F(DialogTest, ModelessDialogIsHiddenByEndDialogAndStaysAttached) {
     EXPECT_NE(dlg.m_hWnd, nullptr);
     dlg.DestroyWindow();
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(DialogTest, MessageBoxAndFileDialog) {
+    struct App : CWinApp {
+        App() : CWinApp("斗地主") {}
+    } app;
+    ScriptModal(PressButton(IDNO));
+    EXPECT_EQ(AfxMessageBox("确定吗", MB_YESNO), IDNO);
+    const auto& shown = plat::test::ShownModals().back();
+    EXPECT_EQ(shown.kind, plat::test::ModalKind::kMessageBox);
+    EXPECT_EQ(shown.text, "确定吗");
+    EXPECT_EQ(shown.caption, "斗地主");
+
+    CFileDialog save(FALSE, "txt", nullptr, OFN_OVERWRITEPROMPT, "文本|*.txt|所有文件|*.*||");
+    save.m_ofn.lpstrInitialDir = getenv("ORVANE_TEST_DIR");
+    ScriptModal(plat::test::AnswerFileDialog("log1"));
+    ASSERT_EQ(save.DoModal(), IDOK);
+    EXPECT_EQ(save.GetFileName(), "log1.txt");
+    EXPECT_EQ(save.GetFileExt(), "txt");
+    EXPECT_EQ(save.GetFileTitle(), "log1");
+    EXPECT_EQ(save.GetPathName(), CString(getenv("ORVANE_TEST_DIR")) + "/log1.txt");
+
+    CFileDialog open(TRUE);
+    ScriptModal(PressKey(VK_ESCAPE));
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+}
+
+class Thrower : public CWnd {
+public:
+    void OnTimer(UINT_PTR) override {
+        plat::ComPtr<IDispatch> none;
+        none->AddRef(); // raises E_POINTER
+    }
+};
+
+TEST_F(DialogTest, AComErrorInAHandlerIsShownToTheUser) {
+    CWinApp app("斗地主");
+    Thrower w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
+    ScriptModal(PressButton(IDOK));
+    EXPECT_EQ(w.SendMessage(WM_TIMER, 1), 0);
+    ASSERT_FALSE(plat::test::ShownModals().empty());
+    const auto& shown = plat::test::ShownModals().back();
+    EXPECT_EQ(shown.kind, plat::test::ModalKind::kMessageBox);
+    EXPECT_NE(shown.text.find("E_POINTER"), std::string::npos) << shown.text;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
-// Dialog classes: CDialog over the dialog manager's templates (modal and modeless) and data exchange with its
-// controls.
+// Dialog classes: CDialog over the dialog manager's templates (modal and modeless), data exchange with its
+// controls, the file dialog and AfxMessageBox.
 #pragma once
 
 #include "platform/dialog.h"
 #include "platform/mfc/wnd.h"
+
+#include <string>
 
 // One exchange between a dialog's members and its controls: to the controls (FALSE) or from them (TRUE).
 class PLATFORM_API CDataExchange {
@@ -62,3 +64,34 @@ protected:
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 };
+
+// The open or save file dialog. The filter is "description|pattern|...|" as the framework writes it.
+class PLATFORM_API CFileDialog {
+public:
+    explicit CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt = nullptr, LPCSTR lpszFileName = nullptr,
+                         DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCSTR lpszFilter = nullptr,
+                         CWnd* pParentWnd = nullptr);
+    virtual ~CFileDialog() = default;
+    CFileDialog(const CFileDialog&) = delete;
+    CFileDialog& operator=(const CFileDialog&) = delete;
+
+    // IDOK with a file chosen, else IDCANCEL.
+    virtual INT_PTR DoModal();
+    CString GetPathName() const { return CString(m_szFile); }
+    CString GetFileName() const;
+    CString GetFileExt() const;
+    CString GetFileTitle() const;
+
+    OPENFILENAME m_ofn{};
+
+private:
+    BOOL m_bOpenFileDialog;
+    char m_szFile[MAX_PATH] = {};
+    char m_szFileTitle[MAX_PATH] = {};
+    std::string m_strFilter; // NUL-separated
+    std::string m_strDefExt;
+};
+
+// A message box owned by the application's main window (or the active one), captioned with the
+// application's name.
+PLATFORM_API int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
