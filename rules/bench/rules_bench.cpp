@@ -39,18 +39,52 @@ std::unique_ptr<ArithmeticControl> NewControl() {
     return control;
 }
 
-// A control whose trick is led by a random legal play of at most 10 cards, or not led at all.
+int Pick(std::mt19937& rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+// `per` cards of each value from lo up to lo + len - 1, suits cycling.
+void AddValues(CardList& out, int lo, int len, int per) {
+    for (int v = lo; v < lo + len; ++v)
+        for (int i = 0; i < per; ++i) out.push_back(card{v >= 17 ? v - 13 : i % 4, v});
+}
+
+// A random play of one of the patterns that may lead a trick.
+CardList RandomLead(std::mt19937& rng) {
+    static const int kSingles[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 2, 17, 18};
+    CardList lead;
+    int len = 1;
+    switch (Pick(rng, 0, 6)) {
+    case 0: AddValues(lead, kSingles[Pick(rng, 0, 14)], 1, 1); break;
+    case 1: AddValues(lead, kSingles[Pick(rng, 0, 12)], 1, 2); break;               // pair
+    case 2: AddValues(lead, kSingles[Pick(rng, 0, 12)], 1, 3); break;               // triple
+    case 3: AddValues(lead, kSingles[Pick(rng, 0, 12)], 1, Pick(rng, 4, 8)); break; // bomb
+    case 4:                                                                         // run of pairs
+        len = Pick(rng, 3, 5);
+        AddValues(lead, Pick(rng, 3, 15 - len), len, 2);
+        break;
+    case 5: { // run of triples with a pair each
+        len = Pick(rng, 1, 2);
+        int lo = Pick(rng, 3, 9);
+        AddValues(lead, lo, len, 3);
+        AddValues(lead, lo + len + 1, len, 2);
+        break;
+    }
+    default: // rocket
+        AddValues(lead, 17, 2, 2);
+    }
+    return lead;
+}
+
+// A control whose trick is led by a random legal play, or not led at all.
 std::unique_ptr<ArithmeticControl> LedControl(std::mt19937& rng, bool led) {
     auto control = NewControl();
     control->StartOneTrick(1);
     if (!led) return control;
-    std::uniform_int_distribution<int> size(1, 10);
+    CardList lead = RandomLead(rng);
     short yes = 0, shuai = 0;
-    CardList lead;
-    do {
-        lead = Draw(rng, size(rng));
-        control->IsChuPai(short(lead.size()), lead.data(), &yes, &shuai);
-    } while (!yes);
+    control->IsChuPai(short(lead.size()), lead.data(), &yes, &shuai);
+    if (!yes) std::abort(); // the patterns above must all be legal leads
     control->SetRecvCards(1, 1, 2, short(lead.size()), lead.data());
     return control;
 }
@@ -62,12 +96,13 @@ void BM_IsChuPai(benchmark::State& state) {
     std::uniform_int_distribution<int> size(1, 10);
     std::vector<CardList> selections;
     for (int i = 0; i < 4096; ++i) selections.push_back(Draw(rng, size(rng)));
+    // As at a table, one control judges a run of selections against its lead before the next takes over.
     // Both counts are powers of two, so the loop picks its next pair without a division.
     size_t i = 0;
     short yes = 0, shuai = 0;
     for (auto _ : state) {
         CardList& s = selections[i & 4095];
-        controls[i & 63]->IsChuPai(short(s.size()), s.data(), &yes, &shuai);
+        controls[(i >> 6) & 63]->IsChuPai(short(s.size()), s.data(), &yes, &shuai);
         benchmark::DoNotOptimize(yes);
         ++i;
     }

@@ -76,66 +76,84 @@ namespace {
 // Values 2 to 14, 17 and 18.
 constexpr uint32_t kLegalValues = 0x7FFCu | (1u << kSmallJoker) | (1u << kBigJoker);
 
-// Position of a legal value in rank order, 1 for the three up to 15 for the big joker.
-constexpr uint32_t RankOf(int v) {
-    return v == kDeuce ? 13 : v >= kSmallJoker ? uint32_t(v) - 3 : uint32_t(v) - 2;
+// Position of each legal value in rank order, 1 for the three up to 15 for the big joker, and back.
+constexpr uint8_t kRank[kBigJoker + 1] = {0, 0, 13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 14, 15};
+constexpr uint8_t kValueOfRank[16] = {0,  3,  4,  5,  6,  7,      8,           9,
+                                      10, 11, 12, 13, 14, kDeuce, kSmallJoker, kBigJoker};
+// Neighbours of a single card (MakeGroup); a value joined to itself has plain ones, v - 1 and v + 1.
+constexpr int8_t kSinglePrev[kBigJoker + 1] = {0, 0,  kAce, 2,  3,  4, 5, 6,  7, 8,
+                                               9, 10, 11,   12, 13, 0, 0, 16, 17};
+constexpr int8_t kSingleNext[kBigJoker + 1] = {0,  0,  3,  4,  5,      6, 7, 8,  9, 10,
+                                               11, 12, 13, 14, kDeuce, 0, 0, 18, 19};
+
+// Selects a when pick holds, else b, without a branch.
+inline int32_t Pick(bool pick, int32_t a, int32_t b) {
+    return b ^ ((a ^ b) & -int32_t(pick));
 }
 
-// Group order as one number: count, then span, then rank.
-uint32_t GroupKey(const CardGroup& g) {
-    return (uint32_t(g.m_nCount) << 12) | (uint32_t(g.m_nSpan) << 4) | RankOf(g.m_nValue);
-}
+// A group as one number in group order: count, then span, then the rank of its top value.
+constexpr int kCountShift = 12;
+constexpr int kSpanShift = 4;
+constexpr int32_t kOneMoreValue = 1 << kSpanShift;
+
+// The keys of up to 16 groups, four to a vector, so that a key's place is found without a loop whose
+// length changes from call to call.
+typedef int32_t Lanes __attribute__((vector_size(16)));
+struct GroupKeys {
+    Lanes lane[4] = {}; // 0 where there is no group: below every key
+    void Set(int i, int32_t key) { lane[i >> 2][i & 3] = key; }
+    int32_t Get(int i) const { return lane[i >> 2][i & 3]; }
+    // How many keys lie above `key`.
+    int Above(int32_t key) const {
+        Lanes k = {key, key, key, key};
+        Lanes above = (lane[0] > k) + (lane[1] > k) + (lane[2] > k) + (lane[3] > k); // -1 per key above
+        return -(above[0] + above[1] + above[2] + above[3]);
+    }
+};
 
 // The groups of the step-by-step analysis, found by counting; false when a card has no legal value. With
 // unique values in descending order, a value can only join the run whose lowest value lies just above it,
-// and only with an equal count. Written without data-dependent branches where it matters, since every
-// judgement starts here.
+// and only with an equal count. Every judgement starts here, so groups are built as keys first, sorted as
+// numbers, and written out once, in order.
 bool AnalyseByCounting(const CardList& cards, GroupList& out) {
+    if (cards.size() > 0x7FFF) return false; // counts must fit their place in the key
     int32_t count[kBigJoker + 1] = {};
     int32_t colour[kBigJoker + 1];
     uint32_t present = 0; // one bit per value held
-    for (size_t i = cards.size();
-         i-- > 0;) { // backwards, so the first card of a value writes its colour last
+    // Backwards, so that the first card of a value writes its colour last.
+    for (size_t i = cards.size(); i-- > 0;) {
         uint32_t v = uint32_t(cards[i].m_nValue);
         if (v > kBigJoker || !((kLegalValues >> v) & 1u)) return false;
         ++count[v];
         colour[v] = cards[i].m_nColor;
         present |= 1u << v;
     }
-    CardGroup groups[kBigJoker + 1];
+    GroupKeys keys;
     int n = 0;
+    int lowest = 0, lastCount = 0; // of the group made last
     while (present) {
         int v = 31 - __builtin_clz(present);
         present &= ~(1u << v);
-        CardGroup& run = groups[n > 0 ? n - 1 : 0];
-        if (n > 0 && v >= 3 && v < kAce && run.m_nValue <= kAce && run.m_nValue - run.m_nSpan == v + 1 &&
-            run.m_nCount == count[v]) {
-            run.m_nSpan += 1;
-            run.m_nNext = run.m_nValue + 1;
-            run.m_nPrev = run.m_nValue - run.m_nSpan - 1;
-            continue;
-        }
-        // Fields are written in place: building a group aside and copying it stalls on the copy.
-        CardGroup& g = groups[n++];
-        g.m_nColor = colour[v];
-        g.m_nValue = v;
-        g.m_nCount = count[v];
-        g.m_nSpan = 0;
-        // A value that was joined to itself has plain neighbours; a single card has those of MakeGroup.
-        bool single = count[v] == 1;
-        g.m_nPrev = single && v == kDeuce ? kAce : single && v == kAce ? 13 : v - 1;
-        g.m_nNext = single && v == kDeuce ? 3 : single && v == kAce ? kDeuce : v + 1;
+        bool join = (v >= 3) & (v < kAce) & (lowest == v + 1) & (lastCount == count[v]);
+        int32_t grown = keys.Get((n - 1) & 15) + kOneMoreValue; // slot 15 holds 0 while n is 0
+        keys.Set(n - join, Pick(join, grown, (count[v] << kCountShift) | int32_t(kRank[v])));
+        n += !join;
+        lastCount = count[v];
+        lowest = v;
     }
-    // Keys are unique, so each group's place is the number of keys above its own.
-    uint32_t keys[kBigJoker + 1];
-    for (int i = 0; i < n; ++i) keys[i] = GroupKey(groups[i]);
-    int order[kBigJoker + 1];
+    // Keys are unique, so a key's place is the number of keys above it.
+    int32_t sorted[16];
+    for (int i = 0; i < n; ++i) sorted[keys.Above(keys.Get(i))] = keys.Get(i);
     for (int i = 0; i < n; ++i) {
-        int place = 0;
-        for (int j = 0; j < n; ++j) place += keys[j] > keys[i];
-        order[place] = i;
+        int32_t key = sorted[i];
+        int v = kValueOfRank[key & 15], span = (key >> kSpanShift) & 0xFF, c = key >> kCountShift;
+        // A run keeps its top's colour and has the neighbours of its ends; a single card those of
+        // MakeGroup; a value joined to itself plain ones.
+        bool run = span > 0, single = !run && c == 1;
+        int prev = Pick(run, v - span - 1, Pick(single, kSinglePrev[v], v - 1));
+        int next = Pick(single, kSingleNext[v], v + 1);
+        out.push_back(CardGroup{colour[v], v, c, span, prev, next});
     }
-    for (int i = 0; i < n; ++i) out.push_back(groups[order[i]]);
     return true;
 }
 

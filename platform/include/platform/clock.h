@@ -22,6 +22,8 @@ public:
 
 // Time that moves only when told. advance() runs the loop at every timer deadline on the way, in deadline
 // order (equal deadlines in the order the timers were set), then at the target time, without blocking.
+// A nested loop entered meanwhile (a modal notice opened by a timer) cannot wait for anyone to advance the
+// clock, so it jumps from deadline to deadline until it ends, possibly past the target.
 class PLATFORM_API ManualClock : public Clock {
 public:
     explicit ManualClock(uint64_t start_ms = 1000000) : now_(start_ms) {}
@@ -31,6 +33,8 @@ public:
     // (a modal loop in a test then runs its timers without anyone advancing the clock).
     void set_auto_advance(bool on) { auto_advance_ = on; }
     bool auto_advance() const { return auto_advance_; }
+    // True while the loop may move this clock to the next deadline instead of waiting.
+    bool jumps_when_idle() const { return auto_advance_ || advancing_ > 0; }
     // Moves time forward without running anything (used by the loop).
     void set(uint64_t ms) {
         if (ms > now_) now_ = ms;
@@ -39,6 +43,7 @@ public:
 private:
     uint64_t now_;
     bool auto_advance_ = false;
+    int advancing_ = 0;
 };
 
 // The clock in use (the real one unless another was installed). Installing a clock keeps every running

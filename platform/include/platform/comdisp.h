@@ -320,7 +320,7 @@ template <class C, class R, class... A> struct MemberFn<R (C::*)(A...)> {
         }
         std::tuple<Slot<A>...> slots;
         HRESULT hr = S_OK;
-        auto load = [&](auto k) {
+        [[maybe_unused]] auto load = [&](auto k) { // unused for methods without parameters
             constexpr size_t K = decltype(k)::value;
             auto& slot = std::get<K>(slots);
             if constexpr (std::remove_reference_t<decltype(slot)>::kRetval) {

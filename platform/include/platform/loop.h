@@ -19,7 +19,9 @@ PLATFORM_API bool RunModalLoop(const std::function<bool()>& done);
 
 // Watches a descriptor: callback(fd, revents) runs on the loop while the descriptor is ready for any of
 // events (POLLIN, POLLOUT; POLLERR and POLLHUP are always reported). Watching an fd again replaces its
-// watcher; events 0 keeps the watcher but pauses it.
+// watcher; events 0 keeps the watcher but pauses it. Readiness is level-triggered: a descriptor that stays
+// ready keeps the loop busy, so watch POLLOUT only while there is something to write. A descriptor closed
+// while watched is reported once (POLLNVAL) and then forgotten.
 using FdCallback = std::function<void(int fd, short revents)>;
 PLATFORM_API void WatchFd(int fd, short events, FdCallback callback);
 PLATFORM_API void UnwatchFd(int fd);

@@ -10,6 +10,7 @@
 #include "platform/loop.h"
 #include "platform/menu.h"
 #include "platform/mfc/core.h"
+#include "platform/mfc/ui.h"
 #include "platform/rect.h"
 #include "platform/region.h"
 #include "platform/registry.h"

@@ -14,6 +14,8 @@ void AudioDevice::Feed(void* self, uint8_t* out, int len) {
 
 bool AudioDevice::Open(Pull pull, void* user) {
     if (id_) return true;
+    // The program handles Ctrl-C itself; SDL would otherwise take it over when audio starts first.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_ = true;
     pull_ = pull;

@@ -37,13 +37,15 @@ void SetClock(Clock* clock) {
 
 void ManualClock::advance(uint64_t ms) {
     uint64_t target = now_ + ms;
+    ++advancing_;
     while (ui::PumpAll()) {
         auto due = ui::NextTimerDue();
         if (!due || *due > target || *due <= now_) break;
         now_ = *due;
     }
-    now_ = target;
+    if (target > now_) now_ = target;
     ui::PumpAll();
+    --advancing_;
 }
 
 } // namespace plat

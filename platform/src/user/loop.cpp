@@ -96,7 +96,7 @@ void WaitForWork() {
         if (!manual) {
             uint64_t now = clock.now();
             timeout = *due > now ? int(std::min<uint64_t>(*due - now, 0x7FFFFFFF)) : 0;
-        } else if (manual->auto_advance()) {
+        } else if (manual->jumps_when_idle()) {
             timeout = 0;
         }
     }
@@ -109,7 +109,7 @@ void WaitForWork() {
         uint64_t v;
         while (read(WakeFd(), &v, sizeof v) > 0) {}
     }
-    if (n == 0 && manual && manual->auto_advance() && due) manual->set(*due);
+    if (n == 0 && manual && manual->jumps_when_idle() && due) manual->set(*due);
 }
 
 bool PumpAll() {

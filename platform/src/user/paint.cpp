@@ -29,9 +29,25 @@ POINT SurfaceOrigin(Window* w, bool client_only) {
     return POINT{p.x - tr.left, p.y - tr.top};
 }
 
+Surface* ScreenSurface() {
+    State& st = S();
+    if (!st.screen_surface) {
+        st.screen_surface = std::make_unique<Surface>();
+        st.screen_surface->Resize(1, 1);
+    }
+    return st.screen_surface.get();
+}
+
 HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     Window* top = TopLevel(w);
-    if (!top || !top->surface) return nullptr;
+    if (!top || !top->surface) {
+        // A window with nowhere to draw (message-only) still gets a context; it draws nothing.
+        HRGN none = MakeRgn(Region());
+        HDC dc = CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, none);
+        DeleteObject(none);
+        if (dc) S().dcs[dc] = State::Dc{w->hwnd, Region()};
+        return dc;
+    }
     Region clip = VisibleRegion(w, client_only);
     if (limit) clip = Region::Combine(clip, *limit, RGN_AND);
     MarkDirty(top, clip.Box());
@@ -339,13 +355,8 @@ BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) {
 
 HDC GetDC(HWND h) {
     if (!h) {
-        State& st = S();
-        if (!st.screen_surface) {
-            st.screen_surface = std::make_unique<plat::Surface>();
-            st.screen_surface->Resize(1, 1);
-        }
-        HDC dc = plat::CreateSurfaceDC(st.screen_surface.get(), POINT{0, 0}, nullptr);
-        if (dc) st.dcs[dc] = State::Dc{nullptr, plat::Region(RECT{0, 0, 1, 1})};
+        HDC dc = plat::CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, nullptr);
+        if (dc) S().dcs[dc] = State::Dc{nullptr, plat::Region(RECT{0, 0, 1, 1})};
         return dc;
     }
     Window* w = Find(h);

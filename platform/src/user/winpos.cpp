@@ -125,11 +125,12 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
         InvalidateParentArea(w, old_area);
     }
     bool client_changed = !EqualRect(&old_client, &w->client);
+    bool whole = sized || show || client_changed || (!top && (moved || restacked));
     if ((w->style & WS_VISIBLE) && (redraw || show || (top && sized))) {
-        if (top ? (sized || show || frame) : (moved || sized || show || restacked || frame))
+        if (whole)
             InvalidateAll(w, true);
-        else if (client_changed)
-            InvalidateAll(w, true);
+        else if (frame && !EqualRect(&w->rect, &w->client))
+            w->nc_dirty = true; // the frame only
     }
     return flags;
 }

@@ -191,20 +191,4 @@ TEST_F(WakeTest, WatchedDescriptorRunsItsCallbackOnTheLoop) {
     close(fds[1]);
 }
 
-TEST_F(WakeTest, RealClockTimerEndsAWait) {
-    // A short real timer: the loop sleeps in poll until it is due, then serves it.
-    int ticks = 0;
-    static int* counter;
-    counter = &ticks;
-    UINT_PTR id = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
-        ++*counter;
-        PostQuitMessage(0);
-    });
-    DWORD before = GetTickCount();
-    plat::RunMessageLoop();
-    KillTimer(nullptr, id);
-    EXPECT_EQ(ticks, 1);
-    EXPECT_GE(GetTickCount() - before, 20u);
-}
-
 } // namespace

@@ -221,6 +221,34 @@ TEST_F(PaintTest, HiddenWindowsDoNotPaintAndMovesRepaintWhatChanged) {
     EXPECT_EQ(Of(top)->rc.left, 30);
 }
 
+TEST_F(PaintTest, FrameChangeRecomputesAndRepaintsOnlyTheFrame) {
+    HWND h = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_BORDER);
+    Settle();
+    SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_DEFERERASE);
+    Pump();
+    EXPECT_EQ(Seen(h, {WM_NCCALCSIZE, WM_NCPAINT, WM_ERASEBKGND}),
+              (std::vector<UINT>{WM_NCCALCSIZE, WM_NCPAINT}));
+    EXPECT_TRUE(paints.empty() || IsRectEmpty(&paints[0].rc));
+    // A frame change that changes the client area repaints it as well.
+    Settle();
+    g_on = [prev = g_on](HWND w, UINT m, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+        if (m == WM_NCCALCSIZE) {
+            DefWindowProc(w, m, wp, lp);
+            reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0].top += 10;
+            return 0;
+        }
+        return prev(w, m, wp, lp);
+    };
+    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    RECT r;
+    GetClientRect(h, &r);
+    EXPECT_EQ(r.bottom, 88);
+    Pump();
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(paints[0].rc.bottom, 88);
+}
+
 TEST_F(PaintTest, SurfaceFollowsTheTopLevelWindowAndFramePaintsTheBorder) {
     HWND top = Top(0, 0, 40, 30, WS_POPUP | WS_VISIBLE | WS_BORDER);
     Pump();

@@ -200,4 +200,27 @@ TEST_F(TimerTest, ModalLoopKeepsServingTimersAndPostedMessages) {
     EXPECT_GE(TimesOf(1).size(), 30u);
 }
 
+TEST_F(TimerTest, ModalLoopOpenedDuringAdvanceRunsOnToItsEnd) {
+    // A timer opens a notice that closes itself after 4000 ms; the test only advances by 1000.
+    bool closed = false;
+    on_tick = [&](HWND h, UINT_PTR id) {
+        if (id == 1) {
+            KillTimer(h, 1);
+            SetTimer(h, 2, 4000, nullptr);
+            EXPECT_TRUE(plat::RunModalLoop([&] { return closed; }));
+        }
+        if (id == 2) {
+            KillTimer(h, 2);
+            closed = true;
+        }
+    };
+    SetTimer(a, 1, 500, nullptr);
+    clock.advance(1000);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(TimesOf(2), (std::vector<DWORD>{4500}));
+    EXPECT_EQ(GetTickCount() - start, 4500u); // time never runs backwards to the target
+    clock.advance(10);
+    EXPECT_EQ(GetTickCount() - start, 4510u);
+}
+
 } // namespace

@@ -1,0 +1,103 @@
+#include "com_fixture.h"
+
+namespace rules::test {
+namespace {
+
+std::string DefaultValue(const std::string& key) {
+    char buf[512] = {};
+    LONG size = sizeof buf;
+    if (RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), buf, &size) != ERROR_SUCCESS) return "<missing>";
+    return buf;
+}
+
+std::string NamedValue(const std::string& key, const char* name) {
+    HKEY k = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return "<missing>";
+    char buf[512] = {};
+    DWORD size = sizeof buf, type = 0;
+    LONG rc = RegQueryValueEx(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(k);
+    return rc == ERROR_SUCCESS ? buf : "<missing>";
+}
+
+bool KeyExists(const std::string& key) {
+    HKEY k = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+    RegCloseKey(k);
+    return true;
+}
+
+const std::string kClassKey = "CLSID\\{6AEE4762-A7B3-4921-97FE-2297251F4EAF}";
+
+TEST_F(ArithmeticComTest, RegistersClassProgIdsAndTypeLibrary) {
+    const std::string library = LibraryPath();
+    struct {
+        std::string key, value;
+    } defaults[] = {
+        {"Orvane.Arithmetic.1", "Arithmetic Class"},
+        {"Orvane.Arithmetic.1\\CLSID", "{6AEE4762-A7B3-4921-97FE-2297251F4EAF}"},
+        {"Orvane.Arithmetic", "Arithmetic Class"},
+        {"Orvane.Arithmetic\\CLSID", "{6AEE4762-A7B3-4921-97FE-2297251F4EAF}"},
+        {"Orvane.Arithmetic\\CurVer", "Orvane.Arithmetic.1"},
+        {kClassKey, "Arithmetic Class"},
+        {kClassKey + "\\ProgID", "Orvane.Arithmetic.1"},
+        {kClassKey + "\\VersionIndependentProgID", "Orvane.Arithmetic"},
+        {kClassKey + "\\InprocServer32", library},
+        {kClassKey + "\\ToolboxBitmap32", library + ", 101"},
+        {kClassKey + "\\MiscStatus", "0"},
+        {kClassKey + "\\MiscStatus\\1", "131473"},
+        {kClassKey + "\\TypeLib", "{F55B33C7-5ED9-48F5-816E-A533254F9127}"},
+        {kClassKey + "\\Version", "1.0"},
+    };
+    for (const auto& d : defaults) EXPECT_EQ(DefaultValue(d.key), d.value) << d.key;
+    EXPECT_EQ(NamedValue(kClassKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    for (const char* k : {"\\Control", "\\Insertable", "\\Programmable"})
+        EXPECT_TRUE(KeyExists(kClassKey + k)) << k;
+    EXPECT_TRUE(KeyExists("Orvane.Arithmetic.1\\Insertable"));
+
+    BSTR path = nullptr;
+    ASSERT_EQ(QueryPathOfRegTypeLib(LIBID_OrvaneLib, 1, 0, 0, &path), S_OK);
+    EXPECT_EQ(plat::BstrToCp936(path), library);
+    SysFreeString(path);
+    CLSID clsid{};
+    EXPECT_EQ(CLSIDFromProgID(u"Orvane.Arithmetic", &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_Arithmetic);
+}
+
+TEST_F(ArithmeticComTest, UnregisteringRemovesItAll) {
+    ASSERT_EQ(Regsvr({"-u", LibraryPath()}), 0);
+    EXPECT_FALSE(KeyExists(kClassKey));
+    EXPECT_FALSE(KeyExists("Orvane.Arithmetic"));
+    EXPECT_FALSE(KeyExists("Orvane.Arithmetic.1"));
+    EXPECT_TRUE(KeyExists("CLSID"));
+    BSTR path = nullptr;
+    EXPECT_EQ(QueryPathOfRegTypeLib(LIBID_OrvaneLib, 1, 0, 0, &path), TYPE_E_LIBNOTREGISTERED);
+    plat::ComPtr<IArithmetic> a;
+    EXPECT_EQ(a.CreateInstance(CLSID_Arithmetic), REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(ArithmeticComTest, CreatedByClassIdOrProgIdWithItsInterfaces) {
+    const std::string library = LibraryPath();
+    {
+        plat::ComPtr<IArithmetic> a;
+        ASSERT_EQ(a.CreateInstance(u"Orvane.Arithmetic"), S_OK);
+        EXPECT_TRUE(plat::IsClassLibraryLoaded(library));
+        EXPECT_TRUE(a.As<ICommArithmetic>());
+        EXPECT_TRUE(a.As<IDispatch>());
+        auto container = a.As<IConnectionPointContainer>();
+        ASSERT_TRUE(container);
+        plat::ComPtr<IConnectionPoint> point;
+        EXPECT_EQ(container->FindConnectionPoint(DIID__IArithmeticEvents, point.ReleaseAndGetAddressOf()),
+                  S_OK);
+        EXPECT_EQ(container->FindConnectionPoint(plat::MakeGuid("{9BFBBC02-EFF1-101A-84ED-00AA00404D00}"),
+                                                 point.ReleaseAndGetAddressOf()),
+                  S_OK);
+        void* other = nullptr;
+        EXPECT_EQ(a->QueryInterface(IID_IClassFactory, &other), E_NOINTERFACE);
+    }
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(plat::IsClassLibraryLoaded(library));
+}
+
+} // namespace
+} // namespace rules::test
