@@ -1,6 +1,7 @@
 // Modal dialogs and the modal loop every modal window shares, with the hooks the platform's loops call.
 #include "dialog/dlg.h"
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/loop.h"
 #include "user/wnd.h"
@@ -32,8 +33,11 @@ bool ModalIdle() {
     HWND target = ModalStack().empty() ? GetActiveWindow() : ModalStack().back();
     auto& q = Scripts();
     if (q.empty()) {
+        // On a test's manual clock nothing will come: say which modal waits, as the test will hang.
         static HWND noted{};
-        if (target != noted && strcmp(GetDisplayBackend().Name(), "headless") == 0) {
+        auto* manual = dynamic_cast<ManualClock*>(&GetClock());
+        if (target != noted && manual && !manual->auto_advance() &&
+            strcmp(GetDisplayBackend().Name(), "headless") == 0) {
             noted = target;
             std::string caption(256, '\0');
             caption.resize(size_t(std::max(0, GetWindowText(target, caption.data(), 256))));
