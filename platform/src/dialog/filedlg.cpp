@@ -113,8 +113,8 @@ void Ok(HWND d, FileDialog& fd) {
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     if (typed.empty()) return;
     if (typed.find_first_of("*?") != std::string::npos) {
-        std::string spec = std::string("typed") + '\0' + typed + '\0' + '\0';
-        fd.filters[size_t(fd.filter)].patterns = ParseFilter(spec.c_str())[0].patterns;
+        std::string typed_filter = std::string("typed") + '\0' + typed + '\0' + '\0';
+        fd.filters[size_t(fd.filter)].patterns = ParseFilter(typed_filter.c_str())[0].patterns;
         Fill(d, fd);
         return;
     }
