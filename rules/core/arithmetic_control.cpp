@@ -72,16 +72,20 @@ HRESULT ArithmeticControl::AddCardsToMyHandWithoutShow(short num, card* cards) {
 HRESULT ArithmeticControl::StartOneTrick(short loc) {
     CLord* lord = Lord();
     if (!lord) return S_OK;
-    lord->m_vRecvCards.clear();
-    lord->m_vRecvGroups.clear();
-    lord->m_nFirstLoc = loc;
-    lord->m_nSendCount = 0;
-    lord->m_nLastLoc = -1;
+    ClearTrick(*lord, loc);
     lord->m_nTrickNo = int16_t(lord->m_nTrickNo + 1);
     if (lord->m_nTrickNo <= 1) lord->m_bJokerOut = 0;
     RaiseButtons(loc == 0 ? 1 : 0, 0);
     if (m_pSink) m_pSink->StartNewTrick(loc);
     return S_OK;
+}
+
+void ArithmeticControl::ClearTrick(CLord& lord, short loc) {
+    lord.m_vRecvCards.clear();
+    lord.m_vRecvGroups.clear();
+    lord.m_nFirstLoc = loc;
+    lord.m_nSendCount = 0;
+    lord.m_nLastLoc = -1;
 }
 
 void ArithmeticControl::RecordPlay(CLord& lord, short loc, const CardList& cards) {
@@ -180,11 +184,7 @@ HRESULT ArithmeticControl::SetTrickNo(short trickno, short firstloc) {
 HRESULT ArithmeticControl::StartOneTrickInRecover(short loc) {
     CLord* lord = Lord();
     if (!lord) return S_OK;
-    lord->m_vRecvCards.clear();
-    lord->m_vRecvGroups.clear();
-    lord->m_nFirstLoc = loc;
-    lord->m_nSendCount = 0;
-    lord->m_nLastLoc = -1;
+    ClearTrick(*lord, loc);
     lord->m_bJokerOut = 0;
     return S_OK;
 }

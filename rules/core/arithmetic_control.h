@@ -73,6 +73,7 @@ public:
 private:
     CLord* Lord() const;
     // Records a play of the trick: count, cards, joker flag, groups, last location.
+    void ClearTrick(CLord& lord, short loc);
     void RecordPlay(CLord& lord, short loc, const CardList& cards);
     void RaiseTurnEvents(short nextloc);
     void RaiseButtons(short issend, short isguo);
