@@ -1,7 +1,4 @@
-#include "card_text.h"
-#include "core/arithmetic_control.h"
-#include "core/lord.h"
-#include "event_log.h"
+#include "engine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +9,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-bool g_failAllocation = false;
-void* TestAllocate(std::size_t bytes) {
-    return g_failAllocation ? nullptr : std::malloc(bytes);
-}
-
-class AutoTest : public ::testing::Test {
-protected:
-    AutoTest() : control(&TestAllocate) {
-        control.SetEventSink(&log);
-        control.SetSubType(4);
-    }
-    ~AutoTest() override { g_failAllocation = false; }
-
-    CLord& Lord() { return *static_cast<CLord*>(control.Engine()); }
-    void Deal(const char* text) {
-        CardList c = Cards(text);
-        control.AddCardsToMyHand(short(c.size()), c.data());
-    }
-
-    EventLog log;
-    ArithmeticControl control;
-};
+class AutoTest : public EngineTest {};
 
 TEST_F(AutoTest, LeadsTheLowestCardAndLeavesTheHandSorted) {
     Deal("3 2 A B 3 2");
@@ -73,7 +49,7 @@ TEST_F(AutoTest, OutOfMemoryLeavesCountZeroAndRaisesNothing) {
     Deal("9 5");
     control.StartOneTrick(0);
     log.Take();
-    g_failAllocation = true;
+    failAllocation = true;
     short count = -1;
     LONG_PTR cards = 0;
     EXPECT_EQ(control.AutoSendCards(&count, &cards), E_OUTOFMEMORY);
@@ -137,7 +113,7 @@ TEST_F(AutoTest, SortedCardsFailures) {
     EXPECT_EQ(control.ReturnSortedCards(-2, in.data(), &num, &sorted), E_OUTOFMEMORY);
     EXPECT_EQ(num, 0);
     EXPECT_EQ(sorted, nullptr);
-    g_failAllocation = true;
+    failAllocation = true;
     num = -1;
     sorted = reinterpret_cast<card*>(&num);
     EXPECT_EQ(control.ReturnSortedCards(2, in.data(), &num, &sorted), E_OUTOFMEMORY);

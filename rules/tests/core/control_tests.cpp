@@ -1,7 +1,4 @@
-#include "card_text.h"
-#include "core/arithmetic_control.h"
-#include "core/lord.h"
-#include "event_log.h"
+#include "engine_fixture.h"
 #include "short_hand.h"
 
 #include <gtest/gtest.h>
@@ -13,29 +10,13 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-bool g_failAllocation = false;
-void* TestAllocate(std::size_t bytes) {
-    return g_failAllocation ? nullptr : std::malloc(bytes);
-}
-
-class ControlTest : public ::testing::Test {
+class ControlTest : public EngineTest {
 protected:
-    ControlTest() : control(&TestAllocate) {
-        control.SetEventSink(&log);
-        control.SetSubType(4);
-    }
-    ~ControlTest() override { g_failAllocation = false; }
-
-    CLord& Lord() { return *static_cast<CLord*>(control.Engine()); }
     void Play(short loc, short nextloc, const char* text) {
         CardList c = Cards(text);
         control.SetRecvCards(loc, 0, nextloc, short(c.size()), c.data());
     }
     void Pass(short loc, short nextloc) { control.SetRecvCards(loc, 0, nextloc, 0, nullptr); }
-    void Deal(const char* text) {
-        CardList c = Cards(text);
-        control.AddCardsToMyHand(short(c.size()), c.data());
-    }
     short Judge(const char* text) {
         CardList c = Cards(text);
         short yes = -1, shuai = -1;
@@ -48,9 +29,6 @@ protected:
         control.IsBomb(&bomb);
         return bomb;
     }
-
-    EventLog log;
-    ArithmeticControl control;
 };
 
 TEST(ControlWithoutEngineTest, MethodsDoNothingUntilSubType) {
