@@ -10,6 +10,18 @@ CardList CopyCards(short num, const card* cards) {
     return CardList(cards, cards + num);
 }
 
+namespace {
+
+// A selection is a handful of cards: copied one by one, as assign would call memmove for it.
+void CopySelection(CardList& to, short count, const card* cards) {
+    to.clear();
+    if (count <= 0 || !cards) return;
+    to.reserve(size_t(count));
+    for (short i = 0; i < count; ++i) to.push_back(cards[i]);
+}
+
+} // namespace
+
 ArithmeticControl::ArithmeticControl(CardAllocator allocate) : m_pAllocate(allocate) {}
 ArithmeticControl::~ArithmeticControl() = default;
 
@@ -35,10 +47,7 @@ HRESULT ArithmeticControl::Compare(short, short*) {
 HRESULT ArithmeticControl::IsChuPai(short count, card* cards, short* yes_no, short* isshuaipai) {
     CLord* lord = Lord();
     if (!lord) return S_OK;
-    if (count > 0 && cards)
-        lord->m_vCheckCards.assign(cards, cards + count);
-    else
-        lord->m_vCheckCards.clear();
+    CopySelection(lord->m_vCheckCards, count, cards);
     m_vCheckGroups.clear();
     lord->AnalyseCards(lord->m_vCheckCards, m_vCheckGroups);
     *yes_no = lord->CanPlay(m_vCheckGroups) ? 1 : 0;

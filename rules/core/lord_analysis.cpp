@@ -131,12 +131,13 @@ bool AnalyseByCounting(const CardList& cards, GroupList& out) {
     GroupKeys keys;
     int n = 0;
     int lowest = 0, lastCount = 0; // of the group made last
+    int32_t lastKey = 0;           // kept in a register, so that no key waits on the store of the one before
     while (present) {
         int v = 31 - __builtin_clz(present);
         present &= ~(1u << v);
         bool join = (v >= 3) & (v < kAce) & (lowest == v + 1) & (lastCount == count[v]);
-        int32_t grown = keys.Get((n - 1) & 15) + kOneMoreValue; // slot 15 holds 0 while n is 0
-        keys.Set(n - join, Pick(join, grown, (count[v] << kCountShift) | int32_t(kRank[v])));
+        lastKey = Pick(join, lastKey + kOneMoreValue, (count[v] << kCountShift) | int32_t(kRank[v]));
+        keys.Set(n - join, lastKey);
         n += !join;
         lastCount = count[v];
         lowest = v;
