@@ -1,21 +1,13 @@
 // Menus described as data: building them, and the registry of menu resources.
 #include "menu/menu_table.h"
-
-#include <map>
-#include <utility>
+#include "resource/resource_table.h"
 
 namespace plat {
 namespace {
 
-using Key = std::pair<uintptr_t, int>;
-
-std::map<Key, const MenuTemplate*>& Templates() {
-    static std::map<Key, const MenuTemplate*> m;
-    return m;
-}
-
-Key KeyOf(HINSTANCE module, int id) {
-    return Key{reinterpret_cast<uintptr_t>(module), id};
+ModuleResourceTable<MenuTemplate>& Templates() {
+    static ModuleResourceTable<MenuTemplate> table;
+    return table;
 }
 
 bool Fill(HMENU menu, std::span<const MenuItemTemplate> items, int depth) {
@@ -39,23 +31,20 @@ bool Fill(HMENU menu, std::span<const MenuItemTemplate> items, int depth) {
 } // namespace
 
 void RegisterMenuTemplate(HINSTANCE module, const MenuTemplate* t) {
-    if (t) Templates()[KeyOf(module, t->id)] = t;
+    if (t) Templates().Add(module, t->id, t);
 }
 
 void UnregisterMenuTemplate(HINSTANCE module, int id) {
-    Templates().erase(KeyOf(module, id));
+    Templates().Remove(module, id);
 }
 
 const MenuTemplate* FindMenuTemplate(HINSTANCE module, int id) {
-    auto& m = Templates();
-    auto it = m.find(KeyOf(module, id));
-    if (it == m.end() && module) it = m.find(KeyOf(nullptr, id));
-    return it == m.end() ? nullptr : it->second;
+    return Templates().Find(module, id);
 }
 
 std::vector<RegisteredMenu> RegisteredMenuTemplates() {
     std::vector<RegisteredMenu> out;
-    for (auto& [key, t] : Templates()) out.push_back({reinterpret_cast<HINSTANCE>(key.first), t});
+    Templates().ForEach([&](HINSTANCE module, const MenuTemplate* t) { out.push_back({module, t}); });
     return out;
 }
 
