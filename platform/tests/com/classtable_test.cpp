@@ -3,13 +3,10 @@
 #include "com_test.h"
 #include "fixture/fixture.h"
 #include "registry/regutil.h"
+#include "testing/process.h"
 
 #include <climits>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -23,15 +20,7 @@ std::string FixturePath() {
 
 // Runs regsvr in its own process, on the registry this test uses.
 int Regsvr(std::vector<std::string> args) {
-    args.insert(args.begin(), REGSVR_PROGRAM);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, REGSVR_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return plat::test::RunProgram(REGSVR_PROGRAM, std::move(args));
 }
 
 struct CounterEvents {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "event_log.h"
+#include "testing/process.h"
 
 #include <platform/comobj.h>
 #include <platform/registry.h>
@@ -12,12 +13,8 @@
 
 #include <climits>
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace rules::test {
 
@@ -28,15 +25,7 @@ inline std::string LibraryPath() {
 
 // Runs the registration program in its own process, on this test's registry.
 inline int Regsvr(std::vector<std::string> args) {
-    args.insert(args.begin(), REGSVR_PROGRAM);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, REGSVR_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return plat::test::RunProgram(REGSVR_PROGRAM, std::move(args));
 }
 
 // Every event of _IArithmeticEvents, written down as the plain control's log writes it.
