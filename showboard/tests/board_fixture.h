@@ -14,8 +14,17 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Rectangles compared and printed in test failures.
+inline bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+inline std::ostream& operator<<(std::ostream& os, const RECT& r) {
+    return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
 
 namespace showboard::test {
 
@@ -89,6 +98,13 @@ protected:
         int n = 0;
         for (int y = within.top; y < within.bottom; ++y)
             for (int x = within.left; x < within.right; ++x) n += Pixel(x, y) == c;
+        return n;
+    }
+
+    int CountNot(COLORREF c, RECT within) {
+        int n = 0;
+        for (int y = within.top; y < within.bottom; ++y)
+            for (int x = within.left; x < within.right; ++x) n += Pixel(x, y) != c;
         return n;
     }
 
