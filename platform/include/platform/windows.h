@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base.h"
+#include "platform/axhost.h"
 #include "platform/clock.h"
 #include "platform/comobj.h"
 #include "platform/controls.h"
@@ -14,6 +15,7 @@
 #include "platform/rect.h"
 #include "platform/region.h"
 #include "platform/registry.h"
+#include "platform/resource.h"
 #include "platform/sound.h"
 #include "platform/surface.h"
 #include "platform/text.h"
