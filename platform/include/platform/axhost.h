@@ -2,8 +2,10 @@
 // out. Its creation text, when not empty, is the ProgID or "{class id}" of the control to create; otherwise
 // the control is created later through the window's IAxWinHostWindow (AtlAxGetHost).
 //
-//   HWND host = CreateWindowEx(0, "AtlAxWin", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, (HMENU)300,
-//   ...); ComPtr<IUnknown> unk; AtlAxGetHost(host, unk.ReleaseAndGetAddressOf()); auto ax = unk.As<IAxWinHostWindow>();
+//   HWND host = CreateWindowEx(0, "AtlAxWin", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, id, 0, 0);
+//   ComPtr<IUnknown> unk;
+//   AtlAxGetHost(host, unk.ReleaseAndGetAddressOf());
+//   auto ax = unk.As<IAxWinHostWindow>();
 //   ax->CreateControl(u"Felto.Poke", host, nullptr);
 //   ComPtr<ICardPictureControl> poke;
 //   ax->QueryControl(ICardPictureControl::iid, poke.PutVoid());
