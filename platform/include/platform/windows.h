@@ -1,8 +1,8 @@
 // Everything a module of the system needs from the platform, in one include.
 #pragma once
 
-#include "platform/base.h"
 #include "platform/axhost.h"
+#include "platform/base.h"
 #include "platform/clock.h"
 #include "platform/comobj.h"
 #include "platform/controls.h"
