@@ -15,8 +15,13 @@ bool ValidCard(SHORT value, SHORT color) {
 
 } // namespace
 
-void CPoke::FinalRelease() {
-    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+const plat::CoClassDesc& CPoke::CoClass() {
+    static const plat::CoClassDesc d{&CLSID_CardPictureControl, "CardPictureControl",
+                                     &ICardPictureControl::Desc(), &PokeEvents::Desc()};
+    return d;
+}
+
+CPoke::~CPoke() {
     if (background_) DeleteObject(background_);
 }
 
@@ -31,7 +36,7 @@ void CPoke::Changed() {
     options_.card_w = card.cx;
     options_.card_h = card.cy;
     layout_.Compute(fan_, options_);
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (HWND w = ControlWindow()) InvalidateRect(w, nullptr, FALSE);
 }
 
 HRESULT CPoke::InitCards(SHORT type, SHORT xspace, SHORT yspace, SHORT raise, SHORT faces, SHORT, COLORREF bk,
@@ -110,11 +115,11 @@ HRESULT CPoke::RemoveAllCards() {
 HRESULT CPoke::AttachWindow(HWND hwnd) {
     if (!hwnd || !IsWindow(hwnd)) return S_OK;
     host_ = hwnd;
-    if (!hwnd_) {
-        // Not sited by a host that gave it a window: make one filling the window handed over.
+    if (!ControlWindow()) {
+        // Not activated by a container: activate in the window handed over, filling it.
         RECT r{};
         GetClientRect(hwnd, &r);
-        CreateControlWindow(hwnd, &r, 0, WS_CHILD | WS_VISIBLE);
+        DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, hwnd, &r);
     }
     return S_OK;
 }
@@ -164,7 +169,7 @@ HRESULT CPoke::SetTrumpColor(SHORT color) {
 
 HRESULT CPoke::Refresh() {
     Changed();
-    if (hwnd_) UpdateWindow(hwnd_);
+    if (HWND w = ControlWindow()) UpdateWindow(w);
     return S_OK;
 }
 
@@ -225,7 +230,7 @@ HRESULT CPoke::SetCardsUnsorted(SHORT count, LONG_PTR values, LONG_PTR colors) {
     return Load(count, values, colors, false);
 }
 
-void CPoke::Paint(HDC dc, const RECT& client) {
+void CPoke::OnDraw(HDC dc, const RECT& client) {
     if (!background_) MakeBackground();
     felto::FanArt art{face_, back_, backs_, background_};
     felto::DrawFan(dc, client, fan_, layout_, art);
@@ -238,17 +243,11 @@ void CPoke::OnClick(POINT p) {
     fan_.ToggleSelected(hit);
     Changed();
     auto hold = KeepAlive();
-    events_.Fire(PokeEventDisp::PokeNotify, LONG(hit));
+    PokeEvents::PokeNotify(Events(), LONG(hit));
 }
 
 void CPoke::OnRequestSend() {
     if (options_.raise <= 0) return;
     auto hold = KeepAlive();
-    events_.Fire(PokeEventDisp::PokeRequestSend);
-}
-
-HRESULT CPoke::GetEventSourceIid(IID* source) {
-    if (!source) return E_POINTER;
-    *source = DIID__IPokeEvents;
-    return S_OK;
+    PokeEvents::PokeRequestSend(Events());
 }

@@ -8,16 +8,14 @@
 #include "core/fan.h"
 
 #include <felto/poke_iface.h>
-#include <platform/comobj.h>
-#include <platform/mfc/ctlhost.h>
+#include <platform/comctl.h>
 
 #include <span>
 
-class CPoke
-    : public plat::Object<CPoke, ICardPictureControl, IConnectionPointContainer, plat::IWindowedControl> {
+class CPoke : public plat::Control<CPoke, ICardPictureControl> {
 public:
-    static std::span<const DispEntry> DispatchMap();
-    void FinalRelease();
+    static const plat::CoClassDesc& CoClass();
+    ~CPoke();
 
     HRESULT STDMETHODCALLTYPE Spare1() { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Spare2() { return E_NOTIMPL; }
@@ -61,22 +59,19 @@ public:
     HRESULT STDMETHODCALLTYPE SetCards(SHORT count, LONG_PTR values, LONG_PTR colors);
     HRESULT STDMETHODCALLTYPE SetCardsUnsorted(SHORT count, LONG_PTR values, LONG_PTR colors);
 
-    // IWindowedControl
-    HWND STDMETHODCALLTYPE CreateControlWindow(HWND parent, const RECT* rect, UINT id, DWORD style);
-    HRESULT STDMETHODCALLTYPE GetEventSourceIid(IID* source);
+    // The control's window (a class of its own, taking clicks) and its drawing.
+    HWND CreateControlWindow(HWND parent, const RECT& pos) override;
+    void OnDraw(HDC hdc, const RECT& bounds) override;
 
     // The window's messages.
-    void Paint(HDC dc, const RECT& client);
     void OnClick(POINT p);
     void OnRequestSend();
-    void OnDestroyed() { hwnd_ = nullptr; }
 
 private:
     HRESULT Load(SHORT count, LONG_PTR values, LONG_PTR colors, bool sorted);
     void Changed(); // lays the fan out again and asks for a repaint
     void MakeBackground();
 
-    plat::ConnectionPoint events_{this, DIID__IPokeEvents};
     felto::Fan fan_;
     felto::FanLayout layout_;
     felto::LayoutOptions options_;

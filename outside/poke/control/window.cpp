@@ -22,7 +22,7 @@ void PaintWindow(HWND hwnd, CPoke* control) {
         HDC mem = CreateCompatibleDC(dc);
         HBITMAP bmp = CreateCompatibleBitmap(dc, client.right, client.bottom);
         HGDIOBJ old = SelectObject(mem, bmp);
-        control->Paint(mem, client);
+        control->OnDraw(mem, client);
         BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
         SelectObject(mem, old);
         DeleteObject(bmp);
@@ -43,10 +43,7 @@ LRESULT CALLBACK PokeWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONDOWN:
         if (control) control->OnRequestSend();
         return 0;
-    case WM_NCDESTROY:
-        if (control) control->OnDestroyed();
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-        break;
+    case WM_NCDESTROY: SetWindowLongPtr(hwnd, GWLP_USERDATA, 0); break;
     }
     return DefWindowProc(hwnd, msg, wp, lp);
 }
@@ -67,11 +64,9 @@ struct WindowClass {
 
 } // namespace
 
-HWND CPoke::CreateControlWindow(HWND parent, const RECT* rect, UINT id, DWORD style) {
-    if (hwnd_) return hwnd_;
-    RECT r = rect ? *rect : RECT{};
-    hwnd_ = CreateWindowEx(0, kWindowClass, "", style | WS_CHILD, r.left, r.top, r.right - r.left,
-                           r.bottom - r.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr, nullptr);
-    if (hwnd_) SetWindowLongPtr(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    return hwnd_;
+HWND CPoke::CreateControlWindow(HWND parent, const RECT& r) {
+    HWND hwnd = CreateWindowEx(0, kWindowClass, "", WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                               r.bottom - r.top, parent, nullptr, nullptr, nullptr);
+    if (hwnd) SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return hwnd;
 }

@@ -10,8 +10,9 @@
 //   ComPtr<ICardPictureControl> poke;
 //   ax->QueryControl(ICardPictureControl::iid, poke.PutVoid());
 //
-// A control with a window of its own (plat::IWindowedControl) gets it as a child filling the host's client
-// area, resized with the host; the host holds the control until the host window is destroyed.
+// The control is sited through the shared container site (ctlsite.h): activated in place, its window a child
+// filling the host's client area and resized with it. The host holds the control until its window is
+// destroyed.
 #pragma once
 
 #include "platform/com.h"

@@ -1,8 +1,7 @@
-// The "AtlAxWin" host window and its host object. Siting a control in the window (SiteControl) is the one
-// place that speaks to the control about its window.
+// The "AtlAxWin" host window and its host object; the container side is the shared control site.
 #include "platform/axhost.h"
 #include "platform/comobj.h"
-#include "platform/mfc/ctlhost.h"
+#include "platform/ctlsite.h"
 #include "platform/text.h"
 #include "platform/user.h"
 
@@ -12,36 +11,24 @@ namespace plat {
 namespace {
 
 class AxHost;
-
 std::map<HWND, AxHost*>& Hosts() {
     static std::map<HWND, AxHost*> hosts;
     return hosts;
 }
 
-// Gives the control its window inside the host; null when the control has none.
-HWND SiteControl(HWND host, IUnknown* control) {
-    ComPtr<IWindowedControl> windowed;
-    if (FAILED(control->QueryInterface(IWindowedControl::iid, windowed.PutVoid()))) return nullptr;
-    RECT r{};
-    GetClientRect(host, &r);
-    return windowed->CreateControlWindow(host, &r, 0, WS_CHILD | WS_VISIBLE);
-}
-
+// The host object of one window: the IAxWinHostWindow face of the container site that holds its control.
 class AxHost : public Object<AxHost, IAxWinHostWindow> {
 public:
     void Bind(HWND hwnd) { hwnd_ = hwnd; }
 
     // The window is going: the control and its connection go with it.
     void Unbind() {
-        Release_();
+        Close();
         hwnd_ = nullptr;
     }
 
     void Resize() {
-        if (!child_ || !IsWindow(child_)) return;
-        RECT r{};
-        GetClientRect(hwnd_, &r);
-        MoveWindow(child_, 0, 0, r.right, r.bottom, TRUE);
+        if (site_) site_->Move(ClientRect());
     }
 
     HRESULT STDMETHODCALLTYPE CreateControl(LPCOLESTR name, HWND hwnd, IStream* stream) {
@@ -69,43 +56,49 @@ public:
         if (!control) return E_INVALIDARG;
         if (hwnd && hwnd != hwnd_) return E_INVALIDARG;
         if (!hwnd_) return E_UNEXPECTED;
-        Release_();
-        control_ = control;
-        child_ = SiteControl(hwnd_, control);
-        return S_OK;
+        Close();
+        site_ = ControlSite::New();
+        HRESULT hr = site_->Attach(control, hwnd_, ClientRect(), 0, WS_VISIBLE);
+        if (FAILED(hr)) Close();
+        return hr;
     }
 
     HRESULT STDMETHODCALLTYPE QueryControl(REFIID riid, void** ppv) {
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
-        if (!control_) return E_FAIL;
-        return control_->QueryInterface(riid, ppv);
+        if (!Control()) return E_FAIL;
+        return Control()->QueryInterface(riid, ppv);
     }
 
-    IUnknown* Control() const { return control_.Get(); }
+    IUnknown* Control() const { return site_ ? site_->Control() : nullptr; }
 
 private:
+    RECT ClientRect() const {
+        RECT r{};
+        GetClientRect(hwnd_, &r);
+        return r;
+    }
+
     void Advise(REFIID iid, IUnknown* sink) {
         ComPtr<IConnectionPointContainer> cpc;
-        if (FAILED(control_->QueryInterface(IID_IConnectionPointContainer, cpc.PutVoid()))) return;
+        if (FAILED(Control()->QueryInterface(IID_IConnectionPointContainer, cpc.PutVoid()))) return;
         ComPtr<IConnectionPoint> point;
         if (FAILED(cpc->FindConnectionPoint(iid, point.ReleaseAndGetAddressOf()))) return;
         if (SUCCEEDED(point->Advise(sink, &cookie_))) point_ = point;
     }
 
-    void Release_() {
+    void Close() {
         if (point_) point_->Unadvise(cookie_);
         point_ = nullptr;
         cookie_ = 0;
-        HWND child = std::exchange(child_, nullptr);
-        ComPtr<IUnknown> control = std::move(control_);
-        control = nullptr; // a control that owns its window destroys it here
-        if (child && IsWindow(child)) DestroyWindow(child);
+        if (ControlSite* site = std::exchange(site_, nullptr)) {
+            site->Close();
+            site->Release();
+        }
     }
 
     HWND hwnd_ = nullptr;
-    HWND child_ = nullptr;
-    ComPtr<IUnknown> control_;
+    ControlSite* site_ = nullptr;
     ComPtr<IConnectionPoint> point_;
     DWORD cookie_ = 0;
 };

@@ -8,90 +8,83 @@
 // value v (2 to 13); row 4 holds the small joker in column 0 and the big joker in column 1.
 #pragma once
 
-#include <platform/com.h>
+#include <platform/comiface.h>
 
 inline constexpr GUID LIBID_FELTOLib = plat::MakeGuid("{FADFD1BB-6486-49FA-9081-FED28F439693}");
 inline constexpr CLSID CLSID_CardPictureControl = plat::MakeGuid("{3F1C7A52-8E0B-4D6A-9C25-7B4E1D0A6F93}");
-inline constexpr IID DIID__IPokeEvents = plat::MakeGuid("{CBC5AFDC-9838-4766-B3CC-555BDB87CCCD}");
 inline constexpr char kPokeProgId[] = "Felto.Poke";
-
-// Dispatch ids of the events.
-namespace PokeEventDisp {
-inline constexpr DISPID PokeNotify = 1; // (LONG position): a click changed the selection at that position
-inline constexpr DISPID PokeRequestSend = 2; // (): a double click or a right click asks to play the selection
-} // namespace PokeEventDisp
 
 // Value of InitCards' `faces` argument that shows every card by its back.
 inline constexpr SHORT kPokeShowBacks = 10;
 
-struct ICardPictureControl : IDispatch {
-    static constexpr IID iid = plat::MakeGuid("{6CE1E9A5-17B2-4049-B97A-D1DC0762BFF1}");
-    using Base = IDispatch;
-    virtual HRESULT STDMETHODCALLTYPE Spare1() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare2() = 0;
-    // type: kept, no effect; raise: how far a selected card stands out (0: the fan takes no clicks);
-    // faces: 0 the faces, kPokeShowBacks the backs; reserved: 0. The bitmaps stay the caller's.
-    virtual HRESULT STDMETHODCALLTYPE InitCards(SHORT type, SHORT xspace, SHORT yspace, SHORT raise,
-                                                SHORT faces, SHORT reserved, COLORREF bk, HBITMAP back,
-                                                HBITMAP face) = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddCard(SHORT value, SHORT color) = 0; // in hand order
-    virtual HRESULT STDMETHODCALLTYPE Spare5() = 0;
-    virtual HRESULT STDMETHODCALLTYPE RemoveCard(SHORT value, SHORT color) = 0; // the first equal card
-    // Outside the fan: nothing, value and color untouched.
-    virtual HRESULT STDMETHODCALLTYPE GetCardAt(SHORT index, SHORT* value, SHORT* color) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCardCount(SHORT* count) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare9() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare10() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare11() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare12() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetCardBitmaps(HBITMAP back, HBITMAP face) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare14() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare15() = 0;
-    // A one-dimensional SAFEARRAY of VT_I2 fan positions (lower bound 0), VT_EMPTY when nothing is selected;
-    // the caller destroys it (VariantClear).
-    virtual HRESULT STDMETHODCALLTYPE GetSelectedCards(VARIANT* positions) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare17() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare18() = 0;
-    virtual HRESULT STDMETHODCALLTYPE RemoveAllCards() = 0;
-    // The window the control draws in; a control not yet given a window by its host makes its own in it.
-    virtual HRESULT STDMETHODCALLTYPE AttachWindow(HWND hwnd) = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddCardUnsorted(SHORT value, SHORT color) = 0; // at the end
-    virtual HRESULT STDMETHODCALLTYPE SetBkColor(COLORREF bk) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetVertical(SHORT vertical) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare24() = 0;
-    // 0: no limit. A fan longer than its limit is squeezed (its spacing shrinks, down to 2 pixels).
-    virtual HRESULT STDMETHODCALLTYPE SetMaxSize(LONG width, LONG height) = 0;
-    // The fan's size; an empty fan is 0 long and one card (plus the raise) across.
-    virtual HRESULT STDMETHODCALLTYPE GetSize(LONG* width, LONG* height) = 0;
-    // trump: a value ranked under the jokers and above every other (0: none); sortwithcolor: suits kept
-    // together, the trump colour's first.
-    virtual HRESULT STDMETHODCALLTYPE SetTrump(SHORT trump, SHORT sortwithcolor) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetTrumpColor(SHORT color) = 0; // -1: none
-    virtual HRESULT STDMETHODCALLTYPE Refresh() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare30() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Rearrange() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetSelectedCount(SHORT* count) = 0;
-    // 1: a gap between the suits (jokers, the trump value and each colour are groups of their own).
-    virtual HRESULT STDMETHODCALLTYPE SetSeparate(SHORT separate) = 0;
-    virtual HRESULT STDMETHODCALLTYPE EchoNotify(LONG value, LONG extra) = 0; // acknowledges PokeNotify
-    virtual HRESULT STDMETHODCALLTYPE Spare35() = 0;
-    // A pattern bitmap tiled under the fan in place of the colour; 0 goes back to the colour. Stays the
-    // caller's.
-    virtual HRESULT STDMETHODCALLTYPE SetBkBitmap(HBITMAP bk) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Spare37() = 0;
-    // Sorts in hand order; raise (when 0 or more) becomes the fan's raise.
-    virtual HRESULT STDMETHODCALLTYPE SortCards(SHORT raise) = 0;
-    // values, colors: addresses of count 16-bit numbers each. The selection is cleared.
-    virtual HRESULT STDMETHODCALLTYPE SetCards(SHORT count, LONG_PTR values, LONG_PTR colors) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetCardsUnsorted(SHORT count, LONG_PTR values, LONG_PTR colors) = 0;
-};
+// InitCards: type is kept and has no effect; raise is how far a selected card stands out (0: the fan takes no
+// clicks); faces 0 shows the faces, kPokeShowBacks the backs; reserved is 0. Bitmaps stay the caller's.
+// AddCard puts the card in hand order, AddCardUnsorted at the end; RemoveCard removes the first equal card.
+// GetCardAt outside the fan does nothing (value and color untouched).
+// GetSelectedCards: a one-dimensional SAFEARRAY of VT_I2 fan positions (lower bound 0), VT_EMPTY when none
+// is selected; the caller destroys it (VariantClear).
+// AttachWindow: the window the control draws in; a control its host has not given a window makes its own.
+// SetMaxSize: 0 is no limit; a fan longer than its limit is squeezed (its spacing shrinks, down to 2).
+// GetSize: the fan's size; an empty fan is 0 long and one card (plus the raise) across.
+// SetTrump: trump is a value ranked under the jokers and above every other (0: none); sortwithcolor keeps the
+// suits together, the trump colour's first (SetTrumpColor, -1: none).
+// SetSeparate(1): a gap between groups (jokers, the trump value, each colour).
+// EchoNotify acknowledges a PokeNotify. SetBkBitmap: a pattern tiled under the fan in place of the colour
+// (0: back to the colour), the caller's. SortCards sorts in hand order; raise (0 or more) becomes the raise.
+// SetCards, SetCardsUnsorted: values and colors are the addresses of count 16-bit numbers each; the
+// selection is cleared.
+#define ICARDPICTURECONTROL_METHODS(X)                                                                       \
+    X(Method, 1, Spare1, ())                                                                                 \
+    X(Method, 2, Spare2, ())                                                                                 \
+    X(Method, 3, InitCards,                                                                                  \
+      (SHORT type, SHORT xspace, SHORT yspace, SHORT raise, SHORT faces, SHORT reserved, COLORREF bk,        \
+       HBITMAP back, HBITMAP face))                                                                          \
+    X(Method, 4, AddCard, (SHORT value, SHORT color))                                                        \
+    X(Method, 5, Spare5, ())                                                                                 \
+    X(Method, 6, RemoveCard, (SHORT value, SHORT color))                                                     \
+    X(Method, 7, GetCardAt, (SHORT index, SHORT * value, SHORT * color))                                     \
+    X(Method, 8, GetCardCount, (SHORT * count))                                                              \
+    X(Method, 9, Spare9, ())                                                                                 \
+    X(Method, 10, Spare10, ())                                                                               \
+    X(Method, 11, Spare11, ())                                                                               \
+    X(Method, 12, Spare12, ())                                                                               \
+    X(Method, 13, SetCardBitmaps, (HBITMAP back, HBITMAP face))                                              \
+    X(Method, 14, Spare14, ())                                                                               \
+    X(Method, 15, Spare15, ())                                                                               \
+    X(Method, 16, GetSelectedCards, (VARIANT * positions))                                                   \
+    X(Method, 17, Spare17, ())                                                                               \
+    X(Method, 18, Spare18, ())                                                                               \
+    X(Method, 19, RemoveAllCards, ())                                                                        \
+    X(Method, 20, AttachWindow, (HWND hwnd))                                                                 \
+    X(Method, 21, AddCardUnsorted, (SHORT value, SHORT color))                                               \
+    X(Method, 22, SetBkColor, (COLORREF bk))                                                                 \
+    X(Method, 23, SetVertical, (SHORT vertical))                                                             \
+    X(Method, 24, Spare24, ())                                                                               \
+    X(Method, 25, SetMaxSize, (LONG width, LONG height))                                                     \
+    X(Method, 26, GetSize, (LONG * width, LONG * height))                                                    \
+    X(Method, 27, SetTrump, (SHORT trump, SHORT sortwithcolor))                                              \
+    X(Method, 28, SetTrumpColor, (SHORT color))                                                              \
+    X(Method, 29, Refresh, ())                                                                               \
+    X(Method, 30, Spare30, ())                                                                               \
+    X(Method, 31, Rearrange, ())                                                                             \
+    X(Method, 32, GetSelectedCount, (SHORT * count))                                                         \
+    X(Method, 33, SetSeparate, (SHORT separate))                                                             \
+    X(Method, 34, EchoNotify, (LONG value, LONG extra))                                                      \
+    X(Method, 35, Spare35, ())                                                                               \
+    X(Method, 36, SetBkBitmap, (HBITMAP bk))                                                                 \
+    X(Method, 37, Spare37, ())                                                                               \
+    X(Method, 38, SortCards, (SHORT raise))                                                                  \
+    X(Method, 39, SetCards, (SHORT count, LONG_PTR values, LONG_PTR colors))                                 \
+    X(Method, 40, SetCardsUnsorted, (SHORT count, LONG_PTR values, LONG_PTR colors))
+PLAT_INTERFACE(ICardPictureControl, IDispatch, "{6CE1E9A5-17B2-4049-B97A-D1DC0762BFF1}",
+               ICARDPICTURECONTROL_METHODS);
+PLAT_DISPIDS(PokeDisp, ICARDPICTURECONTROL_METHODS)
 
-// Dispatch ids: the positions.
-namespace PokeDisp {
-inline constexpr DISPID InitCards = 3, AddCard = 4, RemoveCard = 6, GetCardAt = 7, GetCardCount = 8,
-                        SetCardBitmaps = 13, GetSelectedCards = 16, RemoveAllCards = 19, AttachWindow = 20,
-                        AddCardUnsorted = 21, SetBkColor = 22, SetVertical = 23, SetMaxSize = 25,
-                        GetSize = 26, SetTrump = 27, SetTrumpColor = 28, Refresh = 29, Rearrange = 31,
-                        GetSelectedCount = 32, SetSeparate = 33, EchoNotify = 34, SetBkBitmap = 36,
-                        SortCards = 38, SetCards = 39, SetCardsUnsorted = 40;
-} // namespace PokeDisp
+// PokeNotify: a click changed the selection at that fan position. PokeRequestSend: a double click or a right
+// click asks to play the selection.
+#define POKE_EVENTS(X)                                                                                       \
+    X(1, PokeNotify, (LONG position))                                                                        \
+    X(2, PokeRequestSend, ())
+PLAT_EVENTS(PokeEvents, "_IPokeEvents", "{CBC5AFDC-9838-4766-B3CC-555BDB87CCCD}", POKE_EVENTS);
+PLAT_DISPIDS_OF_EVENTS(PokeEventDisp, POKE_EVENTS)
+inline constexpr IID DIID__IPokeEvents = PokeEvents::iid;
