@@ -21,6 +21,12 @@ template <class H> H Handle(LONG_PTR h) {
 
 CShowBoard::CShowBoard() : m_board(std::make_unique<Board>()) {}
 
+const plat::CoClassDesc& CShowBoard::CoClass() {
+    static const plat::CoClassDesc d{&CLSID_ShowBoard, "ShowBoard", &IShowBoard::Desc(),
+                                     &ShowBoardEvents::Desc()};
+    return d;
+}
+
 void CShowBoard::FinalRelease() {
     m_board.reset();
 }
@@ -29,37 +35,40 @@ void CShowBoard::FinalRelease() {
 
 HRESULT CShowBoard::put_BackColor(OLE_COLOR clr) {
     m_board->SetColor(clr, m_board->m_clrForeColor);
+    PropertyChanged(ShowBoardDisp::put_BackColor);
     m_board->InvalidateBoard();
     return S_OK;
 }
 HRESULT CShowBoard::get_BackColor(OLE_COLOR* clr) {
-    if (!clr) return E_POINTER;
+    if (HRESULT hr = RequirePointers(__func__, clr); FAILED(hr)) return hr;
     *clr = m_board->m_clrBackColor;
     return S_OK;
 }
 HRESULT CShowBoard::put_ForeColor(OLE_COLOR clr) {
     if (clr == m_board->m_clrForeColor) return S_OK;
     m_board->SetColor(m_board->m_clrBackColor, clr);
+    PropertyChanged(ShowBoardDisp::put_ForeColor);
     m_board->InvalidateBoard();
     return S_OK;
 }
 HRESULT CShowBoard::get_ForeColor(OLE_COLOR* clr) {
-    if (!clr) return E_POINTER;
+    if (HRESULT hr = RequirePointers(__func__, clr); FAILED(hr)) return hr;
     *clr = m_board->m_clrForeColor;
     return S_OK;
 }
+// The picture is kept and handed back; the platform has no picture objects whose bitmap could become the
+// background, so the background stays what SetColor and SetBkBitmap made it.
 HRESULT CShowBoard::putref_Picture(IDispatch* picture) {
     m_pPicture = plat::ComPtr<IDispatch>(picture);
+    PropertyChanged(ShowBoardDisp::putref_Picture);
     m_board->InvalidateBoard();
     return S_OK;
 }
 HRESULT CShowBoard::put_Picture(IDispatch* picture) {
-    m_pPicture = plat::ComPtr<IDispatch>(picture);
-    m_board->InvalidateBoard();
-    return S_OK;
+    return putref_Picture(picture);
 }
 HRESULT CShowBoard::get_Picture(IDispatch** picture) {
-    if (!picture) return E_POINTER;
+    if (HRESULT hr = RequirePointers(__func__, picture); FAILED(hr)) return hr;
     *picture = m_pPicture.Get();
     if (*picture) (*picture)->AddRef();
     return S_OK;
@@ -199,19 +208,21 @@ HRESULT CShowBoard::InitScrollBar(LONG_PTR instance, LONG_PTR) {
     m_board->InitScrollBar(Handle<HINSTANCE>(instance));
     return S_OK;
 }
+// The platform offers no property frame; the board's colours are set through its methods.
 HRESULT CShowBoard::Setup() {
     return S_OK;
 }
 
 // ---- The container's side ----
 
-HWND CShowBoard::CreateControlWindow(HWND parent, const RECT* rect, UINT id, DWORD style) {
-    RECT r = rect ? *rect : RECT{};
-    return m_board->CreateBoard(parent, r, id, style) ? m_board->m_hWnd : nullptr;
+HWND CShowBoard::CreateControlWindow(HWND parent, const RECT& pos) {
+    return m_board->CreateBoard(parent, pos, 0, WS_VISIBLE) ? m_board->m_hWnd : nullptr;
 }
 
-HRESULT CShowBoard::GetEventSourceIid(IID* source) {
-    if (!source) return E_POINTER;
-    *source = IID_NULL; // the event interface is declared, but no connection point offers it
-    return S_OK;
+HRESULT CShowBoard::FindConnectionPoint(REFIID riid, IConnectionPoint** cp) {
+    if (riid == DIID__IShowBoardEvents) {
+        if (cp) *cp = nullptr;
+        return CONNECT_E_NOCONNECTION; // declared, never offered
+    }
+    return FindConnectionPointOf(riid, cp);
 }

@@ -1,25 +1,24 @@
-// The score board control ShowBoard: a COM shell over the board window. Its methods reach the board
-// through the dual interface IShowBoard (vtable or Invoke by dispatch id); the container asks it for its
-// window. It raises no events.
+// The score board control ShowBoard: the control shell over the board window. Its methods reach the board
+// through the dual interface IShowBoard (vtable or Invoke by dispatch id); the container activates it and
+// gets the board window as its child. It raises no events: its class information names _IShowBoardEvents,
+// but the only connection point is the property-notify one.
 #pragma once
 
 #include "core/board.h"
 
-#include <platform/comobj.h>
-#include <platform/mfc/ctlhost.h>
+#include <platform/comctl.h>
 #include <showboard/showboard_iface.h>
 
 #include <memory>
-#include <span>
 
-inline constexpr IID IID_IPropertyNotifySink = plat::MakeGuid("{9BFBBC02-EFF1-101A-84ED-00AA00404D00}");
-
-class CShowBoard
-    : public plat::Object<CShowBoard, IShowBoard, IConnectionPointContainer, plat::IWindowedControl> {
+class CShowBoard : public plat::Control<CShowBoard, IShowBoard> {
 public:
     CShowBoard();
-    static std::span<const DispEntry> DispatchMap();
+    static const plat::CoClassDesc& CoClass();
     void FinalRelease();
+
+    HWND CreateControlWindow(HWND parent, const RECT& pos) override;
+    HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** cp);
 
     HRESULT STDMETHODCALLTYPE put_BackColor(OLE_COLOR clr) override;
     HRESULT STDMETHODCALLTYPE get_BackColor(OLE_COLOR* clr) override;
@@ -68,12 +67,7 @@ public:
                                                 SHORT ismulti, SHORT alignstyle, SHORT isempty) override;
     HRESULT STDMETHODCALLTYPE FocusMe(SHORT id, SHORT parentid, SHORT isfocus) override;
 
-    // plat::IWindowedControl
-    HWND STDMETHODCALLTYPE CreateControlWindow(HWND parent, const RECT* rect, UINT id, DWORD style) override;
-    HRESULT STDMETHODCALLTYPE GetEventSourceIid(IID* source) override;
-
 private:
-    plat::ConnectionPoint m_propertyNotify{this, IID_IPropertyNotifySink};
     std::unique_ptr<showboard::Board> m_board;
     plat::ComPtr<IDispatch> m_pPicture;
 };

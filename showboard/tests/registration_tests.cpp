@@ -85,8 +85,8 @@ TEST_F(BoardTest, InvokeByDispatchIdReachesTheSameMethods) {
               S_OK);
     VARIANT got{};
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    ASSERT_EQ(board->Invoke(ShowBoardDisp::BackColor, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &got, nullptr,
-                            nullptr),
+    ASSERT_EQ(board->Invoke(ShowBoardDisp::get_BackColor, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &got,
+                            nullptr, nullptr),
               S_OK);
     EXPECT_EQ(COLORREF(got.ulVal), RGB(10, 20, 30));
     EXPECT_EQ(Pixel(5, 5), kPaper) << "SetColor does not redraw";

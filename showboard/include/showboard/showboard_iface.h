@@ -3,113 +3,73 @@
 // link its library.
 #pragma once
 
-#include <platform/com.h>
+#include <platform/comiface.h>
 #include <rules/card.h>
 
 typedef DWORD OLE_COLOR;
 
 inline constexpr GUID LIBID_VANTRIXLib = plat::MakeGuid("{CDB5656E-3B42-40F7-84FE-46FF7691C6E8}");
 inline constexpr CLSID CLSID_ShowBoard = plat::MakeGuid("{D58DC3A5-4C7A-435A-8725-792B5BF1F7F6}");
-inline constexpr IID DIID__IShowBoardEvents = plat::MakeGuid("{FE5A0DFA-7ED0-4CB3-A5F1-5AEC2F91D1CE}");
 
 // Arguments typed LONG_PTR carry in-process addresses and handles: a narrow CP936 string, an array of
 // `card`, an HICON, an HBITMAP or an HINSTANCE. Colours are COLORREF values. Every method answers S_OK.
-struct IShowBoard : IDispatch {
-    static constexpr IID iid = plat::MakeGuid("{38E6DB80-9BD0-4CE5-A438-D251DC5947E9}");
-    using Base = IDispatch;
-    virtual HRESULT STDMETHODCALLTYPE put_BackColor(OLE_COLOR clr) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_BackColor(OLE_COLOR* clr) = 0;
-    virtual HRESULT STDMETHODCALLTYPE put_ForeColor(OLE_COLOR clr) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_ForeColor(OLE_COLOR* clr) = 0;
-    // The picture object (a picture's dispatch interface).
-    virtual HRESULT STDMETHODCALLTYPE putref_Picture(IDispatch* picture) = 0;
-    virtual HRESULT STDMETHODCALLTYPE put_Picture(IDispatch* picture) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_Picture(IDispatch** picture) = 0;
+// The picture is a picture object's dispatch interface.
+#define ISHOWBOARD_METHODS(X)                                                                                \
+    X(PropPut, -501, put_BackColor, (OLE_COLOR clr))                                                         \
+    X(PropGet, -501, get_BackColor, (OLE_COLOR * pclr))                                                      \
+    X(PropPut, -513, put_ForeColor, (OLE_COLOR clr))                                                         \
+    X(PropGet, -513, get_ForeColor, (OLE_COLOR * pclr))                                                      \
+    X(PropPutRef, -523, putref_Picture, (IDispatch * pPicture))                                              \
+    X(PropPut, -523, put_Picture, (IDispatch * pPicture))                                                    \
+    X(PropGet, -523, get_Picture, (IDispatch * *ppPicture))                                                  \
+    X(Method, 1, AddString,                                                                                  \
+      (SHORT id, SHORT parentid, SHORT count, LONG_PTR str, SHORT ismulti, SHORT alignstyle, SHORT isempty)) \
+    X(Method, 2, Redraw, ())                                                                                 \
+    X(Method, 3, AddOneIcon,                                                                                 \
+      (SHORT id, SHORT parentid, LONG_PTR icon, SHORT showwidth, SHORT showheight, SHORT alignstyle,         \
+       SHORT isempty))                                                                                       \
+    X(Method, 4, AddPoke,                                                                                    \
+      (SHORT id, SHORT parentid, SHORT xinter, SHORT yinter, SHORT isvertical, SHORT alignstyle,             \
+       SHORT poke_separate_type, SHORT is_separate))                                                         \
+    X(Method, 5, AddOneRow, (SHORT id, SHORT alignstyle, SHORT isempty))                                     \
+    X(Method, 6, AddCards, (SHORT id, SHORT count, LONG_PTR cards, SHORT issort))                            \
+    X(Method, 7, SetColor, (LONG bk, LONG fore))                                                             \
+    X(Method, 8, InitScrollBar, (LONG_PTR instance, LONG_PTR cardsbmp))                                      \
+    X(Method, 9, SetString, (SHORT parentid, SHORT id, SHORT count, LONG_PTR str))                           \
+    X(Method, 10, SetIcon, (SHORT parentid, SHORT id, LONG_PTR icon))                                        \
+    X(Method, 11, DeleteAllCards, (SHORT id))                                                                \
+    X(Method, 12, SetCardBitmap, (LONG_PTR card, LONG_PTR back))                                             \
+    X(Method, 13, SetRowHeight, (SHORT height))                                                              \
+    X(Method, 14, SetTimerStyle, (SHORT parentid, SHORT id, SHORT istimer))                                  \
+    X(Method, 15, SetTimerOut, (SHORT timer))                                                                \
+    X(Method, 16, SetAlign, (SHORT parentid, SHORT id, SHORT alignstyle))                                    \
+    X(Method, 17, Setup, ())                                                                                 \
+    X(Method, 18, AddCardsToOneRow, (SHORT id, SHORT parentid, SHORT count, LONG_PTR cards, SHORT issort))   \
+    X(Method, 19, DeleteAllCardsFromRow, (SHORT id, SHORT parentid))                                         \
+    X(Method, 20, SetTrump, (SHORT trump, SHORT trumpcolor))                                                 \
+    X(Method, 21, DeleteCards, (SHORT id, SHORT parentid, SHORT count, LONG_PTR cards))                      \
+    X(Method, 22, SetFocus, (SHORT parentid, SHORT id, SHORT isfocus))                                       \
+    X(Method, 23, SetBkBitmap, (LONG_PTR bitmap))                                                            \
+    X(Method, 24, SetTextColor, (SHORT parentid, SHORT id, LONG color))                                      \
+    X(Method, 25, SetSmallCardBitmap, (LONG_PTR card, LONG_PTR back))                                        \
+    X(Method, 26, AddSmallPoke,                                                                              \
+      (SHORT id, SHORT parentid, SHORT xinter, SHORT yinter, SHORT isvertical, SHORT alignstyle,             \
+       SHORT poke_separate_type, SHORT is_separate))                                                         \
+    X(Method, 27, AddPoke_WithTop,                                                                           \
+      (SHORT id, SHORT parentid, SHORT xinter, SHORT yinter, SHORT isvertical, SHORT alignstyle,             \
+       SHORT poke_separate_type, SHORT is_separate))                                                         \
+    X(Method, 28, AddString_WithTop,                                                                         \
+      (SHORT id, SHORT parentid, SHORT count, LONG_PTR str, SHORT ismulti, SHORT alignstyle, SHORT isempty)) \
+    X(Method, 29, FocusMe, (SHORT id, SHORT parentid, SHORT isfocus))
 
-    virtual HRESULT STDMETHODCALLTYPE AddString(SHORT id, SHORT parentid, SHORT count, LONG_PTR str,
-                                                SHORT ismulti, SHORT alignstyle, SHORT isempty) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Redraw() = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddOneIcon(SHORT id, SHORT parentid, LONG_PTR icon, SHORT showwidth,
-                                                 SHORT showheight, SHORT alignstyle, SHORT isempty) = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddPoke(SHORT id, SHORT parentid, SHORT xinter, SHORT yinter,
-                                              SHORT isvertical, SHORT alignstyle, SHORT poke_separate_type,
-                                              SHORT is_separate) = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddOneRow(SHORT id, SHORT alignstyle, SHORT isempty) = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddCards(SHORT id, SHORT count, LONG_PTR cards, SHORT issort) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetColor(LONG bk, LONG fore) = 0;
-    virtual HRESULT STDMETHODCALLTYPE InitScrollBar(LONG_PTR instance, LONG_PTR cardsbmp) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetString(SHORT parentid, SHORT id, SHORT count, LONG_PTR str) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetIcon(SHORT parentid, SHORT id, LONG_PTR icon) = 0;
-    virtual HRESULT STDMETHODCALLTYPE DeleteAllCards(SHORT id) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetCardBitmap(LONG_PTR card, LONG_PTR back) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetRowHeight(SHORT height) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetTimerStyle(SHORT parentid, SHORT id, SHORT istimer) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetTimerOut(SHORT timer) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetAlign(SHORT parentid, SHORT id, SHORT alignstyle) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Setup() = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddCardsToOneRow(SHORT id, SHORT parentid, SHORT count, LONG_PTR cards,
-                                                       SHORT issort) = 0;
-    virtual HRESULT STDMETHODCALLTYPE DeleteAllCardsFromRow(SHORT id, SHORT parentid) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetTrump(SHORT trump, SHORT trumpcolor) = 0;
-    virtual HRESULT STDMETHODCALLTYPE DeleteCards(SHORT id, SHORT parentid, SHORT count, LONG_PTR cards) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetFocus(SHORT parentid, SHORT id, SHORT isfocus) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetBkBitmap(LONG_PTR bitmap) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetTextColor(SHORT parentid, SHORT id, LONG color) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetSmallCardBitmap(LONG_PTR card, LONG_PTR back) = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddSmallPoke(SHORT id, SHORT parentid, SHORT xinter, SHORT yinter,
-                                                   SHORT isvertical, SHORT alignstyle,
-                                                   SHORT poke_separate_type, SHORT is_separate) = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddPoke_WithTop(SHORT id, SHORT parentid, SHORT xinter, SHORT yinter,
-                                                      SHORT isvertical, SHORT alignstyle,
-                                                      SHORT poke_separate_type, SHORT is_separate) = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddString_WithTop(SHORT id, SHORT parentid, SHORT count, LONG_PTR str,
-                                                        SHORT ismulti, SHORT alignstyle, SHORT isempty) = 0;
-    virtual HRESULT STDMETHODCALLTYPE FocusMe(SHORT id, SHORT parentid, SHORT isfocus) = 0;
-};
+PLAT_INTERFACE(IShowBoard, IDispatch, "{38E6DB80-9BD0-4CE5-A438-D251DC5947E9}", ISHOWBOARD_METHODS);
+PLAT_DISPIDS(ShowBoardDisp, ISHOWBOARD_METHODS)
 
 inline constexpr IID IID_IShowBoard = IShowBoard::iid;
 
-// Dispatch ids of IShowBoard, e.g. ShowBoardDisp::AddString; the stock properties use the stock ids.
-namespace ShowBoardDisp {
-enum : DISPID {
-    BackColor = -501,
-    ForeColor = -513,
-    Picture = -523,
-    AddString = 1,
-    Redraw = 2,
-    AddOneIcon = 3,
-    AddPoke = 4,
-    AddOneRow = 5,
-    AddCards = 6,
-    SetColor = 7,
-    InitScrollBar = 8,
-    SetString = 9,
-    SetIcon = 10,
-    DeleteAllCards = 11,
-    SetCardBitmap = 12,
-    SetRowHeight = 13,
-    SetTimerStyle = 14,
-    SetTimerOut = 15,
-    SetAlign = 16,
-    Setup = 17,
-    AddCardsToOneRow = 18,
-    DeleteAllCardsFromRow = 19,
-    SetTrump = 20,
-    DeleteCards = 21,
-    SetFocus = 22,
-    SetBkBitmap = 23,
-    SetTextColor = 24,
-    SetSmallCardBitmap = 25,
-    AddSmallPoke = 26,
-    AddPoke_WithTop = 27,
-    AddString_WithTop = 28,
-    FocusMe = 29,
-};
-} // namespace ShowBoardDisp
+// The board declares its event and never raises it; no connection point offers it.
+#define SHOWBOARD_EVENTS(X) X(1, OnRClick, ())
+PLAT_EVENTS(ShowBoardEvents, "_IShowBoardEvents", "{FE5A0DFA-7ED0-4CB3-A5F1-5AEC2F91D1CE}", SHOWBOARD_EVENTS);
+PLAT_DISPIDS_OF_EVENTS(ShowBoardEvent, SHOWBOARD_EVENTS)
 
-// Dispatch ids of _IShowBoardEvents; the board declares the event and never raises it.
-namespace ShowBoardEvent {
-enum : DISPID {
-    OnRClick = 1, // ()
-};
-} // namespace ShowBoardEvent
+inline constexpr IID DIID__IShowBoardEvents = ShowBoardEvents::iid;
