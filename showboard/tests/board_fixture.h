@@ -28,9 +28,12 @@ inline std::ostream& operator<<(std::ostream& os, const RECT& r) {
 
 namespace showboard::test {
 
-inline std::string LibraryPath() {
+inline std::string RealPath(const char* path) {
     char full[PATH_MAX];
-    return realpath(SHOWBOARD_LIBRARY, full) ? full : SHOWBOARD_LIBRARY;
+    return realpath(path, full) ? full : path;
+}
+inline std::string LibraryPath() {
+    return RealPath(SHOWBOARD_LIBRARY);
 }
 
 inline int Regsvr(std::vector<std::string> args) {
@@ -55,8 +58,9 @@ protected:
         plat::SetClock(&clock);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_EQ(Regsvr({LibraryPath()}), 0);
+        ASSERT_EQ(Regsvr({RealPath(POKE_LIBRARY)}), 0); // the card fans' control
         ASSERT_TRUE(
-            host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 420, 420, nullptr, nullptr));
+            host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 640, 640, nullptr, nullptr));
     }
     void TearDown() override {
         board.Reset();
