@@ -60,6 +60,14 @@ TEST_F(BoardTest, AReleasedBoardFreesExactlyWhatItWasGiven) {
     HBITMAP face = Solid(13 * 4, 5 * 4, kRed), back = Solid(4, 4, kBlue);
     HBITMAP bk1 = Solid(10, 10, kGreen), bk2 = Solid(10, 10, kBlue);
     HICON kept = SolidIcon(kRed), owned = SolidIcon(kGreen), orphan = SolidIcon(kBlue);
+    // A first board, painted and released, leaves what the platform keeps once made (stock objects, the
+    // system colours' brushes); only then does the count show what a board itself leaves behind.
+    MakeBoard(300, 300);
+    board->AddString(9, 0, 2, Ptr("HH"), 0, 0, 0);
+    board->SetRowHeight(20);
+    Paint();
+    board.Reset();
+    control.DestroyWindow();
     const size_t before = plat::LiveGdiObjectCount();
 
     MakeBoard(300, 300);
