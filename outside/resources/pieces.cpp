@@ -4,6 +4,7 @@
 #include "pieces.h"
 
 #include "board.h"
+#include "dialogs.h"
 
 namespace resgen {
 namespace {
@@ -46,6 +47,10 @@ const Piece kPieces[] = {
     {"room/heada.dll", Kind::Icon, 0, "IDI_5", [](const Palette&) { return HeadIcon(5); }},
     {"room/heada.dll", Kind::Icon, 0, "IDI_6", [](const Palette&) { return HeadIcon(6); }},
     {"room/heada.dll", Kind::Icon, 0, "IDI_7", [](const Palette&) { return HeadIcon(7); }},
+
+    // The client's own: the timed and message dialogs' corner picture and button face.
+    {"client", Kind::Bitmap, 181, nullptr, [](const Palette&) { return DialogCorner(); }},
+    {"client", Kind::Bitmap, 182, nullptr, [](const Palette&) { return DialogButtonFace(); }},
 
     // The score board's own: toolbox icon, background pattern, the scroll bars' pieces.
     {"vantrix", Kind::Bitmap, 102, nullptr, [](const Palette&) { return BoardToolbox(); }},
