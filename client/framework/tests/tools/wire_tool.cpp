@@ -105,7 +105,7 @@ template <typename Message> std::string PackChatLine(Message& m, std::istringstr
     r.m_nSenderId = uint32_t(Num(in)), r.m_nSeat = int16_t(Num(in)), r.m_nWatchNo = int16_t(Num(in));
     in >> face;
     std::vector<BYTE> f = FromHex(face);
-    std::memcpy(r.m_szFaceName, f.data(), std::min(f.size(), sizeof r.m_szFaceName));
+    if (!f.empty()) std::memcpy(r.m_szFaceName, f.data(), std::min(f.size(), sizeof r.m_szFaceName));
     r.m_crColor = COLORREF(Num(in)), r.m_nSize = int16_t(Num(in));
     r.m_nStyle1 = int16_t(Num(in)), r.m_nStyle2 = int16_t(Num(in)), r.m_nStyle3 = int16_t(Num(in));
     r.m_nStyle4 = int16_t(Num(in)), r.m_nStyle5 = int16_t(Num(in));
@@ -309,7 +309,7 @@ int HandDump(const char* path) {
 template <size_t N> void SetText(char (&field)[N], const std::string& hex) {
     std::vector<BYTE> t = FromHex(hex);
     std::memset(field, 0, N);
-    std::memcpy(field, t.data(), std::min(t.size(), N - 1));
+    if (!t.empty()) std::memcpy(field, t.data(), std::min(t.size(), N - 1));
 }
 
 int HandSave(const char* path) {
