@@ -221,7 +221,8 @@ TEST(HandFile, DamagedCountsAndValuesAreRefusedAndChangeNothing) {
              b[4] = 0xFF, b.insert(b.begin() + 5, {0xFF, 0xFF, 0, 0, 0, 0x40});
          },
          CArchiveException::endOfFile},
-        {"cut inside the last card", [&](auto& b) { b.erase(b.end() - 3, b.end()); }, CArchiveException::endOfFile},
+        {"cut inside the last card", [&](auto& b) { b.erase(b.end() - 3, b.end()); },
+         CArchiveException::endOfFile},
         {"colour 6", [&](auto& b) { put32(b, lastCard, 6); }, CArchiveException::badIndex},
         {"joker value on a suit", [&](auto& b) { put32(b, lastCard + 4, 17); }, CArchiveException::badIndex},
         {"value 1", [&](auto& b) { put32(b, lastCard - 4, 1); }, CArchiveException::badIndex},
