@@ -17,10 +17,6 @@ template <typename Body> MessageBuffer Pack(WORD type, Body& body, TrailerKind k
     return BuildMessage(header, &body, Body::GetBodySize(), kind);
 }
 
-template <typename Record> bool ReadOne(BodyReader& body, Record& out) {
-    return body.Read(out);
-}
-
 // A list: every whole record in order; a trailing partial record is left unread.
 template <typename Record> std::vector<Record> ReadList(BodyReader& body) {
     std::vector<Record> records;
@@ -31,73 +27,72 @@ template <typename Record> std::vector<Record> ReadList(BodyReader& body) {
 }
 
 using T = TableMessageTarget;
-constexpr Dispatched kOk = Dispatched::kHandled;
-constexpr Dispatched kShort = Dispatched::kDropped;
 
-// 1502/2502: +0 person id; +4 failure kind; +6 new state.
-Dispatched PersonState(BodyReader& b, T& t) {
-    PersonStateRecord r;
-    if (!ReadOne(b, r)) return kShort;
+// Reads the one record of a message and hands it on; a body too short for it is dropped.
+template <typename Record, void (*Handle)(T&, const Record&)> Dispatched One(BodyReader& body, T& t) {
+    Record r;
+    if (!body.Read(r)) return Dispatched::kDropped;
+    Handle(t, r);
+    return Dispatched::kHandled;
+}
+
+template <typename Record, void (*Handle)(T&, const std::vector<Record>&)>
+Dispatched List(BodyReader& body, T& t) {
+    Handle(t, ReadList<Record>(body));
+    return Dispatched::kHandled;
+}
+
+template <typename Record, void (*Handle)(T&, const Record&)> constexpr CommonMessage Single(WORD type) {
+    return {type, sizeof(Record), false, One<Record, Handle>};
+}
+template <typename Record, void (*Handle)(T&, const std::vector<Record>&)>
+constexpr CommonMessage Listed(WORD type) {
+    return {type, sizeof(Record), true, List<Record, Handle>};
+}
+
+// 1502/2502, 8 bytes: +0 person id; +4 failure kind; +6 new state.
+void PersonState(T& t, const PersonStateRecord& r) {
     t.OnPersonState(r.m_nPersonId, r.m_nFailureKind, r.m_nNewState);
-    return kOk;
 }
 
-// 1503/2503: +2 notice code; +4 cause; +8 person id.
-Dispatched StartFailed(BodyReader& b, T& t) {
-    StartFailedRecord r;
-    if (!ReadOne(b, r)) return kShort;
+// 1503/2503, 12 bytes: +2 notice code; +4 cause; +8 person id.
+void StartFailed(T& t, const StartFailedRecord& r) {
     t.OnStartFailure(r.m_nNoticeCode, r.m_nCause, r.m_nPersonId);
-    return kOk;
 }
 
-// 1504/2504: 8 bytes, nothing read.
-Dispatched CannotConnect(BodyReader& b, T& t) {
-    CannotConnectRecord r;
-    if (!ReadOne(b, r)) return kShort;
+// 1504/2504, 8 bytes, nothing read.
+void CannotConnect(T& t, const CannotConnectRecord&) {
     t.ExitCannotConnect();
-    return kOk;
 }
 
 // 1506: N x 192-byte player records.
-Dispatched PlayerList(BodyReader& b, T& t) {
-    t.OnPlayerList(ReadList<PlayerInfoRecord>(b));
-    return kOk;
+void PlayerList(T& t, const std::vector<PlayerInfoRecord>& r) {
+    t.OnPlayerList(r);
 }
 
 // 2506: N x 144-byte watcher records.
-Dispatched WatcherList(BodyReader& b, T& t) {
-    t.OnWatcherList(ReadList<WatcherInfoRecord>(b));
-    return kOk;
+void WatcherList(T& t, const std::vector<WatcherInfoRecord>& r) {
+    t.OnWatcherList(r);
 }
 
 // 2556: N x 48-byte referee records.
-Dispatched RefereeList(BodyReader& b, T& t) {
-    t.OnRefereeList(ReadList<RefereeInfoRecord>(b));
-    return kOk;
+void RefereeList(T& t, const std::vector<RefereeInfoRecord>& r) {
+    t.OnRefereeList(r);
 }
 
 // 1507: one 192-byte player record; 2507: one 144-byte watcher record.
-template <typename Record> Dispatched WatcherEntered(BodyReader& b, T& t) {
-    Record r;
-    if (!ReadOne(b, r)) return kShort;
+template <typename Record> void WatcherEntered(T& t, const Record& r) {
     t.OnWatcherEntered(r);
-    return kOk;
 }
 
 // 2557: one 48-byte referee record.
-Dispatched RefereeEntered(BodyReader& b, T& t) {
-    RefereeInfoRecord r;
-    if (!ReadOne(b, r)) return kShort;
+void RefereeEntered(T& t, const RefereeInfoRecord& r) {
     t.OnRefereeEntered(r);
-    return kOk;
 }
 
-// 1510/2510: +8 login value; +16 first outgoing sequence number; +24 received-sequence floor.
-Dispatched LoginReplied(BodyReader& b, T& t) {
-    LoginReply r;
-    if (!ReadOne(b, r)) return kShort;
+// 1510/2510, 28 bytes: +8 login value; +16 first outgoing sequence number; +24 received-sequence floor.
+void LoginReplied(T& t, const LoginReply& r) {
     t.OnLoginReply(r);
-    return kOk;
 }
 
 // 1511/2511 and 2551: no body to read, nothing to do.
@@ -105,94 +100,73 @@ Dispatched Ignore(BodyReader&, T&) {
     return Dispatched::kIgnored;
 }
 
-// 1516/2516: +0 person id.
-Dispatched PersonOffline(BodyReader& b, T& t) {
-    PersonIdRecord r;
-    if (!ReadOne(b, r)) return kShort;
+// 1516/2516, 8 bytes: +0 person id.
+void PersonOffline(T& t, const PersonIdRecord& r) {
     t.OnPlayerOffline(r.m_nPersonId);
-    return kOk;
 }
 
-// 1526/2526: +0 person id; +6 reason.
-Dispatched PlayerExit(BodyReader& b, T& t) {
-    PlayerExitRecord r;
-    if (!ReadOne(b, r)) return kShort;
+// 1526/2526, 8 bytes: +0 person id; +6 reason.
+void PlayerExit(T& t, const PlayerExitRecord& r) {
     t.OnPlayerExit(r.m_nPersonId, r.m_nReason);
-    return kOk;
 }
 
-// 1527/2527: +0 person id (12 bytes).
-Dispatched WatcherExit(BodyReader& b, T& t) {
-    WatcherExitRecord r;
-    if (!ReadOne(b, r)) return kShort;
+// 1527/2527, 12 bytes: +0 person id.
+void WatcherExit(T& t, const WatcherExitRecord& r) {
     t.OnWatcherLeft(r.m_nPersonId);
-    return kOk;
 }
 
-// 1531/2531: +0 the asking player's id.
-Dispatched ExitRequest(BodyReader& b, T& t) {
-    PersonIdRecord r;
-    if (!ReadOne(b, r)) return kShort;
+// 1531/2531, 8 bytes: +0 the asking player's id.
+void ExitRequest(T& t, const PersonIdRecord& r) {
     t.OnExitVoteRequest(r.m_nPersonId);
-    return kOk;
 }
 
-// 1532/2532: +0 the voter's id; +14 the vote.
-Dispatched ExitVote(BodyReader& b, T& t) {
-    ExitVoteRecord r;
-    if (!ReadOne(b, r)) return kShort;
+// 1532/2532, 16 bytes: +0 the voter's id; +14 the vote.
+void ExitVote(T& t, const ExitVoteRecord& r) {
     t.OnExitVoteResult(r.m_nVoterId, r.m_nVote);
-    return kOk;
 }
 
-// 1533/2533: +4 person id.
-Dispatched FinishHandFirst(BodyReader& b, T& t) {
-    FinishHandFirstRecord r;
-    if (!ReadOne(b, r)) return kShort;
+// 1533/2533, 12 bytes: +4 person id.
+void FinishHandFirst(T& t, const FinishHandFirstRecord& r) {
     t.OnFinishHandFirst(r.m_nPersonId);
-    return kOk;
 }
 
-// 2561: +0 referee id.
-Dispatched RefereeLeft(BodyReader& b, T& t) {
-    PersonIdRecord r;
-    if (!ReadOne(b, r)) return kShort;
+// 2561, 8 bytes: +0 referee id.
+void RefereeLeft(T& t, const PersonIdRecord& r) {
     t.OnRefereeLeft(r.m_nPersonId);
-    return kOk;
 }
 
 // Sorted by type. The twins share their handler, except where the watching form has records of its own.
 constexpr CommonMessage kMessages[] = {
-    {MSG_PERSON_STATE, sizeof(PersonStateRecord), false, PersonState},
-    {MSG_START_FAILED, sizeof(StartFailedRecord), false, StartFailed},
-    {MSG_CANNOT_CONNECT, sizeof(CannotConnectRecord), false, CannotConnect},
-    {MSG_PERSON_LIST, sizeof(PlayerInfoRecord), true, PlayerList},
-    {MSG_WATCHER_ENTERED, sizeof(PlayerInfoRecord), false, WatcherEntered<PlayerInfoRecord>},
-    {MSG_LOGIN_REPLY, sizeof(LoginReply), false, LoginReplied},
+    Single<PersonStateRecord, PersonState>(MSG_PERSON_STATE),
+    Single<StartFailedRecord, StartFailed>(MSG_START_FAILED),
+    Single<CannotConnectRecord, CannotConnect>(MSG_CANNOT_CONNECT),
+    Listed<PlayerInfoRecord, PlayerList>(MSG_PERSON_LIST),
+    Single<PlayerInfoRecord, WatcherEntered<PlayerInfoRecord>>(MSG_WATCHER_ENTERED),
+    Single<LoginReply, LoginReplied>(MSG_LOGIN_REPLY),
     {MSG_KEEP_ALIVE, 0, false, Ignore},
-    {MSG_PERSON_OFFLINE, sizeof(PersonIdRecord), false, PersonOffline},
-    {MSG_PLAYER_EXIT, sizeof(PlayerExitRecord), false, PlayerExit},
-    {MSG_WATCHER_EXIT, sizeof(WatcherExitRecord), false, WatcherExit},
-    {MSG_EXIT_REQUEST, sizeof(PersonIdRecord), false, ExitRequest},
-    {MSG_EXIT_VOTE, sizeof(ExitVoteRecord), false, ExitVote},
-    {MSG_FINISH_HAND_FIRST, sizeof(FinishHandFirstRecord), false, FinishHandFirst},
-    {MSG_WATCH_PERSON_STATE, sizeof(PersonStateRecord), false, PersonState},
-    {MSG_WATCH_START_FAILED, sizeof(StartFailedRecord), false, StartFailed},
-    {MSG_WATCH_CANNOT_CONNECT, sizeof(CannotConnectRecord), false, CannotConnect},
-    {MSG_WATCH_PERSON_LIST, sizeof(WatcherInfoRecord), true, WatcherList},
-    {MSG_WATCH_WATCHER_ENTERED, sizeof(WatcherInfoRecord), false, WatcherEntered<WatcherInfoRecord>},
-    {MSG_WATCH_LOGIN_REPLY, sizeof(LoginReply), false, LoginReplied},
+    Single<PersonIdRecord, PersonOffline>(MSG_PERSON_OFFLINE),
+    Single<PlayerExitRecord, PlayerExit>(MSG_PLAYER_EXIT),
+    Single<WatcherExitRecord, WatcherExit>(MSG_WATCHER_EXIT),
+    Single<PersonIdRecord, ExitRequest>(MSG_EXIT_REQUEST),
+    Single<ExitVoteRecord, ExitVote>(MSG_EXIT_VOTE),
+    Single<FinishHandFirstRecord, FinishHandFirst>(MSG_FINISH_HAND_FIRST),
+    Single<PersonStateRecord, PersonState>(MSG_WATCH_PERSON_STATE),
+    Single<StartFailedRecord, StartFailed>(MSG_WATCH_START_FAILED),
+    Single<CannotConnectRecord, CannotConnect>(MSG_WATCH_CANNOT_CONNECT),
+    Listed<WatcherInfoRecord, WatcherList>(MSG_WATCH_PERSON_LIST),
+    Single<WatcherInfoRecord, WatcherEntered<WatcherInfoRecord>>(MSG_WATCH_WATCHER_ENTERED),
+    Single<LoginReply, LoginReplied>(MSG_WATCH_LOGIN_REPLY),
     {MSG_WATCH_KEEP_ALIVE, 0, false, Ignore},
-    {MSG_WATCH_PERSON_OFFLINE, sizeof(PersonIdRecord), false, PersonOffline},
-    {MSG_WATCH_PLAYER_EXIT, sizeof(PlayerExitRecord), false, PlayerExit},
-    {MSG_WATCH_WATCHER_EXIT, sizeof(WatcherExitRecord), false, WatcherExit},
-    {MSG_WATCH_EXIT_REQUEST, sizeof(PersonIdRecord), false, ExitRequest},
-    {MSG_WATCH_EXIT_VOTE, sizeof(ExitVoteRecord), false, ExitVote},
-    {MSG_WATCH_FINISH_HAND_FIRST, sizeof(FinishHandFirstRecord), false, FinishHandFirst},
+    Single<PersonIdRecord, PersonOffline>(MSG_WATCH_PERSON_OFFLINE),
+    Single<PlayerExitRecord, PlayerExit>(MSG_WATCH_PLAYER_EXIT),
+    Single<WatcherExitRecord, WatcherExit>(MSG_WATCH_WATCHER_EXIT),
+    Single<PersonIdRecord, ExitRequest>(MSG_WATCH_EXIT_REQUEST),
+    Single<ExitVoteRecord, ExitVote>(MSG_WATCH_EXIT_VOTE),
+    Single<FinishHandFirstRecord, FinishHandFirst>(MSG_WATCH_FINISH_HAND_FIRST),
     {2551, 0, false, Ignore}, // exempt from the check; no handler takes it
-    {MSG_WATCH_REFEREE_LIST, sizeof(RefereeInfoRecord), true, RefereeList},
-    {MSG_WATCH_REFEREE_ENTERED, sizeof(RefereeInfoRecord), false, RefereeEntered},
-    {MSG_WATCH_REFEREE_LEFT, sizeof(PersonIdRecord), false, RefereeLeft},
+    Listed<RefereeInfoRecord, RefereeList>(MSG_WATCH_REFEREE_LIST),
+    Single<RefereeInfoRecord, RefereeEntered>(MSG_WATCH_REFEREE_ENTERED),
+    Single<PersonIdRecord, RefereeLeft>(MSG_WATCH_REFEREE_LEFT),
 };
 static_assert(std::is_sorted(std::begin(kMessages), std::end(kMessages),
                              [](const CommonMessage& a, const CommonMessage& b) { return a.type < b.type; }));

@@ -33,35 +33,12 @@ DWORD ReadCount(CArchive& ar, ULONGLONG minEntryBytes) {
     return n;
 }
 
-void Number(CArchive& ar, int16_t& v) {
+// The widths the archive knows are exactly the record's (SHORT, WORD, LONG, DWORD).
+template <typename T> void Number(CArchive& ar, T& v) {
     if (ar.IsStoring())
-        ar << SHORT(v);
+        ar << v;
     else
         ar >> v;
-}
-void Number(CArchive& ar, uint16_t& v) {
-    if (ar.IsStoring())
-        ar << WORD(v);
-    else
-        ar >> v;
-}
-void Number(CArchive& ar, int32_t& v) {
-    if (ar.IsStoring()) {
-        ar << LONG(v);
-    } else {
-        LONG l = 0;
-        ar >> l;
-        v = int32_t(l);
-    }
-}
-void Number(CArchive& ar, uint32_t& v) {
-    if (ar.IsStoring()) {
-        ar << DWORD(v);
-    } else {
-        DWORD d = 0;
-        ar >> d;
-        v = uint32_t(d);
-    }
 }
 template <typename... T> void Numbers(CArchive& ar, T&... v) {
     (Number(ar, v), ...);
