@@ -73,3 +73,11 @@ public:
 private:
     void SerializeAll(CArchive& ar, bool withPlays);
 };
+
+// What a saved hand holds besides its title, subtype, seat count and plays: copies of the players (status 4)
+// at my desk in list order, and as owner the id of the one among them at my seat (0 when there is none).
+void SetHandPersons(CHandStorage& hand, const std::vector<PersonRecord*>& persons, short myDesk,
+                    short mySeat);
+
+// Every card the seat played, in play order (a seat's hand at the start, once the hand is over).
+std::vector<card> CardsOfSeat(const std::vector<PlayRecord>& plays, short seat);

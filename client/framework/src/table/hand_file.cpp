@@ -136,3 +136,21 @@ void CHandStorage::SerializeAll(CArchive& ar, bool withPlays) {
     m_vHandPlays.insert(m_vHandPlays.end(), std::make_move_iterator(plays.begin()),
                         std::make_move_iterator(plays.end()));
 }
+
+void SetHandPersons(CHandStorage& hand, const std::vector<PersonRecord*>& persons, short myDesk,
+                    short mySeat) {
+    hand.m_vHandPersons.clear();
+    hand.m_nOwnerId = 0;
+    for (const PersonRecord* p : persons) {
+        if (!p || p->status != 4 || p->deskno != myDesk) continue;
+        hand.m_vHandPersons.push_back(*p);
+        if (p->seatno == mySeat && hand.m_nOwnerId == 0) hand.m_nOwnerId = int32_t(p->id);
+    }
+}
+
+std::vector<card> CardsOfSeat(const std::vector<PlayRecord>& plays, short seat) {
+    std::vector<card> cards;
+    for (const PlayRecord& play : plays)
+        if (play.m_nSeat == seat) cards.insert(cards.end(), play.m_vCards.begin(), play.m_vCards.end());
+    return cards;
+}

@@ -283,3 +283,32 @@ TEST(HandFile, MutatedFilesAreReadOrRefusedWithinTheirBytes) {
     // Every truncation is refused, so about half of the rounds at least are.
     EXPECT_GT(refused, 1400);
 }
+
+TEST(HandFile, SavedPersonsAreThePlayersAtMyDeskAndTheOwnerSitsInMySeat) {
+    std::vector<PersonRecord> people = {Person(1, 0, "a"), Person(2, 1, "b"), Person(3, 2, "c"),
+                                        Person(4, 1, "d"), Person(5, 3, "e")};
+    people[1].status = 5; // watching seat 1
+    people[2].deskno = 7; // another desk
+    std::vector<PersonRecord*> list;
+    for (PersonRecord& p : people) list.push_back(&p);
+    CHandStorage hand;
+    SetHandPersons(hand, list, 6, 1);
+    ASSERT_EQ(hand.m_vHandPersons.size(), 3u);
+    EXPECT_EQ(hand.m_vHandPersons[0].id, 1u);
+    EXPECT_EQ(hand.m_vHandPersons[1].id, 4u);
+    EXPECT_EQ(hand.m_vHandPersons[2].id, 5u);
+    EXPECT_EQ(hand.m_nOwnerId, 4);
+    SetHandPersons(hand, list, 6, 2); // nobody of mine at seat 2
+    EXPECT_EQ(hand.m_nOwnerId, 0);
+}
+
+TEST(HandFile, CardsOfASeatInPlayOrder) {
+    const std::vector<PlayRecord> plays = {
+        {1, 2, 0, {{0, 3}}}, {1, 2, 1, {}}, {1, 2, 2, {{1, 4}}}, {1, 3, 0, {{2, 5}, {3, 6}}}};
+    const std::vector<card> seat0 = CardsOfSeat(plays, 0);
+    ASSERT_EQ(seat0.size(), 3u);
+    EXPECT_EQ(seat0[0].m_nValue, 3);
+    EXPECT_EQ(seat0[2].m_nValue, 6);
+    EXPECT_TRUE(CardsOfSeat(plays, 1).empty());
+    EXPECT_TRUE(CardsOfSeat(plays, 3).empty());
+}
