@@ -11,8 +11,9 @@
 // that writes it.
 //
 // Reading refuses a damaged file with a CArchiveException*: endOfFile when a count or text length announces
-// more than the bytes left (checked before anything is allocated), badIndex when a card is not a card, a seat
-// is not below the seat count (1 to 4) or a trick number is out of range. A refused file changes nothing.
+// more than the bytes left (checked before anything is allocated), badIndex when a card is not a card, a play
+// holds more cards than two decks, a seat is not below the seat count (1 to 4) or a trick number is out of
+// range. A refused file changes nothing.
 #pragma once
 
 #include "framework/person.h"

@@ -12,6 +12,7 @@ namespace {
 constexpr ULONGLONG kMinPersonBytes = 5 * 1 + 17 * 4 + 17 * 2; // five empty texts and the numbers
 constexpr ULONGLONG kMinPlayBytes = 3 * 2 + 4;
 constexpr ULONGLONG kCardBytes = 2 * 4;
+constexpr DWORD kMaxPlayCards = 108;
 
 [[noreturn]] void Refuse(CArchive& ar, int cause) {
     AfxThrowArchiveException(cause, ar.GetFile() ? ar.GetFile()->GetFilePath().GetString() : nullptr);
@@ -83,7 +84,13 @@ void PlayRecord::SerializePlay(CArchive& ar) {
         for (card c : m_vCards) ar << LONG(c.m_nColor) << LONG(c.m_nValue);
         return;
     }
-    const DWORD n = ReadCount(ar, kCardBytes);
+    // A play holds at most the two decks; only a count beyond them costs a look at the bytes left.
+    DWORD n = 0;
+    ar >> n;
+    if (n > kMaxPlayCards) {
+        if (n > BytesLeft(ar) / kCardBytes) Refuse(ar, CArchiveException::endOfFile);
+        Refuse(ar, CArchiveException::badIndex);
+    }
     std::vector<card> cards(n);
     for (card& c : cards) {
         Numbers(ar, c.m_nColor, c.m_nValue);

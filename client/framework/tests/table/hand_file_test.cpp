@@ -216,6 +216,12 @@ TEST(HandFile, DamagedCountsAndValuesAreRefusedAndChangeNothing) {
         {"card count 0xFFFFFFFF", [&](auto& b) { put32(b, lastCards, 0xFFFFFFFF); },
          CArchiveException::endOfFile},
         {"card count 3 of 2", [&](auto& b) { put32(b, lastCards, 3); }, CArchiveException::endOfFile},
+        {"more cards than two decks",
+         [&](auto& b) {
+             put32(b, lastCards, 109);
+             b.insert(b.end(), 107 * 8, 0);
+         },
+         CArchiveException::badIndex},
         {"title longer than the file",
          [&](auto& b) {
              b[4] = 0xFF, b.insert(b.begin() + 5, {0xFF, 0xFF, 0, 0, 0, 0x40});
