@@ -19,6 +19,18 @@ void Heart(HDC dc, int cx, int top, int h, COLORREF c) {
     DeleteObject(pen);
 }
 
+// A rounded rectangle filled with fill and outlined with rim.
+void RoundBox(HDC dc, RECT r, int corner, COLORREF fill, COLORREF rim) {
+    HBRUSH b = CreateSolidBrush(fill);
+    HPEN pen = CreatePen(PS_SOLID, 1, rim);
+    HGDIOBJ ob = SelectObject(dc, b), op = SelectObject(dc, pen);
+    RoundRect(dc, r.left, r.top, r.right, r.bottom, corner, corner);
+    SelectObject(dc, ob);
+    SelectObject(dc, op);
+    DeleteObject(b);
+    DeleteObject(pen);
+}
+
 } // namespace
 
 Bytes DialogCorner() {
@@ -28,14 +40,7 @@ Bytes DialogCorner() {
     Fill(c.dc(), RECT{0, 0, 80, 40}, RGB(255, 255, 255));
     Fill(c.dc(), RECT{0, 0, 80, 6}, frame);
     Fill(c.dc(), RECT{0, 0, 6, 40}, frame);
-    HBRUSH b = CreateSolidBrush(band);
-    HPEN pen = CreatePen(PS_SOLID, 1, band);
-    HGDIOBJ ob = SelectObject(c.dc(), b), op = SelectObject(c.dc(), pen);
-    RoundRect(c.dc(), 0, 0, 26, 22, 10, 10);
-    SelectObject(c.dc(), ob);
-    SelectObject(c.dc(), op);
-    DeleteObject(b);
-    DeleteObject(pen);
+    RoundBox(c.dc(), RECT{0, 0, 26, 22}, 10, band, band);
     Heart(c.dc(), 12, 4, 12, RGB(220, 30, 40));
     Heart(c.dc(), 22, 12, 9, RGB(240, 70, 80));
     return c.Bmp();
@@ -45,14 +50,7 @@ Bytes DialogButtonFace() {
     Canvas c(50, 20);
     const COLORREF face = RGB(200, 228, 255), rim = RGB(90, 150, 220);
     Fill(c.dc(), RECT{0, 0, 50, 20}, RGB(255, 255, 255));
-    HBRUSH b = CreateSolidBrush(face);
-    HPEN pen = CreatePen(PS_SOLID, 1, rim);
-    HGDIOBJ ob = SelectObject(c.dc(), b), op = SelectObject(c.dc(), pen);
-    RoundRect(c.dc(), 0, 0, 50, 20, 8, 8);
-    SelectObject(c.dc(), ob);
-    SelectObject(c.dc(), op);
-    DeleteObject(b);
-    DeleteObject(pen);
+    RoundBox(c.dc(), RECT{0, 0, 50, 20}, 8, face, rim);
     return c.Bmp();
 }
 

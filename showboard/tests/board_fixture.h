@@ -3,6 +3,7 @@
 #pragma once
 
 #include "testing/process.h"
+#include "testing/registry.h"
 
 #include <platform/clock.h>
 #include <platform/comobj.h>
@@ -51,10 +52,7 @@ constexpr COLORREF kPaper = RGB(255, 255, 255);
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string registry = std::string(std::getenv("ORVANE_TEST_DIR")) + "/" + info->test_suite_name() +
-                               "." + info->name() + "/registry";
-        setenv("ORVANE_REGISTRY", registry.c_str(), 1);
+        plat::test::UseRegistryOfThisTest();
         plat::SetClock(&clock);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_EQ(Regsvr({LibraryPath()}), 0);

@@ -56,6 +56,21 @@ void PaintBackground(CWnd& dialog, CDC* dc, CBitmap& corner, int corner_y) {
     }
 }
 
+// The counter (when above 0) and the text, in the dialog's font on the background.
+void DrawMessage(CWnd& dialog, CDC* dc, const CString& text, int seconds) {
+    CFont* old = dc->SelectObject(dialog.GetFont());
+    int mode = dc->SetBkMode(TRANSPARENT);
+    if (seconds > 0) {
+        CString counter;
+        counter.Format("[%d]", seconds);
+        dc->SetTextColor(RGB(0, 0, 0));
+        dc->TextOut(4, 25, counter);
+    }
+    dc->TextOut(30, 25, text);
+    dc->SetBkMode(mode);
+    dc->SelectObject(old);
+}
+
 // A press anywhere in the body moves the caption-less window as a caption press would.
 void DragByBody(CWnd& dialog, CPoint point) {
     dialog.PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(WORD(point.x), WORD(point.y)));
@@ -180,17 +195,7 @@ void CTimerDialog::OnCancel() {
 BOOL CTimerDialog::OnEraseBkgnd(CDC* pDC) {
     LoadOnce(m_bmpCorner, IDB_DIALOG_CORNER);
     PaintBackground(*this, pDC, m_bmpCorner, 0);
-    CFont* old = pDC->SelectObject(GetFont());
-    int mode = pDC->SetBkMode(TRANSPARENT);
-    if (m_nSeconds > 0) {
-        CString counter;
-        counter.Format("[%d]", m_nSeconds);
-        pDC->SetTextColor(RGB(0, 0, 0));
-        pDC->TextOut(4, 25, counter);
-    }
-    pDC->TextOut(30, 25, m_strText);
-    pDC->SetBkMode(mode);
-    pDC->SelectObject(old);
+    DrawMessage(*this, pDC, m_strText, m_nSeconds);
     return TRUE;
 }
 
@@ -223,11 +228,7 @@ BOOL CMessageDialog::OnInitDialog() {
 BOOL CMessageDialog::OnEraseBkgnd(CDC* pDC) {
     LoadOnce(m_bmpCorner, IDB_DIALOG_CORNER);
     PaintBackground(*this, pDC, m_bmpCorner, 1);
-    CFont* old = pDC->SelectObject(GetFont());
-    int mode = pDC->SetBkMode(TRANSPARENT);
-    pDC->TextOut(30, 25, m_strText);
-    pDC->SetBkMode(mode);
-    pDC->SelectObject(old);
+    DrawMessage(*this, pDC, m_strText, 0);
     return TRUE;
 }
 

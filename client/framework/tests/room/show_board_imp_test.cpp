@@ -4,6 +4,7 @@
 
 #include "testing/golden.h"
 #include "testing/process.h"
+#include "testing/registry.h"
 
 #include <felto/poke_iface.h>
 #include <platform/axhost.h>
@@ -46,10 +47,7 @@ public:
 class ShowBoardImpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string registry = std::string(std::getenv("ORVANE_TEST_DIR")) + "/" + info->test_suite_name() +
-                               "." + info->name() + "/registry";
-        setenv("ORVANE_REGISTRY", registry.c_str(), 1);
+        plat::test::UseRegistryOfThisTest();
         plat::SetClock(&clock);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {RealPath(SHOWBOARD_LIBRARY)}), 0);
