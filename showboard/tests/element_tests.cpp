@@ -128,6 +128,13 @@ TEST_F(ElementTest, AlignmentCentresOrFlushesInTheLayoutWidth) {
     EXPECT_NEAR((c.left + c.right) / 2, width / 2 - 10, 3) << "centred: the text starts its 20 px box";
     EXPECT_NEAR(r.right, width - 20, 6) << "flush right: the 20 px box ends at the layout width";
     EXPECT_EQ(row.right, r.right) << "a right-aligned row ends there too: its child's indent is inside it";
+
+    board->SetAlign(0, 1, 2); // drawn at once where it stands: the new alignment waits for a layout
+    Paint();
+    EXPECT_EQ(InkOf(kRed), c);
+    board->SetRowHeight(30);
+    Paint();
+    EXPECT_EQ(InkOf(kRed).right, r.right);
 }
 
 TEST_F(ElementTest, FocusHighlightsEveryTextOfTheIdUntilMoved) {
