@@ -5,17 +5,6 @@
 
 namespace rules {
 
-namespace {
-
-// A selection is a handful of cards: copied one by one, as assign would call memmove for it.
-void CopySelection(CardList& to, CardSpan cards) {
-    to.clear();
-    to.reserve(cards.size());
-    for (const card& c : cards) to.push_back(c);
-}
-
-} // namespace
-
 ArithmeticControl::ArithmeticControl() = default;
 ArithmeticControl::~ArithmeticControl() = default;
 
@@ -38,9 +27,8 @@ std::optional<Judgement> ArithmeticControl::IsChuPai(CardSpan selection) {
     if (!lord) return std::nullopt;
     m_vCheckGroups.clear();
     lord->AnalyseCards(selection, m_vCheckGroups);
-    bool playable = lord->CanPlay(m_vCheckGroups, selection);
-    CopySelection(lord->m_vCheckCards, selection);
-    return Judgement{playable, false};
+    lord->NoteJudged(m_vCheckGroups); // before the judgement may re-sort the groups
+    return Judgement{lord->CanPlay(m_vCheckGroups, selection), false};
 }
 
 void ArithmeticControl::StartOneHand(short, short head) {

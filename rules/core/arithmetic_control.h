@@ -47,7 +47,7 @@ public:
     void SetEventSink(ArithmeticEvents* sink) { m_pSink = sink; }
     CPokeArithmetic* Engine() const { return m_pPokeArithmetic.get(); }
 
-    // Judges the selection against the trick; it is kept as the selection last judged.
+    // Judges the selection against the trick; the engine notes what IsBomb needs of it.
     std::optional<Judgement> IsChuPai(CardSpan selection);
     // Whether the selection last judged is a bomb or a rocket played over another play.
     std::optional<bool> IsBomb();

@@ -119,7 +119,7 @@ void ArithmeticControl::StartDeclare(short) {
 std::optional<bool> ArithmeticControl::IsBomb() {
     CLord* lord = Lord();
     if (!lord) return std::nullopt;
-    return lord->IsBombCards(lord->m_vCheckCards) != 0;
+    return lord->IsJudgedBomb() != 0;
 }
 
 void ArithmeticControl::SetSendedStatus(short islordsend, short isothersend) {

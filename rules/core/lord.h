@@ -57,6 +57,13 @@ public:
     virtual int IsSequence(short* kind, const GroupList& groups);
     int IsRecvSequence(short* kind) { return IsSequence(kind, m_vRecvGroups); }
 
+    // Notes of the selection last judged, from its analysis: whether it is a bomb or a rocket; and whether
+    // it is one played over another play.
+    void NoteJudged(const GroupList& analysis) {
+        m_bJudgedBomb = IsRocket(analysis) || IsBombGroups(analysis);
+    }
+    int IsJudgedBomb() const { return !Leading() && m_bJudgedBomb; }
+
     void TakeGroupCards(const CardGroup& group, CardList& out, CardList& from);
     int32_t CalcScore(short loc) const;
     void SortMyCards();
@@ -80,7 +87,7 @@ public:
     int32_t m_bOtherSended = 0;
     int32_t m_nDealStatus = 0;
     int32_t m_bJokerOut = 0;
-    CardList m_vCheckCards; // the selection last judged, written after the judgement
+    bool m_bJudgedBomb = false;
     CardList m_vRecvCards;
     GroupList m_vRecvGroups;
     CardList m_vMyCards;
