@@ -115,16 +115,7 @@ struct Arguments {
         for (LONGLONG a : addresses) CoTaskMemFree(reinterpret_cast<void*>(intptr_t(a)));
     }
 
-    HRESULT Invoke(IDispatch* d, DISPID id) {
-        std::vector<VARIANT> reversed(argv.rbegin(), argv.rend());
-        DISPPARAMS params{reversed.data(), nullptr, UINT(reversed.size()), 0};
-        VARIANT result;
-        VariantInit(&result);
-        HRESULT hr =
-            d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
-        VariantClear(&result);
-        return hr;
-    }
+    HRESULT Invoke(IDispatch* d, DISPID id) { return InvokeInOrder(d, id, argv); }
 };
 
 TEST_F(ArithmeticComTest, EveryMethodIsFoundByItsName) {

@@ -27,16 +27,7 @@ TEST_F(ArithmeticComTest, ShortHandThroughTheInterfaceRaisesEveryEventInOrder) {
 
 // Late-bound call by dispatch id; the arguments in their natural order.
 template <class... A> HRESULT Invoke(IDispatch* d, DISPID id, const A&... args) {
-    VARIANT argv[sizeof...(A) + 1];
-    size_t i = sizeof...(A);
-    ((argv[--i] = plat::ToVariant(args)), ...);
-    DISPPARAMS params{argv, nullptr, UINT(sizeof...(A)), 0};
-    VARIANT result;
-    VariantInit(&result);
-    HRESULT hr =
-        d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
-    VariantClear(&result);
-    return hr;
+    return InvokeInOrder(d, id, {plat::ToVariant(args)...});
 }
 
 TEST_F(ArithmeticComTest, InvokeReachesTheMethodsByDispatchId) {
