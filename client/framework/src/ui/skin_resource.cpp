@@ -1,5 +1,7 @@
 #include "ui/skin_resource.h"
 
+#include "platform/resource.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -10,13 +12,12 @@ namespace {
 // The platform's resource libraries.
 class LibrarySource final : public SkinSource {
 public:
-    int String(HINSTANCE, UINT, LPSTR buf, int size) override {
-        if (buf && size > 0) buf[0] = '\0';
-        return 0;
+    int String(HINSTANCE library, UINT id, LPSTR buf, int size) override {
+        return ::LoadString(library, id, buf, size);
     }
-    HBITMAP Bitmap(HINSTANCE, LPCSTR) override { return nullptr; }
-    HICON Icon(HINSTANCE, LPCSTR) override { return nullptr; }
-    void Free(HINSTANCE) override {}
+    HBITMAP Bitmap(HINSTANCE library, LPCSTR name) override { return ::LoadBitmap(library, name); }
+    HICON Icon(HINSTANCE library, LPCSTR name) override { return ::LoadIcon(library, name); }
+    void Free(HINSTANCE library) override { ::FreeLibrary(library); }
 };
 
 LibrarySource g_library;

@@ -2,7 +2,9 @@
 // switch, the reload, and snapshots of the whole window.
 #include "table_fixture.h"
 
+#include "platform/resource.h"
 #include "platform/surface.h"
+#include "ui/show_elements.h"
 #include "ui/skin_pieces.h"
 
 namespace vyn::test {
@@ -278,15 +280,63 @@ TEST_F(TableWndTest, MaximisedWindowShowsTheRestoreIcon) {
     EXPECT_EQ(Pixel(right - 16 + 8, 6 + 8), RGB(220, 40, 40));
 }
 
+// ---- The generator's packs ----
+
+TEST_F(TableWndTest, StyleLibrariesHoldEveryPieceTheWindowLooksUp) {
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE(style);
+        TestTableWnd t;
+        ASSERT_TRUE(frame.m_hWnd ||
+                    frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr));
+        ASSERT_TRUE(t.CreateTableWnd(33024, &frame));
+        t.LoadSkin(StylePack(style), nullptr);
+        for (FrameSkin* f : {&t.m_frameWindow, &t.m_frameGame, &t.m_frameColumn})
+            for (HBITMAP piece : f->m_hPieces) EXPECT_TRUE(piece);
+        for (BarSkin* b : {&t.m_barPaneTitle, &t.m_barCaption})
+            EXPECT_TRUE(b->m_hLeft && b->m_hMiddle && b->m_hRight);
+        EXPECT_TRUE(t.m_bmpSeparator.m_hObject && t.m_brSeparator.m_hObject && t.m_hJiaoBitmaps[4]);
+        for (HBITMAP b : t.m_hListBitmaps) EXPECT_TRUE(b);
+        for (HICON i : {t.m_hIconClose, t.m_hIconMax, t.m_hIconMin, t.m_hIconRestore, t.m_hIconSetup,
+                        t.m_hIconExit, t.m_hIconPre, t.m_hIconNext, t.m_hIconSave, t.m_hIconAutoSend})
+            EXPECT_TRUE(i);
+        EXPECT_EQ(t.m_nPaneTitleHeight, 24);
+        EXPECT_EQ(t.m_nCaptionHeight, 28);
+        EXPECT_EQ(t.m_bShowToolbar, 1);
+        EXPECT_EQ(t.m_crTitleText, RGB(255, 255, 255));
+        EXPECT_NE(t.m_crFrameFill, 0u);
+        t.DestroyWindow();
+    }
+}
+
+TEST_F(TableWndTest, PictureLibraryHoldsTheCaptionAndPlayerListElements) {
+    SetSkinSource(nullptr);
+    HINSTANCE pictures = ::LoadLibrary((std::string(PACK_DIR) + "\\picture11.dll").c_str());
+    ASSERT_TRUE(pictures) << plat::LastResourceError();
+    packs.push_back(pictures);
+    CCaptionShowElements caption;
+    LoadCaptionSkin(caption, pictures);
+    EXPECT_TRUE(caption.m_hIcons[0] && caption.m_hIcons[3] && caption.m_hIcon5 && caption.m_hMenuBkBitmap &&
+                caption.m_hBitmap2);
+    CPersonListShowElements list;
+    LoadPersonListSkin(list, pictures);
+    EXPECT_EQ(list.m_crListColor2, RGB(0, 0, 160));
+    EXPECT_TRUE(list.m_hBkBitmap);
+    ASSERT_EQ(list.m_arrSkinIcons.size(), 3u);
+    for (HICON i : list.m_arrSkinIcons) EXPECT_TRUE(i);
+    EXPECT_STREQ(list.m_szHeadIconDllName, "head");
+    caption.ReleaseSkin();
+    list.ReleaseSkin();
+}
+
 // ---- Snapshots ----
 
 TEST_F(TableWndTest, SnapshotOfTheEmptyWindow) {
-    Open();
+    Open(1024, 768, StylePack(0));
     EXPECT_TRUE(plat::test::WindowMatchesGolden(table, ORVANE_GOLDEN("table_window.png")));
 }
 
 TEST_F(TableWndTest, SnapshotAfterASplitterDrag) {
-    Open();
+    Open(1024, 768, StylePack(0));
     Maximize();
     const int y = table.m_rcSplitter[0].top + 10, x = table.m_rcPane[1].left + 100;
     plat::test::MouseDown(table, x, y);

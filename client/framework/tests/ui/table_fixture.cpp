@@ -1,5 +1,7 @@
 #include "table_fixture.h"
 
+#include "platform/resource.h"
+
 namespace vyn::test {
 namespace {
 
@@ -123,18 +125,28 @@ void TableWndTest::SetUp() {
     FillTestSkin(skin[Library(1)]);
 }
 
+HINSTANCE TableWndTest::StylePack(int s) {
+    SetSkinSource(nullptr);
+    const std::string name = std::string(PACK_DIR) + "\\landres" + std::to_string(s) + "1.dll";
+    HINSTANCE pack = ::LoadLibrary(name.c_str());
+    EXPECT_TRUE(pack) << plat::LastResourceError();
+    packs.push_back(pack);
+    return pack;
+}
+
 void TableWndTest::TearDown() {
     plat::test::ResetWindowSystem();
+    for (HINSTANCE p : packs) ::FreeLibrary(p);
     plat::SetClock(nullptr);
 }
 
-void TableWndTest::Open(int w, int h) {
+void TableWndTest::Open(int w, int h, HINSTANCE library) {
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, w, h,
                                nullptr, nullptr));
     app.m_pMainWnd = &frame;
     ASSERT_TRUE(table.CreateTableWnd(33024, &frame));
     table.m_strTitle = "斗地主";
-    table.LoadSkin(Library(1), nullptr);
+    table.LoadSkin(library ? library : Library(1), nullptr);
     frame.table = &table;
     CRect c;
     frame.GetClientRect(&c);

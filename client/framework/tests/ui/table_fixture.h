@@ -162,8 +162,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the frame at (10, 10), w x h, and the table window in it with the skin of Library(1).
-    void Open(int w = 1024, int h = 768);
+    // Creates the frame at (10, 10), w x h, and the table window in it with the skin of `library`
+    // (Library(1) of the fake skin unless told).
+    void Open(int w = 1024, int h = 768, HINSTANCE library = nullptr);
+    // The generator's packs in place of the fake skin: the style library of style s.
+    HINSTANCE StylePack(int s);
     void Maximize() { frame.ShowWindow(SW_MAXIMIZE), plat::test::PumpMessages(); }
     COLORREF Pixel(int x, int y) { return plat::test::ClientPixel(table, x, y); }
 
@@ -172,6 +175,7 @@ protected:
     CWinApp app;
     TestFrame frame;
     TestTableWnd table;
+    std::vector<HINSTANCE> packs;
 };
 
 } // namespace vyn::test
