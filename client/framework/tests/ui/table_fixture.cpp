@@ -1,6 +1,7 @@
 #include "table_fixture.h"
 
 #include "platform/resource.h"
+#include "testing/process.h"
 
 namespace vyn::test {
 namespace {
@@ -120,8 +121,14 @@ void FillTestSkin(FakeSkin::Library& lib, int tint) {
     }
 }
 
+void TableWndTest::SetUpTestSuite() {
+    static const bool registered = plat::test::RunProgram(REGSVR_PROGRAM, {BROWSER_LIBRARY}) == 0;
+    ASSERT_TRUE(registered);
+}
+
 void TableWndTest::SetUp() {
     plat::SetClock(&clock);
+    CoInitialize(nullptr);
     FillTestSkin(skin[Library(1)]);
 }
 
@@ -137,6 +144,7 @@ HINSTANCE TableWndTest::StylePack(int s) {
 void TableWndTest::TearDown() {
     plat::test::ResetWindowSystem();
     for (HINSTANCE p : packs) ::FreeLibrary(p);
+    CoUninitialize();
     plat::SetClock(nullptr);
 }
 

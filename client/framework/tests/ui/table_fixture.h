@@ -159,6 +159,8 @@ public:
 
 class TableWndTest : public ::testing::Test {
 protected:
+    // The browser pane stand-in is registered once, as an installation would.
+    static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 

@@ -35,6 +35,38 @@ TEST_F(TableWndTest, CreatesAChildWithoutCaptionAndTheSixButtonsInOrder) {
     EXPECT_EQ(order, expected);
 }
 
+TEST_F(TableWndTest, TheAdvertFollowsTheLayoutAndTheBaseAnswersItsCreation) {
+    Open();
+    ASSERT_TRUE(::IsWindow(table.m_wndAdvert));
+    EXPECT_EQ(table.m_wndAdvert.GetDlgCtrlID(), int(IDC_TABLE_ADVERT));
+    CRect r;
+    table.m_wndAdvert.GetWindowRect(&r);
+    table.ScreenToClient(&r);
+    EXPECT_TRUE(r == CRect(table.AdvertRect(0)))
+        << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    EXPECT_EQ(r.Height(), table.m_nAdvertHeight);
+
+    // The window class alone: CreateTableWnd answers whether the browser was made.
+    struct Base : CVynTableWnd3_Adv3 {
+        void CreateComponents() override {}
+        void ResetPaneHeights(int, short) override {}
+        void PlaceComponents() override {}
+        void RedrawComponents() override {}
+        void OnUpperSplitterMoved() override {}
+        void OnLowerSplitterMoved() override {}
+        void OpenPageUrl() override {}
+        void ShowSetupDialog() override {}
+        void OpenHelpUrl() override {}
+        void OnExit() override {}
+        CCaptionShowElements* GetCaptionElement() override { return nullptr; }
+        HINSTANCE ReloadSkinDll() override { return nullptr; }
+        void ApplySkinToComponents(HINSTANCE) override {}
+    } base;
+    EXPECT_TRUE(base.CreateTableWnd(33025, &frame));
+    EXPECT_TRUE(::IsWindow(base.m_wndAdvert));
+    base.DestroyWindow();
+}
+
 TEST_F(TableWndTest, CaptionIconsCloseMaximiseRestoreAndMinimise) {
     Open();
     RECT r;
