@@ -102,6 +102,8 @@ protected:
     // Step 6: a press on free surface (toggle spot, splitters, column border, or a move of the main window).
     void PressSurface(CPoint point);
     void DrawTitleText(CDC* pDC);
+    // The right column's frame and the three pane title bars.
+    void DrawColumnAndPaneTitles(CDC* pDC);
     BOOL CreateWindowOnly(UINT nID, CWnd* pParent);
     BOOL CreateAdvert();
     // Every string and picture of the skin and the title font, without creating the components.

@@ -146,13 +146,7 @@ void CVynTableWnd3_Adv3::DrawWindow(CDC* pDC) {
     m_frameWindow.DrawFramePieces(pDC, c.left, c.top, c.Width(), c.Height());
     const CRect game(m_rcGame);
     m_frameGame.DrawFramePieces(pDC, game.left, game.top, game.Width(), game.Height());
-    const CRect column(ColumnFrameRect());
-    m_frameColumn.DrawFramePieces(pDC, column.left, column.top, column.Width(), column.Height());
-    LayoutPaneTitles();
-    for (int t : {2, 0, 1}) {
-        const CRect bar(m_rcPaneTitle[t]);
-        m_barPaneTitle.DrawTiledBar(pDC, bar.left, bar.top, bar.Width(), bar.Height());
-    }
+    DrawColumnAndPaneTitles(pDC);
     DrawTitleText(pDC);
     DrawCaptionIcons(pDC);
 }
@@ -195,13 +189,17 @@ void CVynTableWnd3_Adv3::DrawCaptionIcons(CDC* pDC) {
         if (icons[i]) ::DrawIconEx(*pDC, right - (i + 1) * iw, top, icons[i], iw, ih, 0, nullptr, DI_NORMAL);
 }
 
-void CVynTableWnd3_Adv3::RedrawPaneTitles() {
-    LayoutPaneTitles();
-    CClientDC dc(this);
+void CVynTableWnd3_Adv3::DrawColumnAndPaneTitles(CDC* pDC) {
     const CRect column(ColumnFrameRect());
-    m_frameColumn.DrawFramePieces(&dc, column.left, column.top, column.Width(), column.Height());
-    for (int t : {2, 0, 1}) {
+    m_frameColumn.DrawFramePieces(pDC, column.left, column.top, column.Width(), column.Height());
+    LayoutPaneTitles();
+    for (int t : {2, 0, 1}) { // the first, second and third pane's
         const CRect bar(m_rcPaneTitle[t]);
-        m_barPaneTitle.DrawTiledBar(&dc, bar.left, bar.top, bar.Width(), bar.Height());
+        m_barPaneTitle.DrawTiledBar(pDC, bar.left, bar.top, bar.Width(), bar.Height());
     }
+}
+
+void CVynTableWnd3_Adv3::RedrawPaneTitles() {
+    CClientDC dc(this);
+    DrawColumnAndPaneTitles(&dc);
 }

@@ -11,6 +11,7 @@ namespace vyn::test {
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+using Runs = std::vector<std::pair<COLORREF, int>>; // colours of a row as "colour x count"
 
 // A white w x h bitmap selected into a memory context, to draw pieces on.
 struct Canvas {
@@ -24,9 +25,9 @@ struct Canvas {
     }
     ~Canvas() { ::SelectObject(dc, old); }
     COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-    // The colours of row y from x0 to x1 (exclusive), as runs "colour x count".
-    std::vector<std::pair<COLORREF, int>> Runs(int y, int x0, int x1) {
-        std::vector<std::pair<COLORREF, int>> runs;
+    // The colours of row y from x0 to x1 (exclusive).
+    Runs RowRuns(int y, int x0, int x1) {
+        Runs runs;
         for (int x = x0; x < x1; ++x) {
             const COLORREF c = At(x, y);
             if (!runs.empty() && runs.back().first == c)
@@ -75,16 +76,15 @@ TEST_F(PiecesTest, TiledBarCutsItsLastMiddleTile) {
     bar.LoadBarPieces(Library(1), "L", "M", "R");
     Canvas c(120, 30);
     bar.DrawTiledBar(&c.dc, 0, 0, 100, 5);
-    using Runs = std::vector<std::pair<COLORREF, int>>;
-    EXPECT_EQ(c.Runs(10, 0, 110), (Runs{{kMark, 3},
-                                        {kLeft, 21},
-                                        {kMid, 4},
-                                        {kMidTail, 20},
-                                        {kMid, 4},
-                                        {kMidTail, 20},
-                                        {kMid, 4},
-                                        {kRight, 24},
-                                        {kWhite, 10}}))
+    EXPECT_EQ(c.RowRuns(10, 0, 110), (Runs{{kMark, 3},
+                                           {kLeft, 21},
+                                           {kMid, 4},
+                                           {kMidTail, 20},
+                                           {kMid, 4},
+                                           {kMidTail, 20},
+                                           {kMid, 4},
+                                           {kRight, 24},
+                                           {kWhite, 10}}))
         << "tiles at 24 and 48, the last at 72 cut to 4; every piece 24 high";
     EXPECT_EQ(c.At(50, 24), kWhite);
 }
@@ -94,8 +94,7 @@ TEST_F(PiecesTest, TrimmedBarLeavesOutTheLeftPiecesFirstColumns) {
     bar.LoadBarPieces(Library(1), "L", "M", "R");
     Canvas c(60, 30);
     bar.DrawTiledBarTrimmed(&c.dc, 0, 0, 48, 24);
-    using Runs = std::vector<std::pair<COLORREF, int>>;
-    EXPECT_EQ(c.Runs(5, 0, 48), (Runs{{kWhite, 3}, {kLeft, 21}, {kRight, 24}}));
+    EXPECT_EQ(c.RowRuns(5, 0, 48), (Runs{{kWhite, 3}, {kLeft, 21}, {kRight, 24}}));
 }
 
 TEST_F(PiecesTest, StretchedBarCentresItsMiddlePiece) {
@@ -117,7 +116,7 @@ TEST_F(PiecesTest, BarWithoutItsLeftPieceDrawsNothing) {
     Canvas c(100, 30);
     bar.DrawTiledBar(&c.dc, 0, 0, 100, 24);
     bar.DrawStretchedBar(&c.dc, 0, 0, 100, 24);
-    EXPECT_EQ(c.Runs(5, 0, 100).size(), 1u);
+    EXPECT_EQ(c.RowRuns(5, 0, 100).size(), 1u);
 }
 
 TEST_F(PiecesTest, FrameOfEightPiecesWithItsFillInset) {
@@ -147,7 +146,7 @@ TEST_F(PiecesTest, FrameMissingOnePieceDrawsNothingNotEvenTheFill) {
         LoadFrame(f, missing);
         Canvas c(60, 40);
         f.DrawFramePieces(&c.dc, 0, 0, 50, 30);
-        for (int y = 0; y < 40; y += 3) EXPECT_EQ(c.Runs(y, 0, 60).size(), 1u) << "missing " << missing;
+        for (int y = 0; y < 40; y += 3) EXPECT_EQ(c.RowRuns(y, 0, 60).size(), 1u) << "missing " << missing;
     }
 }
 
