@@ -307,6 +307,18 @@ TEST_F(TableWndTest, StyleLibrariesHoldEveryPieceTheWindowLooksUp) {
     }
 }
 
+TEST_F(TableWndTest, ReloadMessageTakesTheNextGeneratedStyle) {
+    Open(1024, 768, StylePack(0));
+    EXPECT_EQ(Pixel(300, 400), RGB(24, 110, 60));
+    table.reload_library = StylePack(1);
+    table.SendMessage(WM_TABLE_RELOADSKIN);
+    EXPECT_EQ(table.m_crFrameFill, RGB(30, 80, 130));
+    EXPECT_EQ(Pixel(300, 400), RGB(30, 80, 130)) << "repainted at once";
+    table.Invalidate();
+    plat::test::PumpMessages();
+    EXPECT_EQ(Pixel(300, 400), RGB(30, 80, 130)) << "and the image behind it was drawn again";
+}
+
 TEST_F(TableWndTest, PictureLibraryHoldsTheCaptionAndPlayerListElements) {
     SetSkinSource(nullptr);
     HINSTANCE pictures = ::LoadLibrary((std::string(PACK_DIR) + "\\picture11.dll").c_str());
