@@ -33,6 +33,32 @@ TEST_F(PokeTest, HostCreatesTheControlByProgIdClassIdOrLater) {
     EXPECT_EQ(AtlAxGetHost(parent, unk.ReleaseAndGetAddressOf()), E_FAIL);
 }
 
+// The host holds the control until its window goes; CreateControlEx hands it out and connects a sink.
+TEST_F(PokeTest, HostOwnsItsControlAndConnectsASink) {
+    HWND hwnd = CreateWindowEx(0, "AtlAxWin", "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 120, parent, nullptr,
+                               nullptr, nullptr);
+    plat::ComPtr<IUnknown> unk;
+    ASSERT_EQ(AtlAxGetHost(hwnd, unk.ReleaseAndGetAddressOf()), S_OK);
+    auto host = unk.As<IAxWinHostWindow>();
+    IUnknown* control = nullptr;
+    ASSERT_EQ(
+        host->CreateControlEx(u"Felto.Poke", hwnd, nullptr, &control, DIID__IPokeEvents, &listener.sink),
+        S_OK);
+    ASSERT_TRUE(control);
+    poke = plat::ComPtr<IUnknown>::Attach(control).As<ICardPictureControl>();
+    poke->InitCards(2, 16, 16, 20, 0, 0, RGB(0, 100, 0), art.back, art.large);
+    Deal({{3, 0}});
+    plat::test::PumpMessages();
+    plat::test::Click(GetWindow(hwnd, GW_CHILD), 10, 60);
+    EXPECT_EQ(listener.events, std::vector<std::string>{"notify 0"});
+
+    ICardPictureControl* last = poke.Detach();
+    host = nullptr;
+    unk = nullptr;
+    DestroyWindow(hwnd);
+    EXPECT_EQ(last->Release(), 0u) << "the window's reference went with it";
+}
+
 TEST_F(PokeTest, ClickOnOverlappedCardsPicksTheVisibleStrip) {
     HWND host = Host(10, 10, 400, 120);
     ASSERT_TRUE(poke);
