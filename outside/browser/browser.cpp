@@ -1,10 +1,9 @@
 // The browser pane stand-in: a window that shows the address it was given, and its library's entry points.
 #include <outside/browser_iface.h>
-#include <platform/comobj.h>
+#include <platform/comctl.h>
 #include <platform/comutil.h>
 #include <platform/gdi.h>
 #include <platform/gdi_text.h>
-#include <platform/mfc/ctlhost.h>
 #include <platform/user.h>
 
 #include <span>
@@ -14,43 +13,32 @@ namespace {
 
 constexpr char kWindowClass[] = "AdvertBrowserPane";
 
-class CBrowserPane : public plat::Object<CBrowserPane, IBrowserPane, plat::IWindowedControl> {
+class CBrowserPane : public plat::Control<CBrowserPane, IBrowserPane> {
 public:
-    static std::span<const DispEntry> DispatchMap() {
-        static constexpr DispEntry map[] = {
-            Method<BrowserDisp::Navigate, &CBrowserPane::Navigate>,
-            Method<BrowserDisp::LocationURL, &CBrowserPane::LocationURL>,
-        };
-        return map;
-    }
-    void FinalRelease() {
-        if (::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
+    static const plat::CoClassDesc& CoClass() {
+        static const plat::CoClassDesc d{&CLSID_WebBrowserPane, "BrowserPane", &IBrowserPane::Desc(),
+                                         nullptr};
+        return d;
     }
 
     HRESULT STDMETHODCALLTYPE Navigate(BSTR url) override {
         address_ = plat::BstrToCp936(url);
-        if (hwnd_) ::InvalidateRect(hwnd_, nullptr, TRUE);
+        if (HWND w = ControlWindow()) ::InvalidateRect(w, nullptr, TRUE);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE LocationURL(BSTR* url) override {
-        if (!url) return E_POINTER;
+        if (HRESULT hr = RequirePointers(__func__, url); FAILED(hr)) return hr;
         *url = plat::Bstr(address_.c_str()).Detach();
         return S_OK;
     }
 
-    HWND STDMETHODCALLTYPE CreateControlWindow(HWND parent, const RECT* rect, UINT id, DWORD style) override {
-        if (hwnd_) return hwnd_;
-        const RECT r = rect ? *rect : RECT{};
-        hwnd_ = ::CreateWindowEx(0, kWindowClass, "", style | WS_CHILD, r.left, r.top, r.right - r.left,
-                                 r.bottom - r.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr,
-                                 nullptr);
-        if (hwnd_) ::SetWindowLongPtr(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        return hwnd_;
+    HWND CreateControlWindow(HWND parent, const RECT& r) override {
+        HWND hwnd = ::CreateWindowEx(0, kWindowClass, "", WS_CHILD | WS_VISIBLE, r.left, r.top,
+                                     r.right - r.left, r.bottom - r.top, parent, nullptr, nullptr, nullptr);
+        if (hwnd) ::SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        return hwnd;
     }
-    HRESULT STDMETHODCALLTYPE GetEventSourceIid(IID* source) override {
-        *source = IID_NULL;
-        return S_OK;
-    }
+    void OnDraw(HDC dc, const RECT& bounds) override { Paint(dc, bounds); }
 
     void Paint(HDC dc, const RECT& client) const {
         plat::FillSolidRect(dc, client, RGB(255, 255, 255));
@@ -62,10 +50,8 @@ public:
         ::SetTextColor(dc, RGB(0, 0, 160));
         ::DrawText(dc, address_.c_str(), int(address_.size()), &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     }
-    void Forget() { hwnd_ = nullptr; }
 
 private:
-    HWND hwnd_ = nullptr;
     std::string address_; // CP936
 };
 
@@ -82,10 +68,7 @@ LRESULT CALLBACK PaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         ::EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_NCDESTROY:
-        if (pane) pane->Forget();
-        ::SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-        break;
+    case WM_NCDESTROY: ::SetWindowLongPtr(hwnd, GWLP_USERDATA, 0); break;
     }
     return ::DefWindowProc(hwnd, msg, wp, lp);
 }
