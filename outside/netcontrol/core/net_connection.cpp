@@ -41,7 +41,13 @@ bool ValidPort(LONG port) {
 
 NetConnection::NetConnection(NetEvents& events) : events_(events) {
     wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wake_ >= 0) plat::WatchFd(wake_, POLLIN, [this](int, short) { OnWake(); });
+    if (wake_ >= 0)
+        plat::WatchFd(wake_, POLLIN, [this](int, short) {
+            NetEvents& events = events_;
+            events.Enter();
+            OnWake();
+            events.Leave(); // may destroy this
+        });
 }
 
 NetConnection::~NetConnection() {
@@ -127,7 +133,10 @@ void NetConnection::Watch() {
         events |= POLLIN;
     uint64_t generation = generation_;
     plat::WatchFd(fd_, events, [this, generation](int, short revents) {
+        NetEvents& events = events_;
+        events.Enter();
         if (generation == generation_) OnSocket(revents);
+        events.Leave(); // may destroy this
     });
 }
 
@@ -229,14 +238,18 @@ void NetConnection::ReadAvailable() {
     if (state_ == State::Handshake) {
         StepHandshake();
         if (state_ == State::Handshake) {
-            if (closed) FailConnect();
-            else Watch();
+            if (closed)
+                FailConnect();
+            else
+                Watch();
             return;
         }
         if (state_ != State::Connected) return; // the proxy refused
     }
-    if (closed) PeerGone();
-    else Watch();
+    if (closed)
+        PeerGone();
+    else
+        Watch();
     Deliver();
 }
 

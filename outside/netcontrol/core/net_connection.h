@@ -2,9 +2,10 @@
 // through a proxy, served by the message loop's socket watchers (no thread, no timer).
 //
 // Events always come later, from the loop, never from inside the call that caused them: Connect yields
-// exactly one ConnectResult unless Close comes first; Receive(n) asks that the next DataArrived deliver exactly
-// n further bytes, however the network cut or joined them (bytes that arrived earlier wait in a buffer).
-// A connection the peer closes, or that breaks, raises nothing: the callers' watchdogs notice the silence.
+// exactly one ConnectResult unless Close comes first; Receive(n) asks that the next DataArrived deliver
+// exactly n further bytes, however the network cut or joined them (bytes that arrived earlier wait in a
+// buffer). A connection the peer closes, or that breaks, raises nothing: the callers' watchdogs notice the
+// silence.
 #pragma once
 
 #include "core/proxy_handshake.h"
@@ -28,6 +29,10 @@ public:
     virtual void OnConnectResult(SHORT result) = 0;
     // data: length bytes, valid during the call only.
     virtual void OnDataArrived(const BYTE* data, LONG length) = 0;
+    // Around every turn of the loop that may raise events: an owner that a sink may release inside an
+    // event keeps itself alive here; Leave is the last thing the turn does, so it may destroy the connection.
+    virtual void Enter() {}
+    virtual void Leave() {}
 
 protected:
     ~NetEvents() = default;
@@ -35,7 +40,7 @@ protected:
 
 class NetConnection {
 public:
-    // The sink must not destroy the connection inside an event.
+    // The sink must not destroy the connection inside an event (its owner keeps it alive with Enter).
     explicit NetConnection(NetEvents& events);
     ~NetConnection();
     NetConnection(const NetConnection&) = delete;

@@ -89,8 +89,8 @@ ProxyHandshake::Step ProxyHandshake::Start() {
     case kSocks5:
     case kSocks5Login:
         // Offer exactly the method the kind names: no authentication, or user name and password.
-        if (settings_.kind == kSocks5Login && (settings_.user.empty() || settings_.user.size() > 255 ||
-                                               settings_.password.size() > 255))
+        if (settings_.kind == kSocks5Login &&
+            (settings_.user.empty() || settings_.user.size() > 255 || settings_.password.size() > 255))
             return Fail();
         if (host_.size() > 255) return Fail();
         out_ = {5, 1, BYTE(settings_.kind == kSocks5Login ? 2 : 0)};
@@ -113,8 +113,7 @@ ProxyHandshake::Step ProxyHandshake::Start() {
         phase_ = Phase::Http;
         return Step::More;
     }
-    default:
-        return Fail();
+    default: return Fail();
     }
 }
 
@@ -126,12 +125,9 @@ ProxyHandshake::Step ProxyHandshake::Feed(const BYTE* data, size_t size, size_t*
         return Socks5(data, size, used);
     case Phase::Greeting:
     case Phase::Login:
-    case Phase::Request:
-        return Socks5(data, size, used);
-    case Phase::Http:
-        return HttpReply(data, size, used);
-    case Phase::Over:
-        break;
+    case Phase::Request: return Socks5(data, size, used);
+    case Phase::Http: return HttpReply(data, size, used);
+    case Phase::Over: break;
     }
     return Step::Failed;
 }
@@ -200,8 +196,7 @@ ProxyHandshake::Step ProxyHandshake::Socks5(const BYTE* data, size_t size, size_
         phase_ = Phase::Over;
         return Step::Done;
     }
-    default:
-        return Fail();
+    default: return Fail();
     }
 }
 

@@ -107,7 +107,8 @@ TEST_F(NetConnectionTest, BufferedBytesWaitForAReceiveAndComeLater) {
 TEST_F(NetConnectionTest, CountsOutOfRangeAreRefused) {
     ConnectToPeer();
     peer.Write(Bytes(64));
-    for (LONG count : {LONG{-1}, LONG{kMaxReceive + 1}, LONG{0x7FFFFFFF}}) EXPECT_FALSE(net.Receive(count)) << count;
+    for (LONG count : {LONG{-1}, LONG{kMaxReceive + 1}, LONG{0x7FFFFFFF}})
+        EXPECT_FALSE(net.Receive(count)) << count;
     EXPECT_TRUE(net.Receive(kMaxReceive));
     peer.Write(Bytes(kMaxReceive - 64));
     ASSERT_TRUE(PumpUntil([&] { return rec.data.size() == 1; }));

@@ -69,12 +69,12 @@ TEST(ProxyHandshake, BadSocks5AnswersFail) {
         std::vector<std::vector<BYTE>> answers;
     };
     const Case cases[] = {
-        {kSocks5, {V({5, 0xFF})}},                              // no acceptable method
-        {kSocks5, {V({5, 2})}},                                 // a method we did not offer
-        {kSocks5, {V({4, 0})}},                                 // not SOCKS5
+        {kSocks5, {V({5, 0xFF})}},                                 // no acceptable method
+        {kSocks5, {V({5, 2})}},                                    // a method we did not offer
+        {kSocks5, {V({4, 0})}},                                    // not SOCKS5
         {kSocks5, {V({5, 0}), V({5, 5, 0, 1, 0, 0, 0, 0, 0, 0})}}, // connection refused
         {kSocks5, {V({5, 0}), V({5, 0, 0, 9, 0, 0, 0, 0, 0, 0})}}, // an unknown address type
-        {kSocks5Login, {V({5, 2}), V({1, 1})}},                 // wrong password
+        {kSocks5Login, {V({5, 2}), V({1, 1})}},                    // wrong password
     };
     for (const Case& c : cases) {
         ProxyHandshake h(Settings(c.kind, "u", "p"), "127.0.0.1", 80, inet_addr("127.0.0.1"));
@@ -101,7 +101,8 @@ TEST(ProxyHandshake, HttpConnectWithBasicLoginAndTheAnswerHead) {
     size_t used;
     EXPECT_EQ(h.Feed(reinterpret_cast<const BYTE*>(answer.data()), 20, &used), Step::More);
     EXPECT_EQ(used, 20u);
-    EXPECT_EQ(h.Feed(reinterpret_cast<const BYTE*>(answer.data()) + 20, answer.size() - 20, &used), Step::Done);
+    EXPECT_EQ(h.Feed(reinterpret_cast<const BYTE*>(answer.data()) + 20, answer.size() - 20, &used),
+              Step::Done);
     EXPECT_EQ(20 + used, answer.size() - 4);
     for (std::string bad : {std::string("HTTP/1.1 407 Proxy Authentication Required\r\n\r\n"),
                             std::string("SSH-2.0-x\r\n\r\n"), std::string(9000, 'x')}) {

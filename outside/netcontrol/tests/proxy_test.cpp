@@ -155,7 +155,8 @@ struct Proxies {
             std::ofstream(dir / (std::string(name) + ".conf"))
                 << "Port " << p.port << "\nListen 127.0.0.1\nTimeout 60\nLogFile \""
                 << (dir / (std::string(name) + ".log")).string() << "\"\nLogLevel Info\nMaxClients 8\n"
-                << "Allow 127.0.0.1\n" << auth;
+                << "Allow 127.0.0.1\n"
+                << auth;
             return p.Up({"tinyproxy", "-d", "-c", (dir / (std::string(name) + ".conf")).string()},
                         dir / (std::string(name) + ".out"));
         };
@@ -221,8 +222,10 @@ protected:
         EchoPeer peer;
         Recorder rec;
         NetConnection net(rec);
-        if (login) net.SetProxyLogin(kind, "127.0.0.1", proxyPort, user, password);
-        else net.SetProxy(kind, "127.0.0.1", proxyPort);
+        if (login)
+            net.SetProxyLogin(kind, "127.0.0.1", proxyPort, user, password);
+        else
+            net.SetProxy(kind, "127.0.0.1", proxyPort);
         net.Connect("127.0.0.1", peer.Port());
         EXPECT_TRUE(PumpUntil([&] { return !rec.results.empty(); }));
         if (rec.results != std::vector<SHORT>{1}) return rec.results.empty() ? -1 : rec.results[0];
@@ -245,7 +248,8 @@ TEST_F(ProxyTest, AFrameGoesThereAndBackThroughEachProxy) {
     EXPECT_EQ(RoundTrip(kSocks4, p.socks.port, "", "", false), 1) << "SOCKS4";
     EXPECT_EQ(RoundTrip(kSocks5, p.socks.port, "", "", true), 1) << "SOCKS5 without login";
     EXPECT_EQ(RoundTrip(kHttpConnect, p.http.port, "", "", false), 1) << "HTTP CONNECT";
-    EXPECT_EQ(RoundTrip(kHttpConnect, p.httpLogin.port, p.user, p.password, true), 1) << "HTTP CONNECT, login";
+    EXPECT_EQ(RoundTrip(kHttpConnect, p.httpLogin.port, p.user, p.password, true), 1)
+        << "HTTP CONNECT, login";
 }
 
 TEST_F(ProxyTest, Socks5WithLogin) {
