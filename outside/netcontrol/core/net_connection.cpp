@@ -74,16 +74,15 @@ void NetConnection::SetProxyLogin(SHORT kind, const std::string& host, LONG port
 }
 
 BOOL NetConnection::Connect(const std::string& host, LONG port) {
-    ProxySettings proxy = std::move(proxy_);
-    proxy_ = ProxySettings{};
-    Close();
+    ProxySettings proxy = proxy_;
+    Close(); // wipes proxy_
     ++generation_;
-    uint32_t target = ResolveIpv4(host);
     if (!ValidPort(port) || host.empty()) {
-        proxy.Wipe();
         FailConnect();
         return FALSE;
     }
+    // Only SOCKS4 wants the server's address from us; the other proxies look the name up themselves.
+    uint32_t target = proxy.kind == kNoProxy || proxy.kind == kSocks4 ? ResolveIpv4(host) : 0;
     if (proxy.kind == kNoProxy) {
         if (!target) {
             FailConnect();
@@ -95,14 +94,11 @@ BOOL NetConnection::Connect(const std::string& host, LONG port) {
     // The proxy reaches the game server; we reach the proxy.
     uint32_t proxyIp = ResolveIpv4(proxy.host);
     if (!proxyIp || !ValidPort(proxy.port)) {
-        proxy.Wipe();
         FailConnect();
         return FALSE;
     }
-    LONG proxyPort = proxy.port;
-    std::string proxyHost = proxy.host;
-    handshake_ = std::make_unique<ProxyHandshake>(std::move(proxy), host, uint16_t(port), target);
-    StartSocket(proxyHost, uint16_t(proxyPort), proxyIp);
+    handshake_ = std::make_unique<ProxyHandshake>(proxy, host, uint16_t(port), target);
+    StartSocket(proxy.host, uint16_t(proxy.port), proxyIp);
     return state_ == State::Idle ? FALSE : TRUE;
 }
 

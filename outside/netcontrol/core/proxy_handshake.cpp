@@ -13,6 +13,7 @@ constexpr size_t kMaxHttpAnswer = 8192; // a proxy's answer head; anything longe
 std::string Base64(const std::string& in) {
     static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
+    out.reserve((in.size() + 2) / 3 * 4); // one buffer: no stale copy of the secret is left by growing
     for (size_t i = 0; i < in.size(); i += 3) {
         uint32_t v = uint32_t(BYTE(in[i])) << 16;
         if (i + 1 < in.size()) v |= uint32_t(BYTE(in[i + 1])) << 8;
@@ -37,6 +38,7 @@ void AppendPort(std::vector<BYTE>& out, uint16_t port) {
 } // namespace
 
 void WipeSecret(std::string& s) {
+    s.resize(s.capacity()); // zeroes what lies past the end too
     if (!s.empty()) explicit_bzero(s.data(), s.size());
     s.clear();
 }
@@ -51,9 +53,9 @@ void ProxySettings::Wipe() {
     WipeSecret(user);
 }
 
-ProxyHandshake::ProxyHandshake(ProxySettings settings, std::string targetHost, uint16_t targetPort,
+ProxyHandshake::ProxyHandshake(const ProxySettings& settings, std::string targetHost, uint16_t targetPort,
                                uint32_t targetIpv4)
-    : settings_(std::move(settings)), host_(std::move(targetHost)), port_(targetPort), ipv4_(targetIpv4) {}
+    : settings_(settings), host_(std::move(targetHost)), port_(targetPort), ipv4_(targetIpv4) {}
 
 ProxyHandshake::~ProxyHandshake() {
     settings_.Wipe();
@@ -98,17 +100,20 @@ ProxyHandshake::Step ProxyHandshake::Start() {
         return Step::More;
     case kHttpConnect: {
         std::string target = host_ + ":" + std::to_string(port_);
-        std::string request = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
+        Append(out_, "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n");
         if (!settings_.user.empty()) {
-            std::string credentials = settings_.user + ":" + settings_.password;
+            // Built by appending, so no temporary holds the password.
+            std::string credentials;
+            credentials.reserve(settings_.user.size() + 1 + settings_.password.size());
+            credentials.append(settings_.user).append(1, ':').append(settings_.password);
             std::string encoded = Base64(credentials);
-            request += "Proxy-Authorization: Basic " + encoded + "\r\n";
+            Append(out_, "Proxy-Authorization: Basic ");
+            Append(out_, encoded);
+            Append(out_, "\r\n");
             WipeSecret(credentials);
             WipeSecret(encoded);
         }
-        request += "\r\n";
-        Append(out_, request);
-        WipeSecret(request);
+        Append(out_, "\r\n");
         settings_.Wipe();
         phase_ = Phase::Http;
         return Step::More;

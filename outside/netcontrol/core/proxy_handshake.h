@@ -20,12 +20,19 @@ enum ProxyKind : SHORT {
     kHttpConnect = 4,
 };
 
+// Every copy wipes its user and password when it goes (copies, not moves: a moved-from short string keeps
+// its bytes).
 struct ProxySettings {
     SHORT kind = kNoProxy;
     std::string host;
     LONG port = 0;
     std::string user;
     std::string password; // goes to the proxy only; wiped once the handshake is over
+
+    ProxySettings() = default;
+    ProxySettings(const ProxySettings&) = default;
+    ProxySettings& operator=(const ProxySettings&) = default;
+    ~ProxySettings() { Wipe(); }
     void Wipe();
 };
 
@@ -35,7 +42,8 @@ public:
 
     // target: the game server as the proxy should reach it; SOCKS4 needs it as an IPv4 address
     // (targetIpv4, network order, 0 when the host is no IPv4 address).
-    ProxyHandshake(ProxySettings settings, std::string targetHost, uint16_t targetPort, uint32_t targetIpv4);
+    ProxyHandshake(const ProxySettings& settings, std::string targetHost, uint16_t targetPort,
+                   uint32_t targetIpv4);
     ~ProxyHandshake();
     ProxyHandshake(const ProxyHandshake&) = delete;
     ProxyHandshake& operator=(const ProxyHandshake&) = delete;
@@ -65,7 +73,7 @@ private:
     std::string http_; // the HTTP answer so far
 };
 
-// Wipes bytes that held a secret, in a way the compiler keeps.
+// Wipes bytes that held a secret, the string's whole capacity included, in a way the compiler keeps.
 void WipeSecret(std::string& s);
 void WipeSecret(std::vector<BYTE>& v);
 

@@ -1,4 +1,6 @@
 import os
+import socket
+import struct
 import subprocess
 import sys
 import unittest
@@ -13,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def person_states(c):
-    return [(s[0], s[2]) for s in (__import__("struct").unpack(">Ihh", f.body) for f in c.frames
+    return [(s[0], s[2]) for s in (struct.unpack(">Ihh", f.body) for f in c.frames
                                    if f.header.type in (m.MSG_PERSON_STATE, m.MSG_PERSON_STATE + m.WATCH))]
 
 
@@ -282,12 +284,11 @@ class CommandLineTest(unittest.TestCase):
         try:
             port = int(proc.stdout.readline().split()[1])
             control = int(proc.stdout.readline().split()[1])
-            import socket
             with socket.create_connection(("127.0.0.1", port)):
                 pass
-            with socket.create_connection(("127.0.0.1", control)) as s:
+            with socket.create_connection(("127.0.0.1", control)) as s, s.makefile() as answers_file:
                 s.sendall(b'{"cmd": "await", "connections": 1}\n{"cmd": "connections"}\n')
-                answers = s.makefile().readline(), s.makefile().readline()
+                answers = answers_file.readline(), answers_file.readline()
             self.assertIn('"ok": true', answers[0])
             self.assertIn("conn 1: from 127.0.0.1:", proc.stderr.readline())
         finally:
