@@ -1,5 +1,6 @@
 // PlaySound as its callers see it, through the recording, with output switched off.
 #include "platform/sound.h"
+#include "resource/extent.h"
 #include "wavefile.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,28 @@ TEST_F(PlaySoundTest, ReadsNoFurtherThanTheRiffHeaderSays) {
     file[file.size() - 6] = 0;
     std::memcpy(exact.get(), file.data(), file.size());
     EXPECT_TRUE(PlaySound(exact.get(), nullptr, SND_MEMORY | SND_ASYNC));
+}
+
+// A WAVE resource whose RIFF header claims more than the resource holds: the bytes after it belong to the
+// next resource of the library, and are never played.
+TEST_F(PlaySoundTest, AResourceIsPlayedNoFurtherThanItsEnd) {
+    auto file = Wave({8000, 1, 8}, 0.01);
+    std::vector<uint8_t> library(file.begin(), file.end());
+    library.resize(file.size() + 1000, 0x55);
+    const size_t short_size = file.size() - 20;
+    plat::NoteResourceBytes(library.data(), short_size);
+    plat::NoteResourceBytes(library.data() + short_size, library.size() - short_size);
+    EXPECT_FALSE(PlaySound(Mem(library), nullptr, SND_MEMORY | SND_ASYNC));
+    EXPECT_EQ(RecordedSounds().back().call, SoundCall::Refused);
+    plat::ForgetResourceBytes(library.data());
+    plat::NoteResourceBytes(library.data(), file.size());
+    EXPECT_TRUE(PlaySound(Mem(library), nullptr, SND_MEMORY | SND_ASYNC));
+    EXPECT_EQ(RecordedSounds().back().size, file.size());
+    // A resource too short for a RIFF header is not read either.
+    plat::NoteResourceBytes(library.data(), 8);
+    EXPECT_FALSE(PlaySound(Mem(library), nullptr, SND_MEMORY | SND_ASYNC));
+    plat::ForgetResourceBytes(library.data());
+    plat::ForgetResourceBytes(library.data() + short_size);
 }
 
 TEST_F(PlaySoundTest, TheRecordingStaysBounded) {
