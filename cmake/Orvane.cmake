@@ -1,6 +1,11 @@
 # Shared compile settings for every project target.
 include_guard(GLOBAL)
 
+# Narrow literals must be CP936 bytes (-fexec-charset=GBK); clang has no such option.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "GCC is needed: sources compile with -fexec-charset=GBK, which only GCC offers")
+endif()
+
 option(ORVANE_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
 
 add_library(orvane_defaults INTERFACE)
