@@ -197,7 +197,7 @@ bool NextInput(MSG* out, HWND filter, UINT min, UINT max, bool remove); // input
 bool RunReadyFds();
 void WaitForWork();
 bool PumpAll();                                            // false when WM_QUIT is pending
-PLATFORM_API void SetIdleHook(std::function<void()> hook); // tests: runs just before the loop sleeps
+PLATFORM_API void SetIdleHook(std::function<void()> hook); // benchmarks: runs as the loop goes to sleep
 // The dialog manager's part in the platform's loops: a message the pre-translate hook takes is neither
 // translated nor dispatched; the modal idle hook runs when a nested loop has nothing to do and answers
 // whether it did something (tests answer modal loops there).
