@@ -7,12 +7,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 target=${1:?usage: fuzz.sh registry|image|wave|regscript [seconds]}
 seconds=${2:-600}
-if ! command -v afl-g++-fast >/dev/null; then
-    echo "fuzz.sh: afl-g++-fast not found (apt-get install afl++)" >&2
+if ! command -v afl-g++ >/dev/null; then
+    echo "fuzz.sh: afl++ not found (apt-get install afl++)" >&2
     exit 1
 fi
+# The plugin refuses a GCC build other than the one it was made with; the assembler instrumentation
+# (afl-g++) works with any.
+cc=afl-gcc-fast cxx=afl-g++-fast
+if ! echo 'int main() {}' | AFL_QUIET=1 afl-g++-fast -x c++ - -o /dev/null 2>/dev/null; then
+    echo "fuzz.sh: afl's GCC plugin does not load with this GCC; using afl-g++" >&2
+    cc=afl-gcc cxx=afl-g++
+fi
 build=$root/build-fuzz
-CC=afl-gcc-fast CXX=afl-g++-fast cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=$cc CXX=$cxx cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "platform_${target}_fuzz"
 seeds=$build/seeds/$target
 findings=$build/findings/$target

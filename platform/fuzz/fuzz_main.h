@@ -1,6 +1,6 @@
-// The shape every fuzz target shares. Built plainly, a target reads one input from each file named on its
-// command line (or from stdin) and runs it; `--seeds DIR` writes its good sample inputs there. Built with
-// afl++'s compiler (fuzz.sh), it runs in afl's persistent mode, many inputs per process.
+// The shape every fuzz target shares: a target runs one input from each file named on its command line (or
+// from stdin, as afl-fuzz hands them over through its fork server); `--seeds DIR` writes its good sample
+// inputs there.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +12,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#ifdef __AFL_FUZZ_TESTCASE_LEN
-__AFL_FUZZ_INIT();
-#endif
 
 namespace fuzz {
 
@@ -35,11 +31,6 @@ template <class Run, class MakeSeeds> int Main(int argc, char** argv, Run run, M
         }
         return 0;
     }
-#ifdef __AFL_FUZZ_TESTCASE_LEN
-    __AFL_INIT();
-    const unsigned char* buf = __AFL_FUZZ_TESTCASE_BUF;
-    while (__AFL_LOOP(10000)) run(buf, size_t(__AFL_FUZZ_TESTCASE_LEN));
-#else
     if (argc < 2) {
         Input in = ReadAll(std::cin);
         run(in.data(), in.size());
@@ -49,7 +40,6 @@ template <class Run, class MakeSeeds> int Main(int argc, char** argv, Run run, M
         Input in = ReadAll(f);
         run(in.data(), in.size());
     }
-#endif
     return 0;
 }
 
