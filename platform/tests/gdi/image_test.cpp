@@ -1,5 +1,5 @@
 #include "gdi_test_util.h"
-#include "peak_alloc.h"
+#include "testing/alloc_probe.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -254,9 +254,9 @@ TEST(GdiImage, PngDeclaringMoreThanItsDataIsRefusedUpFront) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     plat::Surface s;
-    ResetPeakAllocation();
+    plat::test::BeginAllocationProbe();
     EXPECT_FALSE(plat::ReadSurfacePng(path, &s));
-    EXPECT_LT(PeakAllocation(), size_t(1) << 20);
+    EXPECT_LT(plat::test::EndAllocationProbe(), size_t(1) << 20);
 }
 
 TEST(GdiImage, IconsDrawThroughTheirMask) {
