@@ -1,6 +1,6 @@
 // PlaySound as its callers see it, through the recording, with output switched off.
+#include "platform/resource_pack.h"
 #include "platform/sound.h"
-#include "resource/extent.h"
 #include "wavefile.h"
 
 #include <gtest/gtest.h>
@@ -107,23 +107,27 @@ TEST_F(PlaySoundTest, ReadsNoFurtherThanTheRiffHeaderSays) {
 // A WAVE resource whose RIFF header claims more than the resource holds: the bytes after it belong to the
 // next resource of the library, and are never played.
 TEST_F(PlaySoundTest, AResourceIsPlayedNoFurtherThanItsEnd) {
-    auto file = Wave({8000, 1, 8}, 0.01);
-    std::vector<uint8_t> library(file.begin(), file.end());
-    library.resize(file.size() + 1000, 0x55);
-    const size_t short_size = file.size() - 20;
-    plat::NoteResourceBytes(library.data(), short_size);
-    plat::NoteResourceBytes(library.data() + short_size, library.size() - short_size);
-    EXPECT_FALSE(PlaySound(Mem(library), nullptr, SND_MEMORY | SND_ASYNC));
+    const auto file = Wave({8000, 1, 8}, 0.01);
+    const std::vector<uint8_t> cut(file.begin(), file.end() - 20);
+    plat::PackWriter pack;
+    pack.Add("WAVE", "SHORT", cut);
+    pack.Add("WAVE", "WHOLE", file);
+    pack.Add("WAVE", "TINY", cut.data(), 8); // too short for a RIFF header
+    pack.Add(RT_RCDATA, MAKEINTRESOURCE(1), std::vector<uint8_t>(1000, 0x55));
+    const std::vector<uint8_t> image = pack.Image();
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7A000);
+    ASSERT_TRUE(plat::RegisterModuleResources(module, image.data(), image.size()));
+    auto play = [&](const char* name) {
+        HRSRC r = FindResource(module, name, "WAVE");
+        return PlaySound(static_cast<LPCSTR>(LockResource(LoadResource(module, r))), module,
+                         SND_MEMORY | SND_ASYNC);
+    };
+    EXPECT_FALSE(play("SHORT"));
     EXPECT_EQ(RecordedSounds().back().call, SoundCall::Refused);
-    plat::ForgetResourceBytes(library.data());
-    plat::NoteResourceBytes(library.data(), file.size());
-    EXPECT_TRUE(PlaySound(Mem(library), nullptr, SND_MEMORY | SND_ASYNC));
+    EXPECT_TRUE(play("WHOLE"));
     EXPECT_EQ(RecordedSounds().back().size, file.size());
-    // A resource too short for a RIFF header is not read either.
-    plat::NoteResourceBytes(library.data(), 8);
-    EXPECT_FALSE(PlaySound(Mem(library), nullptr, SND_MEMORY | SND_ASYNC));
-    plat::ForgetResourceBytes(library.data());
-    plat::ForgetResourceBytes(library.data() + short_size);
+    EXPECT_FALSE(play("TINY"));
+    plat::UnregisterModuleResources(module);
 }
 
 TEST_F(PlaySoundTest, TheRecordingStaysBounded) {
