@@ -1,0 +1,69 @@
+// A card table as the tests see it: a top-level frame holding the control window (dialog 104 with the hand
+// window 300), the landlord view built on it as InitTable does, fake card areas, drawn art and the manual
+// clock. The window forwards erase, size and timer messages to the view as the control does.
+#pragma once
+
+#include "drawn_art.h"
+#include "fake_poke.h"
+#include "landlord_table.h"
+#include "platform/clock.h"
+#include "platform/mfc/ui.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class TableWindow : public CDialog {
+public:
+    CPokeTable* view = nullptr;
+    HWND hand = nullptr;
+    BOOL OnInitDialog() override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+};
+
+struct HarnessOptions {
+    short seats = 4;
+    SIZE size{1024, 768};
+    short playing = 1;
+    short type = 1;
+    short control_style = 1;
+    int screen_width = 0; // 0: the display's
+};
+
+class TableHarness {
+public:
+    explicit TableHarness(const HarnessOptions& options = {});
+    ~TableHarness();
+
+    CLandlordPokeTable_4& View() { return *view; }
+    HWND Window() const { return table.m_hWnd; }
+    FakePicture& Hand() { return *FakePictureOf(table.hand); }
+    FakePicture& Played(int loc) { return *FakePictureOf(view->Location(loc)->m_hPlayedWnd); }
+    // Seats every location with a person (nicknames and user names of the tests' own).
+    void SeatEveryone();
+    // As AddCardsToMyHandWithSort does.
+    void DealToHand(const std::vector<card>& cards);
+    // Repaints everything now (erase, children included).
+    void Repaint();
+
+    // Two fixed states for the snapshots and the benchmark: in the middle of a trick (the local hand of 25
+    // with two cards raised, a landlord, played cards at every seat but the one whose clock runs, cards-left
+    // counts) and in the bidding (bids shown, the bidder's clock running).
+    void MidTrick();
+    void Bidding();
+
+    plat::ManualClock clock;
+    FakeCardHost host;
+    DrawnArt art;
+    CWnd frame;
+    TableWindow table;
+    std::unique_ptr<CLandlordPokeTable_4> view;
+    std::array<PersonRecord, 4> persons{};
+    HBITMAP sign0 = nullptr;
+    HBITMAP sign4 = nullptr;
+};
+
+// n cards of the tests' fixed deal, starting at `from`.
+std::vector<card> Deal(int n, int from = 0);
