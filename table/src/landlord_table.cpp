@@ -497,6 +497,11 @@ void CLandlordPokeTable_4::PlaceCoveredBottom() {
 
 std::unique_ptr<CLandlordPokeTable_4> BuildTableView(HWND hand_wnd, HWND ctl_wnd, const TableSetup& setup) {
     auto view = std::make_unique<CLandlordPokeTable_4>(hand_wnd, ctl_wnd);
+    InitTableView(view.get(), ctl_wnd, setup);
+    return view;
+}
+
+void InitTableView(CLandlordPokeTable_4* view, HWND ctl_wnd, const TableSetup& setup) {
     view->m_crBk = setup.background;
     view->LoadIcons(setup.module);
     view->m_nSeatCount = setup.seats;
@@ -508,7 +513,6 @@ std::unique_ptr<CLandlordPokeTable_4> BuildTableView(HWND hand_wnd, HWND ctl_wnd
     if (view->m_btnStart.m_hWnd) view->m_btnStart.ShowWindow(SW_HIDE);
     view->m_bPlaying = setup.playing;
     view->CreateLocations(setup.seats, 0);
-    return view;
 }
 
 void CLandlordPokeTable_3::SetLord(short loc, short score) {

@@ -110,3 +110,4 @@ struct TableSetup {
 };
 // Builds the view as InitTable does: icons, buttons, score list, tooltips, then the seats.
 std::unique_ptr<CLandlordPokeTable_4> BuildTableView(HWND hand_wnd, HWND ctl_wnd, const TableSetup& setup);
+void InitTableView(CLandlordPokeTable_4* view, HWND ctl_wnd, const TableSetup& setup);

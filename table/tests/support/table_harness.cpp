@@ -56,7 +56,12 @@ TableHarness::TableHarness(const HarnessOptions& o) {
     setup.playing = o.playing;
     setup.type = o.type;
     setup.background = RGB(0, 110, 70);
-    view = BuildTableView(table.hand, table.m_hWnd, setup);
+    if (o.make_view) {
+        view = o.make_view(table.hand, table.m_hWnd);
+        InitTableView(view.get(), table.m_hWnd, setup);
+    } else {
+        view = BuildTableView(table.hand, table.m_hWnd, setup);
+    }
     if (o.screen_width) {
         view->m_nScreenWidth = o.screen_width;
         SIZE cache = table_layout::CacheSize(o.screen_width);
@@ -65,6 +70,16 @@ TableHarness::TableHarness(const HarnessOptions& o) {
     }
     view->m_nControlButtonStyle = o.control_style;
     view->m_crText = RGB(255, 255, 255);
+    const COLORREF faces[] = {RGB(230, 180, 140), RGB(180, 140, 230), RGB(140, 200, 230), RGB(230, 140, 160)};
+    for (size_t i = 0; i < heads.size(); ++i) {
+        HBITMAP colour = DrawLabelBitmap(32, 32, faces[i], RGB(60, 30, 0), "头");
+        std::vector<uint8_t> bits(4 * 32, 0);
+        HBITMAP mask = CreateBitmap(32, 32, 1, 1, bits.data());
+        ICONINFO ii{TRUE, 0, 0, mask, colour};
+        heads[i] = CreateIconIndirect(&ii);
+        DeleteObject(mask);
+        DeleteObject(colour);
+    }
     table.view = view.get();
 
     // What the client hands over before the first deal.
@@ -84,6 +99,7 @@ TableHarness::~TableHarness() {
     table.view = nullptr;
     view.reset();
     plat::test::ResetWindowSystem();
+    for (HICON h : heads) DestroyIcon(h);
     DeleteObject(sign0);
     DeleteObject(sign4);
     SetTableArt(nullptr);
@@ -100,7 +116,7 @@ void TableHarness::SeatEveryone() {
         strncpy(p.username, users[loc], sizeof p.username - 1);
         CLocation* seat = view->Location(loc);
         seat->m_pPerson = &p;
-        seat->m_hAvatar = view->m_hReadyIcon; // any 24-pixel icon serves as a head
+        seat->m_hAvatar = heads[size_t(loc)];
         view->UpdateLocation(short(loc));
     }
 }
@@ -133,12 +149,15 @@ void TableHarness::MidTrick() {
     view->m_bExposed = FALSE;
     const int seats = view->SeatCount();
     for (int loc = 1; loc < seats; ++loc)
-        static_cast<CHoldOneTableLocation*>(view->Location(loc))->m_nCardsLeft = short(loc == 2 ? 7 : 12);
+        static_cast<CHoldOneTableLocation*>(view->Location(loc))->m_nCardsLeft = short(loc == 2   ? 7
+                                                                                       : loc == 3 ? 10
+                                                                                                  : 12);
     view->StartOneTrick(2 % seats);
     // Every seat but the left one has played in this trick; the left seat is thinking.
     view->ShowPlayedCards(short(2 % seats), 3, Deal(3, 40).data(), 1);
     if (seats == 4) view->ShowPlayedCards(3, 3, Deal(3, 50).data(), 1);
     view->ShowPlayedCards(0, 3, Deal(3, 60).data(), 0);
+    view->ShowStartButton(FALSE);
     view->StartClock(1);
     Repaint();
     clock.advance(3 * 1000);
@@ -154,6 +173,7 @@ void TableHarness::Bidding() {
     view->LandlordLocation(0)->m_nDeclareScore = 1;
     view->m_nHighestBid = 1;
     if (view->SeatCount() == 4) view->LandlordLocation(3)->m_nDeclareScore = 0;
+    view->StopClock(1);
     view->LandlordLocation(2)->m_nDeclareScore = 2;
     view->m_nHighestBid = 2;
     view->StartDeclare(0);

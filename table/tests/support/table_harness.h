@@ -10,6 +10,7 @@
 #include "platform/mfc/ui.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct HarnessOptions {
     short type = 1;
     short control_style = 1;
     int screen_width = 0; // 0: the display's
+    // Makes the view object in place of the plain landlord view (InitTable's steps still run on it).
+    std::function<std::unique_ptr<CLandlordPokeTable_4>(HWND hand, HWND ctl)> make_view;
 };
 
 class TableHarness {
@@ -63,6 +66,7 @@ public:
     std::array<PersonRecord, 4> persons{};
     HBITMAP sign0 = nullptr;
     HBITMAP sign4 = nullptr;
+    std::array<HICON, 4> heads{};
 };
 
 // n cards of the tests' fixed deal, starting at `from`.
