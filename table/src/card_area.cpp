@@ -31,17 +31,6 @@ public:
     void SortCards(short) override {}
 };
 
-// Without a card-picture control the areas are plain static windows, so the layout still has its windows.
-class PlainHost final : public CardAreaHost {
-public:
-    HWND CreateHostWindow(HWND parent, UINT id) override {
-        return CreateWindowEx(0, "Static", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr, nullptr);
-    }
-    std::unique_ptr<CardPicture> QueryPicture(HWND) override { return nullptr; }
-};
-
-PlainHost g_plain_host;
 CardAreaHost* g_host = nullptr;
 
 } // namespace
@@ -51,7 +40,7 @@ void SetCardAreaHost(CardAreaHost* host) {
 }
 
 CardAreaHost& GetCardAreaHost() {
-    return g_host ? *g_host : g_plain_host;
+    return g_host ? *g_host : DefaultCardAreaHost();
 }
 
 std::unique_ptr<CardPicture> MakeNullCardPicture() {

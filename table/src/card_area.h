@@ -48,10 +48,11 @@ public:
     virtual std::unique_ptr<CardPicture> QueryPicture(HWND host) = 0;
 };
 
-// The host in use; tests and the control library install theirs (null restores the default, which makes
-// plain windows without a control).
+// The host in use; tests may install theirs (null restores the default: "AtlAxWin" windows hosting
+// "Felto.Poke", created by ProgID).
 void SetCardAreaHost(CardAreaHost* host);
 CardAreaHost& GetCardAreaHost();
+CardAreaHost& DefaultCardAreaHost();
 
 // A control that does nothing: stands in where no control could be created, so callers never test.
 std::unique_ptr<CardPicture> MakeNullCardPicture();

@@ -16,10 +16,10 @@ public:
     virtual std::span<const uint8_t> FindWave(HINSTANCE module, const char* name) = 0;
 };
 
-// The control library's module, whose resources the view looks up.
+// The control library's module, whose resources the view looks up (null: the executable's).
 void SetTableModule(HINSTANCE module);
 HINSTANCE GetTableModule();
 
-// The art in use; null restores the default, which finds nothing.
+// The art in use; null restores the default: the module's compiled-in resources.
 void SetTableArt(TableArt* art);
 TableArt& GetTableArt();

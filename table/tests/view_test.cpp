@@ -3,7 +3,10 @@
 #include "rect_print.h"
 #include "table_harness.h"
 
+#include "platform/resource.h"
 #include "platform/uitest.h"
+#include "table_art.h"
+#include "table_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,42 @@
 #include <vector>
 
 namespace {
+
+// The module's art with the ready, bid and landlord signs replaced by solid squares whose pixels the
+// tests can tell apart.
+class SolidSignArt : public TableArt {
+public:
+    SolidSignArt() { SetTableArt(this); }
+    ~SolidSignArt() override { SetTableArt(nullptr); }
+    HICON LoadIcon(HINSTANCE module, int id) override {
+        switch (id) {
+        case table_ids::kIconReady: return Solid(kReady);
+        case table_ids::kIconBid1:
+        case table_ids::kIconBid1 + 1:
+        case table_ids::kIconBid1 + 2: return Solid(kBid);
+        case table_ids::kIconLord: return Solid(kLord);
+        default: return ::LoadIcon(module, MAKEINTRESOURCE(id));
+        }
+    }
+    HBITMAP LoadBitmap(HINSTANCE module, int id) override {
+        return ::LoadBitmap(module, MAKEINTRESOURCE(id));
+    }
+    std::span<const uint8_t> FindWave(HINSTANCE, const char*) override { return {}; }
+
+    static constexpr COLORREF kReady = RGB(0, 170, 0), kBid = RGB(250, 160, 0), kLord = RGB(200, 0, 0);
+
+private:
+    static HICON Solid(COLORREF c) {
+        HBITMAP colour = DrawLabelBitmap(32, 32, c, c, "");
+        std::vector<uint8_t> bits(4 * 32, 0);
+        HBITMAP mask = CreateBitmap(32, 32, 1, 1, bits.data());
+        ICONINFO ii{TRUE, 0, 0, mask, colour};
+        HICON icon = CreateIconIndirect(&ii);
+        DeleteObject(mask);
+        DeleteObject(colour);
+        return icon;
+    }
+};
 
 // ---- Drawing order ----
 
@@ -69,6 +108,7 @@ TEST(DrawingOrder, BackgroundThenEverySeatThenLayoutAndButtons) {
 }
 
 TEST(DrawingOrder, TheLandlordSignCoversTheBidSignWhichCoversTheReadySign) {
+    SolidSignArt art;
     HarnessOptions o;
     o.seats = 3; // the signs share the ready sign's place
     TableHarness t(o);
@@ -80,7 +120,7 @@ TEST(DrawingOrder, TheLandlordSignCoversTheBidSignWhichCoversTheReadySign) {
     seat->m_nDeclareScore = 2;
     t.Repaint();
     const RECT r = seat->m_rcReady;
-    const COLORREF ready = RGB(0, 170, 0), bid = RGB(250, 160, 0), lord = RGB(200, 0, 0);
+    const COLORREF ready = SolidSignArt::kReady, bid = SolidSignArt::kBid, lord = SolidSignArt::kLord;
     EXPECT_EQ(plat::test::ClientPixel(t.Window(), r.left + 1, r.top + 1), bid);
     EXPECT_EQ(plat::test::ClientPixel(t.Window(), r.left + 22, r.top + 22), ready);
     v.m_nLordLocation = 1;
@@ -117,11 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"老王和他的朋友们", 7, true, "(剩7)老王和他.."}));
 
 TEST(Seats, ASeatWithoutAPersonDrawsNothingAndBidSignsNeedOneToThreeUnits) {
+    SolidSignArt art;
     TableHarness t;
     CLandlordPokeTable_4& v = t.View();
     t.Repaint();
     auto* seat = v.LandlordLocation(3);
-    const COLORREF bk = RGB(0, 110, 70), bid = RGB(250, 160, 0);
+    const COLORREF bk = RGB(0, 110, 70), bid = SolidSignArt::kBid;
     v.m_bBidding = TRUE;
     seat->m_nDeclareScore = 1;
     v.UpdateLocation(3);
@@ -266,14 +307,18 @@ TEST(Selection, HandedOverAsCardsFromTheTaskAllocator) {
     short num = 7;
     EXPECT_EQ(v.GetSelectedCardArray(&num), nullptr);
     EXPECT_EQ(num, 0);
-    t.Hand().Select(3);
-    t.Hand().Select(4);
+    t.ClickHandCard(3);
+    t.ClickHandCard(4);
     card* cards = v.GetSelectedCardArray(&num);
     ASSERT_NE(cards, nullptr);
     ASSERT_EQ(num, 2);
-    EXPECT_EQ(cards[0].m_nValue, t.Hand().cards[3].value);
-    EXPECT_EQ(cards[0].m_nColor, t.Hand().cards[3].color);
-    EXPECT_EQ(cards[1].m_nValue, t.Hand().cards[4].value);
+    short value = 0, colour = 0;
+    t.Hand().GetCardAt(3, &value, &colour);
+    EXPECT_EQ(cards[0].m_nValue, value);
+    EXPECT_EQ(cards[0].m_nColor, colour);
+    t.Hand().GetCardAt(4, &value, &colour);
+    EXPECT_EQ(cards[1].m_nValue, value);
+    EXPECT_EQ(cards[1].m_nColor, colour);
     CoTaskMemFree(cards);
 
     plat::FailNextTaskAllocations(1);
@@ -290,11 +335,12 @@ TEST(Selection, PlayingTheSelectionTakesItOutOfTheHand) {
     TableHarness t;
     CLandlordPokeTable_4& v = t.View();
     t.DealToHand(Deal(25));
-    const FakeCard c = t.Hand().cards[0];
-    card played{c.color, c.value};
+    short value = 0, colour = 0;
+    t.Hand().GetCardAt(0, &value, &colour);
+    card played{colour, value};
     v.ShowPlayedCards(0, 1, &played, 1);
-    EXPECT_EQ(t.Hand().cards.size(), 24u);
-    EXPECT_EQ(t.Played(0).cards.size(), 1u);
+    EXPECT_EQ(t.Hand().GetCardCount(), 24);
+    EXPECT_EQ(t.Played(0).GetCardCount(), 1);
     EXPECT_TRUE(IsWindowVisible(v.Location(0)->m_hPlayedWnd));
 }
 
@@ -371,7 +417,7 @@ TEST(Tricks, ANewTrickEmptiesThePlayedAreasAndGivesTheTurnOnlyToTheLocalLeader) 
     v.StartOneTrick(2);
     EXPECT_EQ(v.m_nTrickNo, 1);
     EXPECT_FALSE(v.m_bMyTurn);
-    for (short loc = 0; loc < 4; ++loc) EXPECT_EQ(t.Played(loc).cards.size(), 0u);
+    for (short loc = 0; loc < 4; ++loc) EXPECT_EQ(t.Played(loc).GetCardCount(), 0);
     v.StartOneTrick(0);
     EXPECT_TRUE(v.m_bMyTurn);
     v.StartOneTrick(-1);
@@ -393,7 +439,7 @@ TEST(Locations, OutsideTheSeatsNothingHappens) {
         v.UpdateLocation(loc == -1 ? -2 : loc);
     }
     v.ShowLeftCards(0, 3, cards.data()); // the local seat shows no left cards
-    for (short loc = 0; loc < 4; ++loc) EXPECT_EQ(t.Played(loc).cards.size(), 0u);
+    for (short loc = 0; loc < 4; ++loc) EXPECT_EQ(t.Played(loc).GetCardCount(), 0);
 }
 
 TEST(Locations, TheClockOfAnotherSeatCountsUpAndStopsAtFiveMinutes) {

@@ -1,12 +1,44 @@
 #include "table_harness.h"
 
 #include "layout.h"
+#include "platform/resource.h"
 #include "platform/uitest.h"
 #include "rect_print.h"
 #include "table_dialog.h"
 #include "table_ids.h"
+#include "testing/process.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// The card-picture control registered once per process, into the process's own registry.
+void RegisterPoke() {
+    static bool done = [] {
+        char full[PATH_MAX];
+        std::string library = realpath(POKE_LIBRARY, full) ? full : POKE_LIBRARY;
+        return plat::test::RunProgram(REGSVR_PROGRAM, {library}) == 0;
+    }();
+    (void)done;
+}
+
+} // namespace
+
+CardArt::CardArt() {
+    pack = LoadLibrary(PACK_DIR "/landres01.dll");
+    large = LoadBitmap(pack, "CARDS_LARGE");
+    back = LoadBitmap(pack, "CARDS_BACK");
+    small = LoadBitmap(pack, "CARDS_SMALL");
+    small_back = LoadBitmap(pack, "CARDS_SMALL_BACK");
+}
+
+CardArt::~CardArt() {
+    for (HBITMAP b : {large, back, small, small_back})
+        if (b) DeleteObject(b);
+    if (pack) FreeLibrary(pack);
+}
 
 BOOL TableWindow::OnInitDialog() {
     hand = GetCardAreaHost().CreateHostWindow(m_hWnd, table_ids::kHandWnd);
@@ -45,9 +77,9 @@ std::vector<card> Deal(int n, int from) {
 }
 
 TableHarness::TableHarness(const HarnessOptions& o) {
+    RegisterPoke();
+    CoInitialize(nullptr);
     plat::SetClock(&clock);
-    SetCardAreaHost(&host);
-    SetTableArt(&art);
     frame.CreateEx(0, AfxRegisterWndClass(0, nullptr, HBRUSH(GetStockObject(BLACK_BRUSH))), "table",
                    WS_POPUP | WS_VISIBLE, 0, 0, o.size.cx, o.size.cy, nullptr, nullptr);
     table.CreateIndirect(&TableDialogTemplate(), &frame);
@@ -89,6 +121,8 @@ TableHarness::TableHarness(const HarnessOptions& o) {
     view->m_hSignBitmaps[4] = sign4;
     view->m_nSignWidth = 140;
     view->m_nSignHeight = 24;
+    view->SetCardBitmap(cards.large, cards.back);
+    view->SetSmallCardBitmap(cards.small, cards.small_back);
     view->InitPoke(15, 15, 25, 0, RGB(0, 110, 70));
     table.MoveWindow(0, 0, o.size.cx, o.size.cy);
     table.ShowWindow(SW_SHOW);
@@ -102,9 +136,8 @@ TableHarness::~TableHarness() {
     for (HICON h : heads) DestroyIcon(h);
     DeleteObject(sign0);
     DeleteObject(sign4);
-    SetTableArt(nullptr);
-    SetCardAreaHost(nullptr);
     plat::SetClock(nullptr);
+    CoUninitialize();
 }
 
 void TableHarness::SeatEveryone() {
@@ -133,6 +166,10 @@ void TableHarness::DealToHand(const std::vector<card>& cards) {
     table.Invalidate();
 }
 
+void TableHarness::ClickHandCard(int index) {
+    plat::test::Click(table.hand, index * view->m_nXSpacing + 5, view->m_nRaise + 40);
+}
+
 void TableHarness::Repaint() {
     RedrawWindow(table.m_hWnd, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -143,8 +180,8 @@ void TableHarness::MidTrick() {
     SeatEveryone();
     view->NewHand();
     DealToHand(Deal(25));
-    Hand().Select(3);
-    Hand().Select(4);
+    ClickHandCard(3);
+    ClickHandCard(4);
     view->SetLord(1, 3);
     view->m_bExposed = FALSE;
     const int seats = view->SeatCount();

@@ -1,10 +1,11 @@
 // A card table as the tests see it: a top-level frame holding the control window (dialog 104 with the hand
-// window 300), the landlord view built on it as InitTable does, fake card areas, drawn art and the manual
-// clock. The window forwards erase, size and timer messages to the view as the control does.
+// window 300), the landlord view built on it as InitTable does, the real card-picture control in every card
+// area (registered into the test's registry), the generated card art of the first style library, the
+// table's own art compiled into the test program, and the manual clock. The window forwards erase, size and
+// timer messages to the view as the control does.
 #pragma once
 
 #include "drawn_art.h"
-#include "fake_poke.h"
 #include "landlord_table.h"
 #include "platform/clock.h"
 #include "platform/mfc/ui.h"
@@ -35,6 +36,14 @@ struct HarnessOptions {
     std::function<std::unique_ptr<CLandlordPokeTable_4>(HWND hand, HWND ctl)> make_view;
 };
 
+// The generated style library's card bitmaps.
+struct CardArt {
+    HMODULE pack = nullptr;
+    HBITMAP large = nullptr, back = nullptr, small = nullptr, small_back = nullptr;
+    CardArt();
+    ~CardArt();
+};
+
 class TableHarness {
 public:
     explicit TableHarness(const HarnessOptions& options = {});
@@ -42,8 +51,10 @@ public:
 
     CLandlordPokeTable_4& View() { return *view; }
     HWND Window() const { return table.m_hWnd; }
-    FakePicture& Hand() { return *FakePictureOf(table.hand); }
-    FakePicture& Played(int loc) { return *FakePictureOf(view->Location(loc)->m_hPlayedWnd); }
+    CardPicture& Hand() { return *view->m_pHand; }
+    CardPicture& Played(int loc) { return *view->Location(loc)->m_pPlayedCards; }
+    // A click on the card at fan position `index` of the local hand, as the user selects it.
+    void ClickHandCard(int index);
     // Seats every location with a person (nicknames and user names of the tests' own).
     void SeatEveryone();
     // As AddCardsToMyHandWithSort does.
@@ -58,8 +69,7 @@ public:
     void Bidding();
 
     plat::ManualClock clock;
-    FakeCardHost host;
-    DrawnArt art;
+    CardArt cards;
     CWnd frame;
     TableWindow table;
     std::unique_ptr<CLandlordPokeTable_4> view;
