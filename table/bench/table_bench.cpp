@@ -7,11 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
 void BM_FullRepaintFourSeats(benchmark::State& state) {
-    setenv("ORVANE_DISPLAY", "headless", 0);
     TableHarness t;
     t.MidTrick();
     for (auto _ : state) {
@@ -24,4 +25,18 @@ BENCHMARK(BM_FullRepaintFourSeats)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The card-picture control is registered into a registry of this run's own, never the user's.
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "orvane-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) return 1;
+    setenv("ORVANE_REGISTRY", (fs::path(dir) / "registry").c_str(), 1);
+    setenv("ORVANE_DISPLAY", "headless", 0);
+    setenv("ORVANE_SOUND", "off", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return 0;
+}
