@@ -23,6 +23,29 @@ void BM_FullRepaintFourSeats(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaintFourSeats)->Unit(benchmark::kMillisecond);
 
+// One tick of another seat's clock: the timer message to the repainted clock.
+void BM_ClockTick(benchmark::State& state) {
+    TableHarness t;
+    t.MidTrick();
+    for (auto _ : state) {
+        t.View().Location(1)->m_nClockCount = 10;
+        SendMessage(t.Window(), WM_TIMER, 1, 0);
+    }
+}
+BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
+
+// One play of ten cards shown at the top seat, its card area repainted.
+void BM_ShowPlayedCardsTen(benchmark::State& state) {
+    TableHarness t;
+    t.MidTrick();
+    std::vector<card> play = Deal(10, 70);
+    for (auto _ : state) {
+        t.View().ShowPlayedCards(2, short(play.size()), play.data(), 1);
+        plat::test::PumpMessages();
+    }
+}
+BENCHMARK(BM_ShowPlayedCardsTen)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

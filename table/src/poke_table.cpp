@@ -274,6 +274,19 @@ void CPokeTable::ClearAllPlayed() {
     }
 }
 
+void CPokeTable::AddCardsToMyHandWithSort(short count, const card* cards) {
+    ShowScoreList(FALSE);
+    ShowControlButtons(FALSE);
+    m_bAddingCards = TRUE;
+    for (short i = 0; cards && i < count; ++i)
+        m_pHand->AddCard(short(cards[i].m_nValue), short(cards[i].m_nColor));
+    PlaceMyHand();
+    m_pHand->SortCards(m_nRaise);
+    ShowControlButtons(TRUE);
+    m_bAddingCards = FALSE;
+    InvalidateRect(m_hCtlWnd, nullptr, TRUE);
+}
+
 void CPokeTable::SetScoreRow(short num, short index, const ScoreRowRecord* row) {
     m_scoreList.SetRow(num, index, row);
 }

@@ -67,6 +67,9 @@ public:
 
     // Non-virtual operations.
     void DrawClock(short loc);
+    // Adds cards to the local hand and sorts it, the score list and the toolbar hidden meanwhile and the
+    // seats not redrawn for each card.
+    void AddCardsToMyHandWithSort(short count, const card* cards);
     void SetScoreRow(short num, short index, const ScoreRowRecord* row);
     void ShowScoreList(BOOL show);
     void ReleaseIcons();

@@ -155,15 +155,7 @@ void TableHarness::SeatEveryone() {
 }
 
 void TableHarness::DealToHand(const std::vector<card>& cards) {
-    view->ShowScoreList(FALSE);
-    view->ShowControlButtons(FALSE);
-    view->m_bAddingCards = TRUE;
-    for (const card& c : cards) view->m_pHand->AddCard(short(c.m_nValue), short(c.m_nColor));
-    view->PlaceMyHand();
-    view->m_pHand->SortCards(view->m_nRaise);
-    view->ShowControlButtons(TRUE);
-    view->m_bAddingCards = FALSE;
-    table.Invalidate();
+    view->AddCardsToMyHandWithSort(short(cards.size()), cards.data());
 }
 
 void TableHarness::ClickHandCard(int index) {
