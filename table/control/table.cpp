@@ -2,6 +2,7 @@
 // may call then take effect; every other one does nothing, as the window messages do.
 #include "table.h"
 
+#include "place.h"
 #include "table_art.h"
 #include "table_ids.h"
 
@@ -346,8 +347,7 @@ HRESULT CTable::SetLastCards(SHORT loc, SHORT num, card* cards) {
     CLandlordPokeTable_4& v = *m_pView;
     v.m_pBottomCards->RemoveAllCards();
     if (loc == 0) {
-        for (SHORT i = 0; cards && i < num; ++i)
-            v.m_pBottomCards->AddCard(SHORT(cards[i].m_nValue), SHORT(cards[i].m_nColor));
+        FillCardArea(*v.m_pBottomCards, num, cards);
         v.ShowBottomArea(TRUE);
         v.AddCardsToMyHandWithSort(num, cards);
         if (CLandlordTableLocation* me = Seat(0)) me->m_nCardsLeft = SHORT(me->m_nCardsLeft + num);
@@ -503,9 +503,7 @@ HRESULT CTable::SetControlButtonVisible(SHORT isvisible) {
 HRESULT CTable::SetLastCardsInLast(SHORT, SHORT num, card* cards) {
     if (!m_pView) return S_OK;
     CLandlordPokeTable_4& v = *m_pView;
-    v.m_pBottomCards->RemoveAllCards();
-    for (SHORT i = 0; cards && i < num; ++i)
-        v.m_pBottomCards->AddCard(SHORT(cards[i].m_nValue), SHORT(cards[i].m_nColor));
+    FillCardArea(*v.m_pBottomCards, num, cards);
     v.ShowBottomArea(TRUE);
     DeleteAllFromSend(2);
     return S_OK;

@@ -1,6 +1,7 @@
 #include "landlord_table.h"
 
 #include "layout.h"
+#include "place.h"
 #include "table_art.h"
 #include "table_ids.h"
 
@@ -12,24 +13,19 @@ void Place(CWnd& wnd, int x, int y, int w, int h) {
     if (wnd.m_hWnd) wnd.SetWindowPos(nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MoveKeepingZ(HWND wnd, const RECT& r) {
-    if (wnd)
-        SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void Show(CWnd& wnd, bool show) {
     if (wnd.m_hWnd) wnd.ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-void Enable(CWnd& wnd, bool enable) {
-    if (wnd.m_hWnd) wnd.EnableWindow(enable);
+// A card area moved to its place and shown, or hidden.
+void ShowArea(HWND wnd, const RECT& place, BOOL show) {
+    if (!wnd) return;
+    if (show) MoveKeepingZ(wnd, place);
+    ShowWindow(wnd, show ? SW_SHOW : SW_HIDE);
 }
 
-void Fill(CardPicture& area, short num, const card* cards) {
-    area.RemoveAllCards();
-    if (!cards) return;
-    for (short i = 0; i < num; ++i) area.AddCard(short(cards[i].m_nValue), short(cards[i].m_nColor));
+void Enable(CWnd& wnd, bool enable) {
+    if (wnd.m_hWnd) wnd.EnableWindow(enable);
 }
 
 } // namespace
@@ -306,14 +302,8 @@ void CLandlordPokeTable_3::HideBidButtons() {
 }
 
 void CLandlordPokeTable_3::ShowBottomArea(BOOL show) {
-    if (!m_hBottomWnd) return;
-    if (!show) {
-        ShowWindow(m_hBottomWnd, SW_HIDE);
-        return;
-    }
-    PlaceBottomArea();
-    MoveKeepingZ(m_hBottomWnd, m_rcBottom);
-    ShowWindow(m_hBottomWnd, SW_SHOW);
+    if (show) PlaceBottomArea();
+    ShowArea(m_hBottomWnd, m_rcBottom, show);
 }
 
 void CLandlordPokeTable_3::PlaceBottomArea() {
@@ -350,14 +340,14 @@ void CLandlordPokeTable_3::RecoverPlayedCards(short loc, short num, const card* 
     CLocation* seat = Location(loc);
     if (!seat || loc >= m_nSeatCount) return;
     StopClock(loc);
-    Fill(*seat->m_pPlayedCards, num, cards);
+    FillCardArea(*seat->m_pPlayedCards, num, cards);
     if (num > 0) seat->StopClock(TRUE);
 }
 
 void CLandlordPokeTable_3::ShowLeftCards(short loc, short count, const card* cards) {
     CLandlordTableLocation* seat = LandlordLocation(loc);
     if (loc == 0 || !seat || loc >= m_nSeatCount) return;
-    Fill(*seat->m_pHandCards2, count, cards);
+    FillCardArea(*seat->m_pHandCards2, count, cards);
     seat->CentreHandArea2();
     seat->ShowHandArea2(TRUE);
     seat->Redraw();
@@ -366,7 +356,7 @@ void CLandlordPokeTable_3::ShowLeftCards(short loc, short count, const card* car
 void CLandlordPokeTable_3::ShowHandInReview(short loc, short count, const card* cards) {
     CLandlordTableLocation* seat = LandlordLocation(loc);
     if (loc == 0 || !seat || loc >= m_nSeatCount) return;
-    Fill(*seat->m_pHandCards1, count, cards);
+    FillCardArea(*seat->m_pHandCards1, count, cards);
     seat->ShowHandArea2(FALSE);
     seat->ShowHandArea1(TRUE);
 }
@@ -480,14 +470,8 @@ void CLandlordPokeTable_4::InitPoke(short x, short y, short high, short size, CO
 }
 
 void CLandlordPokeTable_4::ShowCoveredBottom(BOOL show) {
-    if (!m_hCoveredWnd) return;
-    if (!show) {
-        ShowWindow(m_hCoveredWnd, SW_HIDE);
-        return;
-    }
-    PlaceCoveredBottom();
-    MoveKeepingZ(m_hCoveredWnd, m_rcCovered);
-    ShowWindow(m_hCoveredWnd, SW_SHOW);
+    if (show) PlaceCoveredBottom();
+    ShowArea(m_hCoveredWnd, m_rcCovered, show);
 }
 
 void CLandlordPokeTable_4::PlaceCoveredBottom() {

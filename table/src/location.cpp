@@ -2,18 +2,13 @@
 
 #include "landlord_table.h"
 #include "layout.h"
+#include "place.h"
 #include "table_ids.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-void MoveKeepingZ(HWND wnd, const RECT& r) {
-    if (wnd)
-        SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 // Byte length of the first `chars` characters of CP936 text (a lead byte 0x81 to 0xFE takes two bytes).
 size_t Cp936Prefix(const std::string& s, int chars) {

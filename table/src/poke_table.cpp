@@ -1,6 +1,7 @@
 #include "poke_table.h"
 
 #include "layout.h"
+#include "place.h"
 #include "table_art.h"
 #include "table_ids.h"
 
@@ -9,15 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-void MoveKeepingZ(HWND wnd, const RECT& r) {
-    if (wnd)
-        SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-} // namespace
+namespace {} // namespace
 
 CPokeTable::CPokeTable(HWND hand_wnd, HWND ctl_wnd)
     : m_pHand(MakeNullCardPicture()), m_nScreenWidth(GetSystemMetrics(SM_CXSCREEN)) {
