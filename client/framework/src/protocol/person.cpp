@@ -1,8 +1,12 @@
 #include "framework/person.h"
 
+#include "framework/body_reader.h"
+
 #include "platform/text.h"
 
 #include <cstring>
+
+using vyn::SwapAll;
 
 namespace {
 
@@ -13,29 +17,6 @@ template <size_t N, size_t M> void CopyText(char (&dst)[N], const char (&src)[M]
 }
 template <size_t N> void CopyLiteral(char (&dst)[N], const char* literal) {
     plat::CopyBounded(dst, N, literal, std::strlen(literal));
-}
-
-void Swap(int16_t& v) {
-    v = int16_t(ntohs(uint16_t(v)));
-}
-void Swap(uint16_t& v) {
-    v = ntohs(v);
-}
-void Swap(int32_t& v) {
-    v = int32_t(ntohl(uint32_t(v)));
-}
-void Swap(uint32_t& v) {
-    v = ntohl(v);
-}
-template <typename... T> void SwapAll(T&... v) {
-    (Swap(v), ...);
-}
-
-template <typename Record> bool Read(std::span<const BYTE> body, Record& out) {
-    if (body.size() < sizeof(Record)) return false;
-    std::memcpy(&out, body.data(), sizeof(Record));
-    out.ToHost();
-    return true;
 }
 
 } // namespace
@@ -141,13 +122,13 @@ void RefereeInfoRecord::ToHost() {
 namespace vyn {
 
 bool ReadRecord(std::span<const BYTE> body, PlayerInfoRecord& out) {
-    return Read(body, out);
+    return BodyReader(body).Read(out);
 }
 bool ReadRecord(std::span<const BYTE> body, WatcherInfoRecord& out) {
-    return Read(body, out);
+    return BodyReader(body).Read(out);
 }
 bool ReadRecord(std::span<const BYTE> body, RefereeInfoRecord& out) {
-    return Read(body, out);
+    return BodyReader(body).Read(out);
 }
 
 } // namespace vyn

@@ -1,0 +1,222 @@
+#include "framework/table_messages.h"
+
+#include <algorithm>
+
+namespace vyn {
+namespace {
+
+// The order every sender keeps: header, sequence number and header digest; the body to network order in
+// place; then the frame.
+template <typename Body> MessageBuffer Pack(WORD type, Body& body, TrailerKind kind) {
+    MessageHeader header{};
+    header.m_nType = type;
+    header.m_nLength = DWORD(Body::GetBodySize() + kTrailerBytes);
+    MessageBuffer copy;
+    HeaderToNet(header, copy);
+    body.ToNet();
+    return BuildMessage(header, &body, Body::GetBodySize(), kind);
+}
+
+// A list: every whole record in order; a trailing partial record is left unread.
+template <typename Record> std::vector<Record> ReadList(BodyReader& body) {
+    std::vector<Record> records;
+    records.reserve(body.Left() / sizeof(Record));
+    Record r;
+    while (body.Read(r)) records.push_back(r);
+    return records;
+}
+
+using T = TableMessageTarget;
+
+// Reads the one record of a message and hands it on; a body too short for it is dropped.
+template <typename Record, void (*Handle)(T&, const Record&)> Dispatched One(BodyReader& body, T& t) {
+    Record r;
+    if (!body.Read(r)) return Dispatched::kDropped;
+    Handle(t, r);
+    return Dispatched::kHandled;
+}
+
+template <typename Record, void (*Handle)(T&, const std::vector<Record>&)>
+Dispatched List(BodyReader& body, T& t) {
+    Handle(t, ReadList<Record>(body));
+    return Dispatched::kHandled;
+}
+
+template <typename Record, void (*Handle)(T&, const Record&)> constexpr CommonMessage Single(WORD type) {
+    return {type, sizeof(Record), false, One<Record, Handle>};
+}
+template <typename Record, void (*Handle)(T&, const std::vector<Record>&)>
+constexpr CommonMessage Listed(WORD type) {
+    return {type, sizeof(Record), true, List<Record, Handle>};
+}
+
+// 1502/2502, 8 bytes: +0 person id; +4 failure kind; +6 new state.
+void PersonState(T& t, const PersonStateRecord& r) {
+    t.OnPersonState(r.m_nPersonId, r.m_nFailureKind, r.m_nNewState);
+}
+
+// 1503/2503, 12 bytes: +2 notice code; +4 cause; +8 person id.
+void StartFailed(T& t, const StartFailedRecord& r) {
+    t.OnStartFailure(r.m_nNoticeCode, r.m_nCause, r.m_nPersonId);
+}
+
+// 1504/2504, 8 bytes, nothing read.
+void CannotConnect(T& t, const CannotConnectRecord&) {
+    t.ExitCannotConnect();
+}
+
+// 1506: N x 192-byte player records.
+void PlayerList(T& t, const std::vector<PlayerInfoRecord>& r) {
+    t.OnPlayerList(r);
+}
+
+// 2506: N x 144-byte watcher records.
+void WatcherList(T& t, const std::vector<WatcherInfoRecord>& r) {
+    t.OnWatcherList(r);
+}
+
+// 2556: N x 48-byte referee records.
+void RefereeList(T& t, const std::vector<RefereeInfoRecord>& r) {
+    t.OnRefereeList(r);
+}
+
+// 1507: one 192-byte player record; 2507: one 144-byte watcher record.
+template <typename Record> void WatcherEntered(T& t, const Record& r) {
+    t.OnWatcherEntered(r);
+}
+
+// 2557: one 48-byte referee record.
+void RefereeEntered(T& t, const RefereeInfoRecord& r) {
+    t.OnRefereeEntered(r);
+}
+
+// 1510/2510, 28 bytes: +8 login value; +16 first outgoing sequence number; +24 received-sequence floor.
+void LoginReplied(T& t, const LoginReply& r) {
+    t.OnLoginReply(r);
+}
+
+// 1511/2511 and 2551: no body to read, nothing to do.
+Dispatched Ignore(BodyReader&, T&) {
+    return Dispatched::kIgnored;
+}
+
+// 1516/2516, 8 bytes: +0 person id.
+void PersonOffline(T& t, const PersonIdRecord& r) {
+    t.OnPlayerOffline(r.m_nPersonId);
+}
+
+// 1526/2526, 8 bytes: +0 person id; +6 reason.
+void PlayerExit(T& t, const PlayerExitRecord& r) {
+    t.OnPlayerExit(r.m_nPersonId, r.m_nReason);
+}
+
+// 1527/2527, 12 bytes: +0 person id.
+void WatcherExit(T& t, const WatcherExitRecord& r) {
+    t.OnWatcherLeft(r.m_nPersonId);
+}
+
+// 1531/2531, 8 bytes: +0 the asking player's id.
+void ExitRequest(T& t, const PersonIdRecord& r) {
+    t.OnExitVoteRequest(r.m_nPersonId);
+}
+
+// 1532/2532, 16 bytes: +0 the voter's id; +14 the vote.
+void ExitVote(T& t, const ExitVoteRecord& r) {
+    t.OnExitVoteResult(r.m_nVoterId, r.m_nVote);
+}
+
+// 1533/2533, 12 bytes: +4 person id.
+void FinishHandFirst(T& t, const FinishHandFirstRecord& r) {
+    t.OnFinishHandFirst(r.m_nPersonId);
+}
+
+// 2561, 8 bytes: +0 referee id.
+void RefereeLeft(T& t, const PersonIdRecord& r) {
+    t.OnRefereeLeft(r.m_nPersonId);
+}
+
+// Sorted by type. The twins share their handler, except where the watching form has records of its own.
+constexpr CommonMessage kMessages[] = {
+    Single<PersonStateRecord, PersonState>(MSG_PERSON_STATE),
+    Single<StartFailedRecord, StartFailed>(MSG_START_FAILED),
+    Single<CannotConnectRecord, CannotConnect>(MSG_CANNOT_CONNECT),
+    Listed<PlayerInfoRecord, PlayerList>(MSG_PERSON_LIST),
+    Single<PlayerInfoRecord, WatcherEntered<PlayerInfoRecord>>(MSG_WATCHER_ENTERED),
+    Single<LoginReply, LoginReplied>(MSG_LOGIN_REPLY),
+    {MSG_KEEP_ALIVE, 0, false, Ignore},
+    Single<PersonIdRecord, PersonOffline>(MSG_PERSON_OFFLINE),
+    Single<PlayerExitRecord, PlayerExit>(MSG_PLAYER_EXIT),
+    Single<WatcherExitRecord, WatcherExit>(MSG_WATCHER_EXIT),
+    Single<PersonIdRecord, ExitRequest>(MSG_EXIT_REQUEST),
+    Single<ExitVoteRecord, ExitVote>(MSG_EXIT_VOTE),
+    Single<FinishHandFirstRecord, FinishHandFirst>(MSG_FINISH_HAND_FIRST),
+    Single<PersonStateRecord, PersonState>(MSG_WATCH_PERSON_STATE),
+    Single<StartFailedRecord, StartFailed>(MSG_WATCH_START_FAILED),
+    Single<CannotConnectRecord, CannotConnect>(MSG_WATCH_CANNOT_CONNECT),
+    Listed<WatcherInfoRecord, WatcherList>(MSG_WATCH_PERSON_LIST),
+    Single<WatcherInfoRecord, WatcherEntered<WatcherInfoRecord>>(MSG_WATCH_WATCHER_ENTERED),
+    Single<LoginReply, LoginReplied>(MSG_WATCH_LOGIN_REPLY),
+    {MSG_WATCH_KEEP_ALIVE, 0, false, Ignore},
+    Single<PersonIdRecord, PersonOffline>(MSG_WATCH_PERSON_OFFLINE),
+    Single<PlayerExitRecord, PlayerExit>(MSG_WATCH_PLAYER_EXIT),
+    Single<WatcherExitRecord, WatcherExit>(MSG_WATCH_WATCHER_EXIT),
+    Single<PersonIdRecord, ExitRequest>(MSG_WATCH_EXIT_REQUEST),
+    Single<ExitVoteRecord, ExitVote>(MSG_WATCH_EXIT_VOTE),
+    Single<FinishHandFirstRecord, FinishHandFirst>(MSG_WATCH_FINISH_HAND_FIRST),
+    {2551, 0, false, Ignore}, // exempt from the check; no handler takes it
+    Listed<RefereeInfoRecord, RefereeList>(MSG_WATCH_REFEREE_LIST),
+    Single<RefereeInfoRecord, RefereeEntered>(MSG_WATCH_REFEREE_ENTERED),
+    Single<PersonIdRecord, RefereeLeft>(MSG_WATCH_REFEREE_LEFT),
+};
+static_assert(std::is_sorted(std::begin(kMessages), std::end(kMessages),
+                             [](const CommonMessage& a, const CommonMessage& b) { return a.type < b.type; }));
+
+} // namespace
+
+std::span<const CommonMessage> CommonMessages() {
+    return kMessages;
+}
+
+const CommonMessage* FindCommonMessage(WORD type) {
+    auto it = std::lower_bound(std::begin(kMessages), std::end(kMessages), type,
+                               [](const CommonMessage& m, WORD t) { return m.type < t; });
+    return it != std::end(kMessages) && it->type == type ? &*it : nullptr;
+}
+
+Dispatched DispatchCommonMessage(WORD type, std::span<const BYTE> body, TableMessageTarget& target) {
+    const CommonMessage* message = FindCommonMessage(type);
+    if (!message) return Dispatched::kNotCommon;
+    BodyReader reader(body);
+    return message->handle(reader, target);
+}
+
+} // namespace vyn
+
+using namespace vyn;
+
+MessageBuffer PackEnterTable(EnterTableBody body) {
+    return Pack(MSG_ENTER_TABLE, body, TrailerKind::Fixed);
+}
+
+MessageBuffer PackLeaveBeforeStart(LeaveBeforeStartBody body) {
+    return Pack(MSG_LEAVE_BEFORE_START, body, TrailerKind::Fixed);
+}
+
+MessageBuffer PackIdMessage(WORD type, IdMessageBody body) {
+    return Pack(type, body, TrailerKind::Keyed);
+}
+
+MessageBuffer PackWatcherLeave(WatcherLeaveBody body) {
+    return Pack(MSG_WATCHER_EXIT, body, TrailerKind::Keyed);
+}
+
+MessageBuffer PackExitVote(ExitVoteBody body) {
+    return Pack(MSG_EXIT_VOTE, body, TrailerKind::Keyed);
+}
+
+MessageBuffer PackKeepAlive(WORD type) {
+    MessageHeader header{};
+    header.m_nType = type;
+    header.m_nLength = DWORD(kTrailerBytes);
+    return BuildHeaderOnlyMessage(header);
+}
