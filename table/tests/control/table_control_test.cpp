@@ -263,8 +263,11 @@ TEST_F(TableControlTest, AHandPlayedThroughTheInterfaces) {
     Press(116);
     Press(124);
     plat::test::Click(ctl.m_hWnd, 500, 300, plat::MouseButton::kRight);
+    // The labels right of the 设置 and 退出 icons act as their buttons.
+    plat::test::Click(ctl.m_hWnd, 1024 - 110 + 10, 15);
+    plat::test::Click(ctl.m_hWnd, 1024 - 50 + 10, 15);
     EXPECT_EQ(host.Take(), (std::vector<std::string>{"GuoPai", "PreTrick", "NextTrick", "Save", "Exit",
-                                                     "Setup", "DClick 500,300"}));
+                                                     "Setup", "DClick 500,300", "Setup", "Exit"}));
 
     // The next trick, led by the left seat; the right seat's clock runs.
     table->StartOneTrick(1);
