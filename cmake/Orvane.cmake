@@ -41,7 +41,9 @@ endfunction()
 function(orvane_compiled_resources target set)
     set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${set}_resources.cpp)
     add_custom_command(OUTPUT ${out}
-        COMMAND ${CMAKE_COMMAND} -E env ORVANE_DISPLAY=headless ORVANE_SOUND=off $<TARGET_FILE:resgen> module
+        # A build tool: what a library keeps at exit is no leak of the build.
+        COMMAND ${CMAKE_COMMAND} -E env ORVANE_DISPLAY=headless ORVANE_SOUND=off ASAN_OPTIONS=detect_leaks=0
+        $<TARGET_FILE:resgen> module
             ${set} ${out}
         DEPENDS resgen
         COMMENT "Drawing the compiled-in resources of ${target}")

@@ -3,6 +3,9 @@
 // are the table control's own compiled-in resources.
 #include "pieces.h"
 
+#include "board.h"
+#include "dialogs.h"
+
 namespace resgen {
 namespace {
 
@@ -44,6 +47,22 @@ const Piece kPieces[] = {
     {"room/heada.dll", Kind::Icon, 0, "IDI_5", [](const Palette&) { return HeadIcon(5); }},
     {"room/heada.dll", Kind::Icon, 0, "IDI_6", [](const Palette&) { return HeadIcon(6); }},
     {"room/heada.dll", Kind::Icon, 0, "IDI_7", [](const Palette&) { return HeadIcon(7); }},
+
+    // The client's own: the timed and message dialogs' corner picture and button face.
+    {"client", Kind::Bitmap, 181, nullptr, [](const Palette&) { return DialogCorner(); }},
+    {"client", Kind::Bitmap, 182, nullptr, [](const Palette&) { return DialogButtonFace(); }},
+
+    // The score board's own: toolbox icon, background pattern, the scroll bars' pieces.
+    {"vantrix", Kind::Bitmap, 102, nullptr, [](const Palette&) { return BoardToolbox(); }},
+    {"vantrix", Kind::Bitmap, 219, nullptr, [](const Palette&) { return BoardPattern(); }},
+    {"vantrix", Kind::Bitmap, 220, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kRight); }},
+    {"vantrix", Kind::Bitmap, 221, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kHSpan); }},
+    {"vantrix", Kind::Bitmap, 222, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kLeft); }},
+    {"vantrix", Kind::Bitmap, 224, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kHThumb); }},
+    {"vantrix", Kind::Bitmap, 225, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kUp); }},
+    {"vantrix", Kind::Bitmap, 226, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kVSpan); }},
+    {"vantrix", Kind::Bitmap, 227, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kVThumb); }},
+    {"vantrix", Kind::Bitmap, 228, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kDown); }},
 
     // The table control's own: clock digits and colon, toolbar, signs, buttons, the ping.
     {"table", Kind::Icon, 202, nullptr, [](const Palette&) { return DigitIcon(0); }},
