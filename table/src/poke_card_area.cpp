@@ -16,6 +16,7 @@ public:
 
     void InitCards(short type, short xinter, short yinter, short high, short style, short reserved,
                    COLORREF bk, HBITMAP back, HBITMAP face) override {
+        raise_ = high > 0 ? high : 0;
         c_.Get()->InitCards(type, xinter, yinter, high, style, reserved, bk, back, face);
     }
     void AddCard(short value, short color) override { c_.Get()->AddCard(value, color); }
@@ -40,10 +41,12 @@ public:
     void AttachWindow(HWND host) override { c_.Get()->AttachWindow(host); }
     void AddCardUnsorted(short value, short color) override { c_.Get()->AddCardUnsorted(value, color); }
     void SetBkColor(COLORREF color) override { c_.Get()->SetBkColor(color); }
+    // The table counts the raise of a selected card itself (the local hand's window is the fan's height
+    // and the raise tall), while this control's size holds it: the table gets the fan without it.
     SIZE GetSize() override {
         LONG w = 0, h = 0;
         c_.Get()->GetSize(&w, &h);
-        return SIZE{w, h};
+        return SIZE{w, h > raise_ ? h - raise_ : 0};
     }
     void SetTrump(short trump, short sortwithcolor) override { c_.Get()->SetTrump(trump, sortwithcolor); }
     void Refresh() override { c_.Get()->Refresh(); }
@@ -56,10 +59,14 @@ public:
     void SetSeparate(short separate) override { c_.Get()->SetSeparate(separate); }
     void EchoNotify(short value, short extra) override { c_.Get()->EchoNotify(value, extra); }
     void SetBkBitmap(HBITMAP bitmap) override { c_.Get()->SetBkBitmap(bitmap); }
-    void SortCards(short high) override { c_.Get()->SortCards(high); }
+    void SortCards(short high) override {
+        if (high >= 0) raise_ = high;
+        c_.Get()->SortCards(high);
+    }
 
 private:
     ComPtr<ICardPictureControl> c_;
+    LONG raise_ = 0;
 };
 
 class AxCardAreaHost final : public CardAreaHost {

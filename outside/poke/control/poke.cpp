@@ -146,14 +146,7 @@ HRESULT CPoke::SetMaxSize(LONG width, LONG height) {
 }
 
 HRESULT CPoke::GetSize(LONG* width, LONG* height) {
-    // The fan without the band its raised cards stand in: the table adds the raise itself when it sizes the
-    // local hand's window (bottom - raise - height), and lays the play row on the card's top.
     SIZE s = layout_.Size();
-    const int raise = std::max(options_.raise, 0);
-    if (options_.vertical)
-        s.cx = std::max<LONG>(s.cx - raise, 0);
-    else
-        s.cy = std::max<LONG>(s.cy - raise, 0);
     if (width) *width = s.cx;
     if (height) *height = s.cy;
     return S_OK;

@@ -31,8 +31,7 @@ inline constexpr SHORT kPokeShowBacks = 10;
 // is selected; the caller destroys it (VariantClear).
 // AttachWindow: the window the control draws in; a control its host has not given a window makes its own.
 // SetMaxSize: 0 is no limit; a fan longer than its limit is squeezed (its spacing shrinks, down to 2).
-// GetSize: the fan's size without the raise (the window needs the raise more across); an empty fan is 0
-// long and one card across.
+// GetSize: the fan's size; an empty fan is 0 long and one card (plus the raise) across.
 // SetTrump: trump is a value ranked under the jokers and above every other (0: none); sortwithcolor keeps the
 // suits together, the trump colour's first (SetTrumpColor, -1: none).
 // SetSeparate(1): a gap between groups (jokers, the trump value, each colour).
