@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <testing/loopback.h>
 
+#include "reference_server.h"
+
 #include <arpa/inet.h>
 #include <cstring>
 #include <fcntl.h>
@@ -82,41 +84,6 @@ TEST(GoldenFrames, TheClientBuildsAndChecksEachAsTheServerDoes) {
 
 // ---- A session with the server ----
 
-struct Server {
-    pid_t pid = 0;
-    int port = 0, control = 0;
-    std::string log;
-
-    void Start() {
-        log = std::string(std::getenv("ORVANE_TEST_DIR")) + "/gameserver.log";
-        setenv("PYTHONDONTWRITEBYTECODE", "1", 1); // nothing written into the source tree
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-        posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addclose(&fa, out[0]);
-        std::vector<std::string> args = {PYTHON3, GAMESERVER_MAIN, "--port",
-                                         "0",     "--settings",    PROTOCOL_CONF};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&pid, PYTHON3, &fa, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        ASSERT_EQ(fscanf(f, "port %d\ncontrol %d", &port, &control), 2);
-        fclose(f);
-    }
-    ~Server() {
-        if (pid) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 int Dial(int port) {
     return plat::test::DialLoopback(port);
 }
@@ -157,26 +124,13 @@ protected:
         vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF)); // the file the server reads
         vyn::SetLoginValue(0);
         vyn::SetSequenceCounter(0);
-        server.Start();
+        server.Start(PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF);
         game = Dial(server.port);
-        control = Dial(server.control);
         ASSERT_GE(game, 0);
-        ASSERT_GE(control, 0);
     }
-    void TearDown() override {
-        close(game);
-        close(control);
-    }
+    void TearDown() override { close(game); }
 
-    // One request on the control port; its answer line.
-    std::string Ask(const std::string& json) {
-        std::string line = json + "\n";
-        EXPECT_EQ(send(control, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
-        std::string answer;
-        char c;
-        while (recv(control, &c, 1, 0) == 1 && c != '\n') answer += c;
-        return answer;
-    }
+    std::string Ask(const std::string& json) { return server.Ask(json); }
 
     void Send(MessageBuffer& m) {
         ASSERT_EQ(send(game, m.GetFrame(), m.GetFrameLength(), MSG_NOSIGNAL), ssize_t(m.GetFrameLength()));
@@ -230,8 +184,8 @@ protected:
         return r;
     }
 
-    Server server;
-    int game = -1, control = -1;
+    gameserver::test::ReferenceServer server;
+    int game = -1;
     DWORD login = 0, first = 0, lastReceived = 0;
     BOOL verified = FALSE;
 };
