@@ -4,6 +4,8 @@
 
 #include "test_desk.h"
 
+#include "room/game_manager.h"
+
 #include "testing/process.h"
 #include "testing/registry.h"
 
@@ -82,6 +84,21 @@ public:
         };
         return map;
     }
+};
+
+// A game manager that creates and places nothing but the network control and the pictures.
+class StubManager : public CVynPokeGameManager {
+public:
+    void StartComponents() override {}
+    void ReapplyChatSkin() override {}
+    BOOL CreateShowBoard(CWnd*, CWnd*) override { return TRUE; }
+    BOOL CreateExtraComponent(CWnd*, CWnd*) override { return TRUE; }
+    BOOL CreateChat(CWnd*, CWnd*) override { return TRUE; }
+    BOOL CreateFeltDesk(CWnd*, CWnd*) override { return TRUE; }
+    void MoveExtraComponent(int, int, int, int) override {}
+    void MoveShowBoard(int, int, int, int) override {}
+    void MoveFeltDesk(int, int, int, int) override {}
+    void MoveChat(int, int, int, int) override {}
 };
 
 // Wire records, big-endian, as the server lays them out.

@@ -1,7 +1,5 @@
 // The game manager base: the globals it writes, the sound setting, the hidden network control created after
 // the card pictures, and what its destructor lets go of.
-#include "room/game_manager.h"
-
 #include "desk_fixture.h"
 
 #include <platform/registry.h>
@@ -10,7 +8,7 @@ using namespace desktest;
 
 namespace {
 
-class TestManager : public CVynPokeGameManager {
+class TestManager : public StubManager {
 public:
     CWnd* parent = nullptr;
     bool controlBeforePictures = false;
@@ -24,16 +22,6 @@ public:
         g_hCardsBack = CreateBitmap(8, 8, 1, 32, nullptr);
         if (loadAll) g_hCardsSmall = CreateBitmap(4, 4, 1, 32, nullptr);
     }
-    void StartComponents() override {}
-    void ReapplyChatSkin() override {}
-    BOOL CreateShowBoard(CWnd*, CWnd*) override { return TRUE; }
-    BOOL CreateExtraComponent(CWnd*, CWnd*) override { return TRUE; }
-    BOOL CreateChat(CWnd*, CWnd*) override { return TRUE; }
-    BOOL CreateFeltDesk(CWnd*, CWnd*) override { return TRUE; }
-    void MoveExtraComponent(int, int, int, int) override {}
-    void MoveShowBoard(int, int, int, int) override {}
-    void MoveFeltDesk(int, int, int, int) override {}
-    void MoveChat(int, int, int, int) override {}
 };
 
 bool Alive(HBITMAP b) {

@@ -1,8 +1,6 @@
 // The play table against the real reference server on loopback: the game manager's network control, the
 // table control and the rules engine, all created by class id in a headless table window. Other persons at
 // the table are plain sockets that speak the protocol with keys of their own.
-#include "room/game_manager.h"
-
 #include "desk_fixture.h"
 
 #include "testing/golden.h"
@@ -18,7 +16,7 @@ using namespace desktest;
 namespace {
 
 // The table window's game manager, reduced to the network control and the shared pictures.
-class TestManager : public CVynPokeGameManager {
+class TestManager : public StubManager {
 public:
     HMODULE pack = nullptr;
     void LoadCardBitmaps() override {
@@ -27,16 +25,6 @@ public:
         g_hCardsSmall = LoadBitmap(pack, "CARDS_SMALL");
         g_hTableBk = LoadBitmap(pack, "TABLE_BK2");
     }
-    void StartComponents() override {}
-    void ReapplyChatSkin() override {}
-    BOOL CreateShowBoard(CWnd*, CWnd*) override { return TRUE; }
-    BOOL CreateExtraComponent(CWnd*, CWnd*) override { return TRUE; }
-    BOOL CreateChat(CWnd*, CWnd*) override { return TRUE; }
-    BOOL CreateFeltDesk(CWnd*, CWnd*) override { return TRUE; }
-    void MoveExtraComponent(int, int, int, int) override {}
-    void MoveShowBoard(int, int, int, int) override {}
-    void MoveFeltDesk(int, int, int, int) override {}
-    void MoveChat(int, int, int, int) override {}
 };
 
 DWORD Be32(const std::vector<BYTE>& b, size_t at) {
