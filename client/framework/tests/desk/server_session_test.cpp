@@ -193,7 +193,9 @@ TEST_F(ServerSessionTest, EnterSeeTheTableWatchAndLeave) {
     const std::string watched = "[旁观<" + std::string(other_p->nickname) + ">])";
     EXPECT_EQ(desk->lines[0], "0:" + nick + "(" + user + watched + "进入牌桌");
     EXPECT_EQ(desk->persons.FindById(kWatcher)->status, 5);
-    // Both players sit at their locations on the table.
+    // Both players sit at their locations on the table, once the paints pending are done.
+    plat::test::PumpMessages();
+    UpdateWindow(desk->m_wndTable.m_hWnd);
     EXPECT_TRUE(
         plat::test::WindowMatchesGolden(desk->m_wndTable.m_hWnd, ORVANE_GOLDEN("table_two_players.png")));
 
