@@ -108,8 +108,8 @@ std::string CTablePersonListImp::PlaceText(const PersonRecord& p) {
 }
 
 std::string CTablePersonListImp::ScoreText(const PersonRecord& p) {
-    return Format("积分:%d,赢:%d,输:%d,平:%d,财富:%d,澜星币值:%d\n", p.gamescore, p.winnum, p.losenum, p.equalnum,
-                  p.wealth, p.money);
+    return Format("积分:%d,赢:%d,输:%d,平:%d,财富:%d,澜星币值:%d\n", p.gamescore, p.winnum, p.losenum,
+                  p.equalnum, p.wealth, p.money);
 }
 
 std::string CTablePersonListImp::CreditText(const PersonRecord& p) {

@@ -4,6 +4,7 @@
 #include "ui/skin_resource.h"
 
 #include <platform/gdi_image.h>
+#include <platform/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,8 @@ BOOL CTable_PersonListShowElements::LoadHeadIconDll(char letter) {
     LandlordServices* services = GetLandlordServices();
     const std::string directory = services ? services->CurrentDirectory() : std::string();
     char file[400];
-    std::snprintf(file, sizeof file, "%s\\%s\\%s%c.dll", directory.c_str(), "room", m_szHeadIconDllName, letter);
+    std::snprintf(file, sizeof file, "%s\\%s\\%s%c.dll", directory.c_str(), "room", m_szHeadIconDllName,
+                  letter);
     HINSTANCE library = ::LoadLibrary(file);
     if (!library) return FALSE;
     CString count_text;

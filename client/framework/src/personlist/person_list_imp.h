@@ -74,7 +74,7 @@ protected:
 
     CWnd m_wndPersonList;
     plat::ComPtr<IPersonListControl> m_pPersonList;
-    PersonRecord* m_pMyItem = nullptr; // not owned
+    PersonRecord* m_pMyItem = nullptr;        // not owned
     std::vector<CGameCommand*> m_arrCommands; // owned
     HIMAGELIST m_hHeadIcons = nullptr;
     HIMAGELIST m_hSkinIcons = nullptr;
