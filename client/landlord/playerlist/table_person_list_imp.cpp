@@ -51,6 +51,11 @@ LandlordServices& Services() {
 
 } // namespace
 
+CTablePersonListImp::~CTablePersonListImp() {
+    m_menu1.Detach();
+    if (m_hCard) ::DestroyMenu(m_hCard);
+}
+
 BOOL CTablePersonListImp::CreatePersonListControl(CWnd* pParent) {
     if (!m_wndPersonList.CreateControl(CLSID_PersonListControl, kRosterProgId, WS_CHILD | WS_VISIBLE, CRect(),
                                        pParent, IDC_PERSONLIST))
@@ -130,6 +135,8 @@ std::string CTablePersonListImp::IdentityText(const PersonRecord& p) {
 void CTablePersonListImp::ShowPersonPopup(PersonRecord* person) {
     if (!person) return;
     m_menu1.Detach();
+    if (m_hCard) ::DestroyMenu(m_hCard);
+    m_hCard = nullptr;
     m_menuPopup.DestroyMenu();
     m_menuPopup.CreatePopupMenu();
     const std::pair<UINT, std::string> items[] = {
@@ -146,7 +153,9 @@ void CTablePersonListImp::ShowPersonPopup(PersonRecord* person) {
     m_menu1.SetItemSize(short(std::max(status_width, score_width)), 20);
     m_menu2.SetItemSize(short(score_width), 20);
 
-    m_menu1.MakeOwnerDraw(m_menuPopup.m_hMenu);
+    // The owner-drawn menu takes the card over; this adapter destroys it.
+    m_hCard = m_menuPopup.Detach();
+    m_menu1.MakeOwnerDraw(m_hCard);
     POINT cursor{};
     ::GetCursorPos(&cursor);
     m_menu1.TrackPopupMenu(TPM_LEFTALIGN, cursor.x, cursor.y, m_pOwner);

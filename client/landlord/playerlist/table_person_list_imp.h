@@ -19,6 +19,7 @@ public:
 
 class CTablePersonListImp : public CVynPersonListImp {
 public:
+    ~CTablePersonListImp() override;
     void ApplySkin() override;
     BOOL CreatePersonListControl(CWnd* pParent) override;
     CPersonListShowElements* GetPersonListSkin() override;
@@ -34,4 +35,7 @@ public:
     static std::string CreditText(const PersonRecord& p);
     static std::string SchoolText(const PersonRecord& p);
     static std::string IdentityText(const PersonRecord& p);
+
+private:
+    HMENU m_hCard = nullptr; // the pop-up card last shown, held by the first owner-drawn menu
 };
