@@ -1,6 +1,7 @@
 // The control's own window: painting through an off-screen bitmap, and the list's gestures.
 #include "control/roster.h"
 
+#include <outside/buffered_paint.h>
 #include <platform/gdi.h>
 #include <platform/user.h>
 
@@ -12,24 +13,6 @@ CRoster* ControlOf(HWND hwnd) {
     return reinterpret_cast<CRoster*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
 }
 
-void PaintWindow(HWND hwnd, CRoster* control) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    if (control && client.right > 0 && client.bottom > 0) {
-        HDC mem = CreateCompatibleDC(dc);
-        HBITMAP bmp = CreateCompatibleBitmap(dc, client.right, client.bottom);
-        HGDIOBJ old = SelectObject(mem, bmp);
-        control->OnDraw(mem, client);
-        BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteObject(bmp);
-        DeleteDC(mem);
-    }
-    EndPaint(hwnd, &ps);
-}
-
 POINT PointOf(LPARAM lp) {
     return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
 }
@@ -38,7 +21,11 @@ LRESULT CALLBACK RosterWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     CRoster* control = ControlOf(hwnd);
     switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: PaintWindow(hwnd, control); return 0;
+    case WM_PAINT:
+        outside::PaintBuffered(hwnd, [control](HDC dc, const RECT& client) {
+            if (control) control->OnDraw(dc, client);
+        });
+        return 0;
     case WM_LBUTTONDOWN:
         if (control) control->OnClick(PointOf(lp));
         return 0;
