@@ -4,10 +4,10 @@
 
 #include <platform/base.h>
 
-extern SHORT g_nSeatCount; // seats at the table: 3 or 4
-extern int g_bIsPlayer;    // the local person plays (else watches)
-extern int g_bReview;      // the client only replays a saved hand
-extern int g_bDoubleStyle; // local desks 2k and 2k + 1 are one server desk
+extern SHORT g_nSeatCount;  // seats at the table: 3 or 4
+extern int g_bIsPlayer;     // the local person plays (else watches)
+extern int g_bReview;       // the client only replays a saved hand
+extern BOOL g_bDoubleStyle; // local desks 2k and 2k + 1 are one server desk, shown so by the lobby
 extern SHORT g_nServiceType;
 extern SHORT g_nGameType;
 extern SHORT g_nSubType;

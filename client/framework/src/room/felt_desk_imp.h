@@ -8,7 +8,7 @@
 // timer or control event in a message box and goes on.
 #pragma once
 
-#include "room/person_list_imp.h"
+#include "personlist/person_list_imp.h"
 #include "room/show_board_imp.h"
 #include "ui/show_elements.h"
 #include "ui/timer_dialog.h"
