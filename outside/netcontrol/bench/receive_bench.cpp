@@ -8,6 +8,7 @@
 #include <platform/user.h>
 
 #include <benchmark/benchmark.h>
+#include <testing/loopback.h>
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -66,17 +67,10 @@ struct Reader final : vynsock::NetEvents {
 
 void BM_ReceiveFrames(benchmark::State& state) {
     const std::vector<BYTE> frames = Frames();
-    int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(listener, 1);
-    socklen_t len = sizeof a;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-
+    int port = 0;
+    int listener = plat::test::ListenOnLoopback(&port, 1);
     Reader reader;
-    reader.net.Connect("127.0.0.1", ntohs(a.sin_port));
+    reader.net.Connect("127.0.0.1", port);
     int peer = accept(listener, nullptr, nullptr);
     std::thread writer([&] {
         while (send(peer, frames.data(), frames.size(), MSG_NOSIGNAL) == ssize_t(frames.size())) {}

@@ -9,6 +9,7 @@
 #include <platform/user.h>
 
 #include <gtest/gtest.h>
+#include <testing/loopback.h>
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -27,17 +28,7 @@ namespace vynsock::test {
 // A listening socket on 127.0.0.1 and the one connection it accepts; blocking calls, the test's thread.
 class Peer {
 public:
-    Peer() {
-        listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(listen_, 8);
-        socklen_t len = sizeof a;
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
+    Peer() { listen_ = plat::test::ListenOnLoopback(&port_); }
     ~Peer() {
         Drop();
         if (listen_ >= 0) close(listen_);
@@ -56,17 +47,7 @@ public:
         ASSERT_EQ(send(conn_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
     }
     // Exactly n bytes (blocking), or what came before the end.
-    std::vector<BYTE> Read(size_t n) {
-        std::vector<BYTE> out(n);
-        size_t got = 0;
-        while (got < n) {
-            ssize_t r = recv(conn_, out.data() + got, n - got, 0);
-            if (r <= 0) break;
-            got += size_t(r);
-        }
-        out.resize(got);
-        return out;
-    }
+    std::vector<BYTE> Read(size_t n) { return plat::test::ReadExactly(conn_, n); }
     bool SeesEnd() {
         BYTE b;
         return recv(conn_, &b, 1, 0) == 0;
@@ -84,7 +65,7 @@ public:
 private:
     int listen_ = -1;
     int conn_ = -1;
-    LONG port_ = 0;
+    int port_ = 0;
 };
 
 // Every event, in order; `onData` runs inside DataArrived (the receive loop of a caller). Each event posts

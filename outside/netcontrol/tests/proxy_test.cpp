@@ -23,26 +23,13 @@ namespace fs = std::filesystem;
 namespace {
 
 LONG FreePort() {
-    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
+    return plat::test::FreeLoopbackPort();
 }
 
 bool Listening(LONG port) {
-    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(uint16_t(port));
-    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(s);
-    return ok;
+    int fd = plat::test::DialLoopback(port);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
 }
 
 // Runs argv with its output in log; 0 when it cannot start.
@@ -100,18 +87,8 @@ public:
 
 private:
     struct Listener {
-        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        LONG port = 0;
-        Listener() {
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            listen(fd, 4);
-            socklen_t len = sizeof a;
-            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-            port = ntohs(a.sin_port);
-        }
+        int port = 0;
+        int fd = plat::test::ListenOnLoopback(&port);
         ~Listener() { close(fd); }
     };
     void Serve() {

@@ -19,6 +19,16 @@ DEFAULT_SEATS = 4
 KEEP_ALIVE_SECONDS = 20.0  # well inside the client's 45-second data watchdog
 
 
+def receive(sock):
+    """What the socket has: bytes, b"" at the end (or on an error), None when nothing is there yet."""
+    try:
+        return sock.recv(65536)
+    except (BlockingIOError, InterruptedError):
+        return None
+    except OSError:
+        return b""
+
+
 def default_person(person_id):
     return {"id": person_id, "username": "user%d" % person_id, "nickname": "p%d" % person_id,
             "sex": 1, "headpicid": person_id % 16, "is_permit_watch": 1}
@@ -89,12 +99,19 @@ class Server:
 
     # ---- Clients ----
 
-    def _accept_client(self, listener, mask):
+    @staticmethod
+    def _accept(listener):
         try:
             sock, peer = listener.accept()
-        except BlockingIOError:
-            return
+        except (BlockingIOError, InterruptedError):
+            return None, None
         sock.setblocking(False)
+        return sock, peer
+
+    def _accept_client(self, listener, mask):
+        sock, peer = self._accept(listener)
+        if sock is None:
+            return
         sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         c = Connection(self.next_number, sock, peer, self.values, self.rng)
         c.last_send_time = self.clock()
@@ -107,12 +124,9 @@ class Server:
         if mask & selectors.EVENT_WRITE:
             self._flush(c)
         if mask & selectors.EVENT_READ and not c.closed:
-            try:
-                data = c.sock.recv(65536)
-            except (BlockingIOError, InterruptedError):
+            data = receive(c.sock)
+            if data is None:
                 return
-            except OSError:
-                data = b""
             if not data:
                 self._close(c, "closed by the peer")
                 return
@@ -290,11 +304,9 @@ class Server:
     # ---- Control port: one JSON object a line each way ----
 
     def _accept_control(self, listener, mask):
-        try:
-            sock, _ = listener.accept()
-        except BlockingIOError:
+        sock, _ = self._accept(listener)
+        if sock is None:
             return
-        sock.setblocking(False)
         ctl = Control(self, sock)
         self.controls.append(ctl)
         self.selector.register(sock, selectors.EVENT_READ, lambda s, mk: ctl.ready(mk))
@@ -385,12 +397,9 @@ class Control:
         self.closed = False
 
     def ready(self, mask):
-        try:
-            data = self.sock.recv(65536)
-        except (BlockingIOError, InterruptedError):
+        data = receive(self.sock)
+        if data is None:
             return
-        except OSError:
-            data = b""
         if not data:
             self.close()
             return

@@ -61,14 +61,19 @@ class Harness:
         return ControlClient(self)
 
 
+def dial(harness, port):
+    sock = socket.create_connection(("127.0.0.1", port))
+    harness.sockets.append(sock)
+    sock.setblocking(False)
+    return sock
+
+
 class Client:
     """A client with frame code of the server's own (the C++ tests check the client's against the server)."""
 
     def __init__(self, harness):
         self.h = harness
-        self.sock = socket.create_connection(("127.0.0.1", harness.server.port))
-        harness.sockets.append(self.sock)
-        self.sock.setblocking(False)
+        self.sock = dial(harness, harness.server.port)
         self.reader = frame.Reader(max_rest=1 << 31)
         self.frames = []
         self.sequence = 0  # the last sequence number sent
@@ -135,9 +140,7 @@ class Client:
 class ControlClient:
     def __init__(self, harness):
         self.h = harness
-        self.sock = socket.create_connection(("127.0.0.1", harness.server.control_port))
-        harness.sockets.append(self.sock)
-        self.sock.setblocking(False)
+        self.sock = dial(harness, harness.server.control_port)
         self.buffer = b""
 
     def request(self, **req):

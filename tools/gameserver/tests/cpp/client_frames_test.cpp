@@ -3,6 +3,7 @@
 #include "framework/message.h"
 
 #include <gtest/gtest.h>
+#include <testing/loopback.h>
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -117,28 +118,11 @@ struct Server {
 };
 
 int Dial(int port) {
-    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(uint16_t(port));
-    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
+    return plat::test::DialLoopback(port);
 }
 
 std::vector<BYTE> ReadExactly(int s, size_t n) {
-    std::vector<BYTE> out(n);
-    size_t got = 0;
-    while (got < n) {
-        ssize_t r = recv(s, out.data() + got, n - got, 0);
-        if (r <= 0) break;
-        got += size_t(r);
-    }
-    out.resize(got);
-    return out;
+    return plat::test::ReadExactly(s, n);
 }
 
 // One received frame, read as the receive loop reads it: the header, then the rest it names.
