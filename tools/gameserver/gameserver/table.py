@@ -32,7 +32,8 @@ class Person:
         return info
 
     def send(self, msg_type, body):
-        if self.conn is not None:
+        # Nothing before the client took the login reply: its entry messages and the state come first.
+        if self.conn is not None and self.conn.confirmed:
             self.conn.send(msg_type, body)
 
     def send_common(self, msg_type, body):
