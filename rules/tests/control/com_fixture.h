@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -71,6 +72,18 @@ struct EventRecorder {
     }
     plat::EventSink<EventRecorder> sink{this, DIID__IArithmeticEvents, Map()};
 };
+
+// A late-bound call by dispatch id, the arguments in their declared order.
+inline HRESULT InvokeInOrder(IDispatch* d, DISPID id, std::vector<VARIANT> args) {
+    std::reverse(args.begin(), args.end()); // COM wants them last first
+    DISPPARAMS params{args.data(), nullptr, UINT(args.size()), 0};
+    VARIANT result;
+    VariantInit(&result);
+    HRESULT hr =
+        d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+    VariantClear(&result);
+    return hr;
+}
 
 // A fresh registry with the control registered, and COM, for every test.
 class ArithmeticComTest : public ::testing::Test {

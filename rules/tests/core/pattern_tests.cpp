@@ -22,10 +22,10 @@ bool Judge(CLord& engine, const std::string& lead, const std::string& selection)
         engine.AnalyseCards(engine.m_vRecvCards, engine.m_vRecvGroups);
         engine.m_nSendCount = 1;
     }
-    engine.m_vCheckCards = Cards(selection);
+    CardList checked = Cards(selection);
     GroupList groups;
-    engine.AnalyseCards(engine.m_vCheckCards, groups);
-    return engine.CanPlay(groups);
+    engine.AnalyseCards(checked, groups);
+    return engine.CanPlay(groups, checked);
 }
 
 class FourPlayerRulesTest : public ::testing::TestWithParam<JudgeCase> {};
