@@ -143,6 +143,7 @@ LRESULT ChatPanel::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case LB_GETCOUNT: return LRESULT(m_lines.size());
     case LB_GETTEXTLEN: return wp < m_lines.size() ? LRESULT(m_lines[wp].text.size()) : LB_ERR;
+    case LB_GETITEMDATA: return wp < m_lines.size() ? LRESULT(m_lines[wp].highlight) : LB_ERR;
     case LB_GETTEXT:
         if (wp >= m_lines.size() || !lp) return LB_ERR;
         std::memcpy(reinterpret_cast<char*>(lp), m_lines[wp].text.c_str(), m_lines[wp].text.size() + 1);

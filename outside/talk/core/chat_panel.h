@@ -1,7 +1,7 @@
 // The chat panel: a history of lines, each in its own face, size and colour (highlighted lines on a band),
 // an input line of at most kInputLimit CP936 bytes, a send button and a button that asks for the log to
-// be saved. The history answers LB_GETCOUNT, LB_GETTEXTLEN and LB_GETTEXT for its lines, as a list box
-// would, so a program can read what the panel shows.
+// be saved. The history answers LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT and LB_GETITEMDATA (1 for a
+// highlighted line) for its lines, as a list box would, so a program can read what the panel shows.
 #pragma once
 
 #include <platform/base.h>
