@@ -4,6 +4,7 @@
 
 #include "event_log.h"
 #include "testing/process.h"
+#include "testing/registry.h"
 
 #include <platform/comobj.h>
 #include <platform/registry.h>
@@ -89,10 +90,7 @@ inline HRESULT InvokeInOrder(IDispatch* d, DISPID id, std::vector<VARIANT> args)
 class ArithmeticComTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string registry = std::string(std::getenv("ORVANE_TEST_DIR")) + "/" + info->test_suite_name() +
-                               "." + info->name() + "/registry";
-        setenv("ORVANE_REGISTRY", registry.c_str(), 1);
+        plat::test::UseRegistryOfThisTest();
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_EQ(Regsvr({LibraryPath()}), 0);
     }

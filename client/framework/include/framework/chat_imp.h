@@ -18,7 +18,7 @@
 #include <ctime>
 #include <vector>
 
-class CChatShowElements; // the chat skin element
+class CChatShowElements; // the chat skin element (ui/show_elements.h)
 
 // One entry of the settings list or the phrase list: three strings (for a phrase: key, unused, text).
 struct ChatSettingEntry {

@@ -1,8 +1,8 @@
 // Creating, skinning and placing the chat control, sending and showing lines.
 #include "framework/chat_imp.h"
 
-#include "chat/chat_skin_element.h"
 #include "chat/net_calls.h"
+#include "ui/show_elements.h"
 
 #include <platform/fileapi.h>
 #include <platform/mfc/dialog.h>

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <platform/comutil.h>
+#include <vynsock/net_iface.h>
 
 #include <cstddef>
 
 namespace vyn {
 
-constexpr DISPID kNetSendId = 5;    // Send(frame address, length, flags)
-constexpr DISPID kNetReceiveId = 9; // Receive(count)
+constexpr DISPID kNetSendId = NetControlDisp::Send;
+constexpr DISPID kNetReceiveId = NetControlDisp::Receive;
 
 inline void NetSend(IDispatch* net, const void* frame, size_t length) {
     plat::DispatchMethod<SHORT>(net, kNetSendId, reinterpret_cast<LONG_PTR>(frame), SHORT(length), SHORT(0));

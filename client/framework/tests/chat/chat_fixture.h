@@ -4,10 +4,10 @@
 // logs are written.
 #pragma once
 
-#include "chat/chat_skin_element.h"
 #include "chat/net_calls.h"
 #include "framework/chat_imp.h"
 #include "testing/process.h"
+#include "ui/show_elements.h"
 
 #include <platform/clock.h>
 #include <platform/comobj.h>
