@@ -2,6 +2,7 @@
 // added through IChatControl, the user's input heard as events through the window's event-sink map.
 #include "testing/golden.h"
 #include "testing/process.h"
+#include "testing/registry.h"
 
 #include <platform/clock.h>
 #include <platform/comutil.h>
@@ -69,9 +70,7 @@ public:
 class TalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string registry = std::string(std::getenv("ORVANE_TEST_DIR")) + "/" + info->name() + "/registry";
-        setenv("ORVANE_REGISTRY", registry.c_str(), 1);
+        plat::test::UseRegistryOfThisTest();
         plat::SetClock(&clock);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {LibraryPath()}), 0);

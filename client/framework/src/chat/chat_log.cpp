@@ -35,11 +35,12 @@ bool ReadAll(LPCSTR path, std::string* out) {
     return true;
 }
 
-// The current directory as the system names it.
+// The current directory as the system names it; "." when its name does not fit the buffer, so that the log
+// stays in the current directory rather than at the root.
 CString CurrentDirectory() {
     char dir[200] = {};
-    if (GetCurrentDirectory(sizeof dir, dir) >= sizeof dir) dir[0] = 0;
-    return CString(dir);
+    DWORD n = GetCurrentDirectory(sizeof dir, dir);
+    return n == 0 || n >= sizeof dir ? CString(".") : CString(dir);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "chat/net_calls.h"
 #include "framework/chat_imp.h"
 #include "testing/process.h"
+#include "testing/registry.h"
 #include "ui/show_elements.h"
 
 #include <platform/clock.h>
@@ -164,7 +165,7 @@ protected:
         char cwd[PATH_MAX];
         was = getcwd(cwd, sizeof cwd) ? cwd : "/";
         ASSERT_EQ(chdir(dir.c_str()), 0);
-        setenv("ORVANE_REGISTRY", (dir / "registry").c_str(), 1);
+        plat::test::UseRegistryOfThisTest();
         plat::SetClock(&clock);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {TalkLibrary()}), 0);

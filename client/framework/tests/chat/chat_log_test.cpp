@@ -52,6 +52,18 @@ TEST_F(ChatTest, LogsAreNamedLog0ToLog10InTurnAndDeletedWithTheirAdapter) {
         EXPECT_NE(e.path().filename().string().rfind("log", 0), 0u);
 }
 
+TEST_F(ChatTest, ACurrentDirectoryTooLongForTheBufferKeepsTheLogThere) {
+    fs::path deep = dir / std::string(120, 'd') / std::string(120, 'e');
+    fs::create_directories(deep);
+    ASSERT_EQ(chdir(deep.c_str()), 0);
+    auto chat = std::make_unique<TestChatImp>();
+    std::string name = "log" + std::to_string(LogNumber(*chat));
+    EXPECT_EQ(std::string(chat->GetChatLogPath()), ".\\" + name);
+    EXPECT_TRUE(fs::exists(deep / name));
+    chat.reset();
+    EXPECT_FALSE(fs::exists(deep / name));
+}
+
 TEST_F(ChatTest, TheLogTimeIsMonthDayYearAndTheTimeWithoutLeadingZeros) {
     std::tm t{};
     t.tm_year = 106;
