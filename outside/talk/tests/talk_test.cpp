@@ -172,7 +172,8 @@ TEST_F(TalkTest, TheInputTakesAtMost199BytesAndPutInputTextInsertsAtTheCaret) {
 TEST_F(TalkTest, ALineWithoutAFormatIsRefused) {
     EXPECT_EQ(chat->AddLine(0, 0, LONG_PTR("x")), E_POINTER);
     EXPECT_EQ(chat->AddLinkLine(0, 0, LONG_PTR("x")), E_POINTER);
-    EXPECT_EQ(chat->AddLine(LONG_PTR(&chat), 0, 0), S_OK) << "no text is an empty line";
+    Format plain;
+    EXPECT_EQ(chat->AddLine(LONG_PTR(&plain), 0, 0), S_OK) << "no text is an empty line";
     EXPECT_EQ(History(), (std::vector<std::string>{""}));
     EXPECT_EQ(chat->SetSkinValue1(3), S_OK);
     EXPECT_EQ(chat->SetSkinObject8(0), S_OK);
