@@ -7,7 +7,8 @@
 
 #include <framework/check_values.h>
 #include <platform/resource.h>
-#include <reference_server.h>
+#include <server_process.h>
+#include <testing/loopback.h>
 
 #include <arpa/inet.h>
 
@@ -87,6 +88,8 @@ protected:
         ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {RealPath(VYNSOCK_LIBRARY)}), 0);
         vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF)); // the file the server reads
         server.Start(PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF);
+        control = plat::test::DialLoopback(server.control);
+        ASSERT_GE(control, 0);
         manager = std::make_unique<TestManager>();
         manager->pack = pack = LoadLibrary(PACK_DIR "\\landres01.dll");
         ASSERT_TRUE(pack);
@@ -96,6 +99,7 @@ protected:
         desk.reset();
         manager.reset();
         if (pack) FreeLibrary(pack);
+        if (control >= 0) close(control);
         DeskFixture::TearDown();
     }
 
@@ -138,11 +142,21 @@ protected:
         desk->ReceiveHeader();
         host.SetTimer(DeskTimers::kEntryWatchdog, DeskTimers::kEntryWatchdogPeriod);
     }
+    // One request on the server's control port; its answer line.
+    std::string Ask(const std::string& json) {
+        const std::string line = json + "\n";
+        EXPECT_EQ(send(control, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
+        std::string answer;
+        char c;
+        while (recv(control, &c, 1, 0) == 1 && c != '\n') answer += c;
+        return answer;
+    }
     bool Received(WORD type) {
         return std::find(desk->received.begin(), desk->received.end(), type) != desk->received.end();
     }
 
-    gameserver::test::ReferenceServer server;
+    gameserver::test::ServerProcess server;
+    int control = -1;
     HMODULE pack = nullptr;
     std::unique_ptr<TestManager> manager;
     std::unique_ptr<TestDesk> desk;
@@ -162,7 +176,7 @@ TEST_F(ServerSessionTest, EnterSeeTheTableWatchAndLeave) {
     EXPECT_TRUE(host.KillTimer(DeskTimers::kDataWatchdog)) << "armed by the login reply";
     // The server took every frame: the entry message with the fixed trailer, the keep-alive numbered from
     // the login reply and keyed with its value.
-    std::string frames = server.Ask(R"({"cmd": "received", "conn": 2})");
+    std::string frames = Ask(R"({"cmd": "received", "conn": 2})");
     EXPECT_NE(frames.find(R"("type": 1501, "sequence": 1,)"), std::string::npos) << frames;
     EXPECT_NE(frames.find(R"("type": 1511)"), std::string::npos) << frames;
     EXPECT_EQ(frames.find(R"("accepted": false)"), std::string::npos) << frames;
