@@ -119,7 +119,7 @@ struct IUnknown {
 };
 typedef IUnknown* LPUNKNOWN;
 
-struct ITypeInfo; // never provided: no type libraries are compiled here
+struct ITypeInfo; // comtypes.h: made at run time from an interface declaration
 struct SAFEARRAY;
 
 enum VARENUM : VARTYPE {

@@ -329,7 +329,10 @@ template <class C, class R, class... A> struct MemberFn<R (C::*)(A...)> {
                     return;
                 }
             }
-            hr = slot.Load(p.rgvarg[p.cArgs - 1 - K]);
+            VARIANT& arg = p.rgvarg[p.cArgs - 1 - K];
+            // A reference to nothing is refused before any slot reads through it.
+            bool null_ref = (arg.vt & VT_BYREF) && !arg.byref;
+            hr = null_ref ? E_POINTER : slot.Load(arg);
             if (FAILED(hr) && arg_err) *arg_err = UINT(p.cArgs - 1 - K);
         };
         ((SUCCEEDED(hr) ? load(std::integral_constant<size_t, I>{}) : void()), ...);

@@ -2,6 +2,10 @@
 // Invoke also reaches by dispatch id), connection points that raise events, event sinks for clients,
 // class factories and the four entry points of a control library.
 //
+// Controls are written on the control shell instead (comiface.h declares an interface once, comctl.h is
+// the full control, README "Writing a control"); the hand-written dispatch map below suits small
+// in-process objects and tests.
+//
 // A control library with one class, one method and one event:
 //
 //   struct IAdder : IDispatch {                               // a dual interface
@@ -39,9 +43,11 @@
 
 #include "platform/com.h"
 #include "platform/comdisp.h"
+#include "platform/comiface.h"
 #include "platform/comutil.h"
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <new>
 #include <span>
@@ -103,9 +109,28 @@ template <class I> void* CastToInterface(I* p, REFIID riid) {
 // An object answering Itfs... (each with its parents). Derived may define HRESULT FinalConstruct(),
 // void FinalRelease(), and, when an interface is dual, a static DispatchMap() (see the top).
 // Members carry no `override`: which base declares them depends on Itfs.
+template <class I>
+concept DeclaredDual = std::is_base_of_v<IDispatch, I> && requires {
+    I::Desc();
+};
+
+// The first declared dual interface of Itfs..., or void.
+template <class... Itfs> struct FirstDeclared { using type = void; };
+template <class I, class... Rest> struct FirstDeclared<I, Rest...> {
+    using type = std::conditional_t<DeclaredDual<I>, I, typename FirstDeclared<Rest...>::type>;
+};
+
 template <class Derived, class... Itfs>
 class Object : public ObjectRoot, public DispMap<Derived>, public Itfs... {
     using First = std::tuple_element_t<0, std::tuple<Itfs...>>;
+    using Dual = typename FirstDeclared<Itfs...>::type;
+    static constexpr bool kDeclared = !std::is_void_v<Dual>;
+    static std::string_view SourceName() {
+        if constexpr (requires { Derived::CoClass(); })
+            return Derived::CoClass().name;
+        else
+            return {};
+    }
 
 public:
     using DispEntry = plat::DispEntry<Derived>;
@@ -130,31 +155,59 @@ public:
     }
     IUnknown* GetUnknown() { return static_cast<First*>(this); }
 
-    // IDispatch, for a dual interface.
+    // IDispatch, for a dual interface: a declared one (comiface.h) brings its type information, names and
+    // dispatch; otherwise Derived::DispatchMap() dispatches and nothing is known by name.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) {
         if (!count) return E_POINTER;
-        *count = 0;
+        *count = kDeclared ? 1 : 0;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-        if (info) *info = nullptr;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+        if (!info) return E_POINTER;
+        *info = nullptr;
+        if constexpr (kDeclared) {
+            if (index != 0) return DISP_E_BADINDEX;
+            return MakeTypeInfo(Dual::Desc(), info);
+        }
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+        if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+        if constexpr (kDeclared) return IdsOfNames(Dual::Desc(), names, count, ids);
         return DISP_E_UNKNOWNNAME;
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
-                                     VARIANT* result, EXCEPINFO*, UINT* arg_err) {
+                                     VARIANT* result, EXCEPINFO* excep, UINT* arg_err) {
         if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
         auto hold = KeepAlive();
         try {
-            return InvokeFromMap<Derived>(*static_cast<Derived*>(this), Derived::DispatchMap(), id, flags,
-                                          params, result, arg_err);
+            if constexpr (requires { Derived::DispatchMap(); }) {
+                return InvokeFromMap<Derived>(*static_cast<Derived*>(this), Derived::DispatchMap(), id, flags,
+                                              params, result, arg_err);
+            } else {
+                static_assert(kDeclared,
+                              "a dual interface is declared with PLAT_INTERFACE or has a DispatchMap");
+                return InvokeDesc(Dual::Desc(), static_cast<Dual*>(static_cast<Derived*>(this)), id, flags,
+                                  params, result, excep, arg_err, SourceName());
+            }
         } catch (const _com_error& e) {
             return e.Error();
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }
+    }
+
+    // For a method that fails: sets the thread's error information, naming the call, and returns hr.
+    HRESULT Error(HRESULT hr, std::string_view call) {
+        const IID& iid = []() -> const IID& {
+            if constexpr (kDeclared) return Dual::iid;
+            return IID_NULL;
+        }();
+        return SetErrorText(hr, iid, SourceName(), std::string(call) + ": " + HresultName(hr));
+    }
+    // Out-pointers and card arrays of a vtable call: E_POINTER, with error information, when one is null.
+    template <class... P> HRESULT RequirePointers(std::string_view call, P*... p) {
+        return ((p != nullptr) && ...) ? S_OK : Error(E_POINTER, call);
     }
 
     // IConnectionPointContainer.
@@ -203,6 +256,9 @@ public:
         FireParams(id, params);
     }
     void FireParams(DISPID id, DISPPARAMS& params);
+    // Calls f with every sink connected when it starts and still connected at its turn, holding the owner;
+    // for source interfaces that are not dispatch interfaces (property notification).
+    void ForEachSink(const std::function<void(IUnknown* sink)>& f);
 
 private:
     struct Sink {

@@ -1,4 +1,6 @@
 // The COM error exception, its report, and reading numbers and addresses out of variants.
+#include "platform/comobj.h"
+#include "platform/comtypes.h"
 #include "platform/comutil.h"
 
 #include <cstdio>
@@ -75,6 +77,72 @@ void _com_issue_errorex(HRESULT hr, IUnknown*, REFIID iid) {
 
 namespace plat {
 
+const char* HresultName(HRESULT hr) {
+    return NameOf(hr);
+}
+
+namespace {
+
+// The thread's error information: what the last failed call said about itself.
+class ErrorInfo final : public Object<ErrorInfo, IErrorInfo, ICreateErrorInfo> {
+public:
+    HRESULT STDMETHODCALLTYPE GetGUID(GUID* guid) {
+        if (!guid) return E_POINTER;
+        *guid = guid_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetSource(BSTR* s) { return Copy(source_, s); }
+    HRESULT STDMETHODCALLTYPE GetDescription(BSTR* s) { return Copy(description_, s); }
+    HRESULT STDMETHODCALLTYPE GetHelpFile(BSTR* s) { return Copy(help_, s); }
+    HRESULT STDMETHODCALLTYPE GetHelpContext(DWORD* c) {
+        if (!c) return E_POINTER;
+        *c = context_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetGUID(REFGUID guid) {
+        guid_ = guid;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetSource(LPOLESTR s) { return Keep(source_, s); }
+    HRESULT STDMETHODCALLTYPE SetDescription(LPOLESTR s) { return Keep(description_, s); }
+    HRESULT STDMETHODCALLTYPE SetHelpFile(LPOLESTR s) { return Keep(help_, s); }
+    HRESULT STDMETHODCALLTYPE SetHelpContext(DWORD c) {
+        context_ = c;
+        return S_OK;
+    }
+
+private:
+    static HRESULT Copy(const Bstr& from, BSTR* to) {
+        if (!to) return E_POINTER;
+        *to = Bstr(from).Detach();
+        return S_OK;
+    }
+    static HRESULT Keep(Bstr& to, LPOLESTR from) {
+        to = Bstr(static_cast<const OLECHAR*>(from ? from : u""));
+        return S_OK;
+    }
+    GUID guid_{};
+    Bstr source_, description_, help_;
+    DWORD context_ = 0;
+};
+
+ComPtr<IErrorInfo>& ThreadErrorInfo() {
+    thread_local ComPtr<IErrorInfo> info;
+    return info;
+}
+
+} // namespace
+
+HRESULT SetErrorText(HRESULT hr, const IID& iid, std::string_view source, std::string_view description) {
+    ComPtr<ICreateErrorInfo> create;
+    if (FAILED(CreateErrorInfo(create.ReleaseAndGetAddressOf()))) return hr;
+    create->SetGUID(iid);
+    create->SetSource(Bstr(source).Get());
+    create->SetDescription(Bstr(description).Get());
+    SetErrorInfo(0, create.As<IErrorInfo>());
+    return hr;
+}
+
 void SetComErrorHandler(std::function<void(const _com_error&)> handler) {
     Handler() = std::move(handler);
 }
@@ -124,3 +192,20 @@ void* VariantToPointer(const VARIANT& outer) {
 }
 
 } // namespace plat
+
+HRESULT CreateErrorInfo(ICreateErrorInfo** info) {
+    if (!info) return E_POINTER;
+    *info = plat::MakeObject<plat::ErrorInfo, ICreateErrorInfo>().Detach();
+    return *info ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT SetErrorInfo(ULONG, IErrorInfo* info) {
+    plat::ThreadErrorInfo() = info;
+    return S_OK;
+}
+
+HRESULT GetErrorInfo(ULONG, IErrorInfo** info) {
+    if (!info) return E_POINTER;
+    *info = plat::ThreadErrorInfo().Detach();
+    return *info ? S_OK : S_FALSE;
+}

@@ -117,15 +117,8 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** e) {
 }
 
 void ConnectionPoint::FireParams(DISPID id, DISPPARAMS& params) {
-    if (sinks_.empty()) return;
-    ObjectRoot::Hold hold(owner_); // a sink may drop the last outside reference
-    std::vector<DWORD> cookies;
-    for (const Sink& s : sinks_) cookies.push_back(s.cookie);
-    for (DWORD cookie : cookies) {
-        auto it =
-            std::find_if(sinks_.begin(), sinks_.end(), [&](const Sink& s) { return s.cookie == cookie; });
-        if (it == sinks_.end()) continue; // unadvised by an earlier sink
-        ComPtr<IDispatch> sink(it->sink);
+    ForEachSink([&](IUnknown* unknown) {
+        ComPtr<IDispatch> sink(static_cast<IDispatch*>(unknown));
         VARIANT result;
         VariantInit(&result);
         try {
@@ -135,6 +128,20 @@ void ConnectionPoint::FireParams(DISPID id, DISPPARAMS& params) {
             ReportComError(e);
         }
         VariantClear(&result);
+    });
+}
+
+void ConnectionPoint::ForEachSink(const std::function<void(IUnknown* sink)>& f) {
+    if (sinks_.empty()) return;
+    ObjectRoot::Hold hold(owner_); // a sink may drop the last outside reference
+    std::vector<DWORD> cookies;
+    for (const Sink& s : sinks_) cookies.push_back(s.cookie);
+    for (DWORD cookie : cookies) {
+        auto it =
+            std::find_if(sinks_.begin(), sinks_.end(), [&](const Sink& s) { return s.cookie == cookie; });
+        if (it == sinks_.end()) continue; // unadvised by an earlier sink
+        ComPtr<IUnknown> sink(it->sink);
+        f(sink.Get());
     }
 }
 

@@ -3,74 +3,37 @@
 #include "mfcwnd/wndstate.h"
 #include "platform/comobj.h"
 
-namespace plat {
-
-// The sink advised on the control's event source. Events go to whatever window object holds the parent
-// handle at the time, so a parent destroyed first simply ends the routing.
-class ControlSite {
-public:
-    ControlSite(ComPtr<IUnknown> control, const IID& source, HWND parent, UINT id)
-        : control_(std::move(control)), sink_(this, source), parent_(parent), id_(id) {
-        if (source != IID_NULL) sink_.Advise(control_.Get());
-    }
-    ~ControlSite() { sink_.Unadvise(); }
-
-    IUnknown* Control() const { return control_.Get(); }
-
-private:
-    class Sink final : public SinkBase {
-    public:
-        Sink(ControlSite* site, const IID& source) : SinkBase(source), site_(site) {}
-        HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
-                                         EXCEPINFO*, UINT*) override {
-            if (result) VariantInit(result);
-            CWnd* parent = CWnd::FromHandlePermanent(site_->parent_);
-            if (!parent) return DISP_E_MEMBERNOTFOUND;
-            try {
-                return parent->OnEvent(site_->id_, id, params);
-            } catch (const _com_error& e) {
-                ReportComError(e);
-                return e.Error();
-            }
-        }
-
-    private:
-        ControlSite* site_;
-    };
-
-    ComPtr<IUnknown> control_;
-    Sink sink_;
-    HWND parent_;
-    UINT id_;
-};
-
-} // namespace plat
-
-using plat::ComPtr;
+#include "platform/ctlsite.h"
 
 BOOL CWnd::CreateControl(REFCLSID clsid, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                          CWnd* pParentWnd, UINT nID) {
     if (m_hWnd || !pParentWnd || !pParentWnd->m_hWnd) return FALSE;
-    ComPtr<IUnknown> control;
-    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, control.PutVoid())))
+    // Events go to whatever window object holds the parent handle at the time, so a parent destroyed
+    // first simply ends the routing.
+    HWND parent = pParentWnd->m_hWnd;
+    auto route = [parent, nID](DISPID id, DISPPARAMS& params) -> HRESULT {
+        CWnd* w = CWnd::FromHandlePermanent(parent);
+        if (!w) return DISP_E_MEMBERNOTFOUND;
+        try {
+            return w->OnEvent(nID, id, &params);
+        } catch (const _com_error& e) {
+            plat::ReportComError(e);
+            return e.Error();
+        }
+    };
+    plat::ControlSite* site = plat::ControlSite::New();
+    if (FAILED(site->Create(clsid, parent, rect, nID, dwStyle | WS_CHILD, route))) {
+        site->Release();
         return FALSE;
-    auto windowed = control.As<plat::IWindowedControl>();
-    HWND hwnd = nullptr;
-    DWORD style = dwStyle | WS_CHILD;
-    if (windowed) {
-        hwnd = windowed->CreateControlWindow(pParentWnd->m_hWnd, &rect, nID, style);
-    } else {
-        // No window of its own: a hidden placeholder keeps the id in the parent.
-        hwnd = ::CreateWindowEx(0, AfxRegisterWndClass(0), lpszWindowName, style & ~WS_VISIBLE, rect.left,
-                                rect.top, rect.right - rect.left, rect.bottom - rect.top, pParentWnd->m_hWnd,
-                                reinterpret_cast<HMENU>(UINT_PTR(nID)), nullptr, nullptr);
     }
-    if (!hwnd) return FALSE;
+    HWND hwnd = site->Window();
     if (lpszWindowName) ::SetWindowText(hwnd, lpszWindowName);
-    if (!SubclassWindow(hwnd)) return FALSE;
-    IID source = IID_NULL;
-    if (windowed && FAILED(windowed->GetEventSourceIid(&source))) source = IID_NULL;
-    m_pCtrlSite = new plat::ControlSite(std::move(control), source, pParentWnd->m_hWnd, nID);
+    if (!SubclassWindow(hwnd)) {
+        site->Close();
+        site->Release();
+        return FALSE;
+    }
+    m_pCtrlSite = site;
     return TRUE;
 }
 
@@ -79,7 +42,10 @@ IUnknown* CWnd::GetControlUnknown() const {
 }
 
 void CWnd::ReleaseControlSite() {
-    delete std::exchange(m_pCtrlSite, nullptr);
+    if (plat::ControlSite* site = std::exchange(m_pCtrlSite, nullptr)) {
+        site->Close();
+        site->Release();
+    }
 }
 
 std::span<const plat::EventSinkEntry> CWnd::GetEventSinkMap() const {

@@ -1,12 +1,10 @@
 // Hosting COM controls in windows, and their events.
 //
-// The host contract: a control that has a window answers plat::IWindowedControl. CWnd::CreateControl
-// creates the object by class id (CoCreateInstance), asks it for its window as a child of the parent with
-// the control id, takes that window over (the CWnd wraps it, the control's own procedure still handles
-// it), and advises the control's event source (IWindowedControl::GetEventSourceIid) with a sink that routes
-// every event to the parent window's event-sink map, by control id and dispatch id. A control without the
-// interface (one that has no window of its own) gets a hidden placeholder child window with the id; it
-// names no event source, so nothing of it is advised.
+// CWnd::CreateControl creates the control by class id and sites it in the parent through a
+// plat::ControlSite (ctlsite.h: siting, in-place activation, the control's window given the control id),
+// then takes that window over (the CWnd wraps it, the control's own procedure still handles it). Every
+// event of the control's default source goes to the parent window's event-sink map, by control id and
+// dispatch id. A control with no OLE object interface gets a hidden placeholder child with the id.
 //
 // An event-sink map (the container's table of {control id, dispid, handler}):
 //
@@ -38,18 +36,6 @@ class CWnd;
 
 namespace plat {
 
-// A control's side of hosting. The control owns the window it creates.
-struct IWindowedControl : IUnknown {
-    static constexpr IID iid = MakeGuid("{6C1D7F3A-2B54-4E8E-9A61-0F3C5D2B7E10}");
-    using Base = IUnknown;
-    // The control's window as a child of parent (style includes WS_CHILD), at rect, with control id id;
-    // null when it cannot be made.
-    virtual HWND STDMETHODCALLTYPE CreateControlWindow(HWND parent, const RECT* rect, UINT id,
-                                                       DWORD style) = 0;
-    // The dispatch interface of the control's events (its default source); IID_NULL when it raises none.
-    virtual HRESULT STDMETHODCALLTYPE GetEventSourceIid(IID* source) = 0;
-};
-
 struct EventSinkEntry {
     UINT ctl_id;
     DISPID dispid;
@@ -69,6 +55,6 @@ template <auto Handler> constexpr EventSinkEntry OnEvent(UINT ctl_id, DISPID dis
             }};
 }
 
-class ControlSite; // what a CWnd keeps of the control it hosts (mfcwnd)
+class ControlSite; // ctlsite.h
 
 } // namespace plat
