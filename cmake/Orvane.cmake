@@ -34,3 +34,16 @@ function(orvane_bench name)
     target_link_libraries(${name} PRIVATE orvane_defaults ${B_LIBS} benchmark::benchmark)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# orvane_compiled_resources(target set): links the pieces of `set` (the "pack" column of the resource
+# generator's table, outside/resources/pieces.cpp) into target as its own resources, found with the
+# module's handle (plat::ThisModule()).
+function(orvane_compiled_resources target set)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${set}_resources.cpp)
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E env ORVANE_DISPLAY=headless ORVANE_SOUND=off $<TARGET_FILE:resgen> module
+            ${set} ${out}
+        DEPENDS resgen
+        COMMENT "Drawing the compiled-in resources of ${target}")
+    target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -1,6 +1,7 @@
 // Everything a module of the system needs from the platform, in one include.
 #pragma once
 
+#include "platform/axhost.h"
 #include "platform/base.h"
 #include "platform/clock.h"
 #include "platform/comobj.h"
@@ -14,6 +15,7 @@
 #include "platform/rect.h"
 #include "platform/region.h"
 #include "platform/registry.h"
+#include "platform/resource.h"
 #include "platform/sound.h"
 #include "platform/surface.h"
 #include "platform/text.h"

@@ -1,0 +1,72 @@
+// The control's own window: painting through an off-screen bitmap, clicks and the send gestures.
+#include "control/poke.h"
+
+#include <platform/gdi.h>
+#include <platform/user.h>
+
+namespace {
+
+constexpr char kWindowClass[] = "FeltoPokeWnd";
+
+CPoke* ControlOf(HWND hwnd) {
+    return reinterpret_cast<CPoke*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+}
+
+void PaintWindow(HWND hwnd, CPoke* control) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    if (control && client.right > 0 && client.bottom > 0) {
+        // Drawn whole off screen, then copied, so overlapping cards never flicker.
+        HDC mem = CreateCompatibleDC(dc);
+        HBITMAP bmp = CreateCompatibleBitmap(dc, client.right, client.bottom);
+        HGDIOBJ old = SelectObject(mem, bmp);
+        control->OnDraw(mem, client);
+        BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteObject(bmp);
+        DeleteDC(mem);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK PokeWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    CPoke* control = ControlOf(hwnd);
+    switch (msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: PaintWindow(hwnd, control); return 0;
+    case WM_LBUTTONDOWN:
+        if (control) control->OnClick(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+        if (control) control->OnRequestSend();
+        return 0;
+    case WM_NCDESTROY: SetWindowLongPtr(hwnd, GWLP_USERDATA, 0); break;
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// The class lives as long as the library.
+struct WindowClass {
+    WindowClass() {
+        WNDCLASSEX wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = PokeWndProc;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.lpszClassName = kWindowClass;
+        RegisterClassEx(&wc);
+    }
+    ~WindowClass() { UnregisterClass(kWindowClass, nullptr); }
+} g_window_class;
+
+} // namespace
+
+HWND CPoke::CreateControlWindow(HWND parent, const RECT& r) {
+    HWND hwnd = CreateWindowEx(0, kWindowClass, "", WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                               r.bottom - r.top, parent, nullptr, nullptr, nullptr);
+    if (hwnd) SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return hwnd;
+}
