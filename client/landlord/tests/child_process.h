@@ -123,6 +123,12 @@ public:
         }
     }
     const std::string& Output() const { return all_; }
+    // Everything it printed, once its output has ended (or ms passed).
+    const std::string& ReadAll(int ms = 10000) {
+        while (!Line(ms).empty()) {
+        }
+        return all_;
+    }
     // The exit code, -1 for a signal, -2 when it did not end within ms.
     int Wait(int ms) {
         if (pid_ <= 0) return -1;

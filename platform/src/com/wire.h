@@ -37,7 +37,8 @@ struct Frame {
     std::string payload;
 };
 
-class Writer {
+// Exported for the platform's own tests only.
+class PLATFORM_API Writer {
 public:
     void U8(uint8_t v) { out_.push_back(char(v)); }
     void U16(uint16_t v);
@@ -50,7 +51,7 @@ private:
     std::string out_;
 };
 
-class Reader {
+class PLATFORM_API Reader {
 public:
     explicit Reader(std::string_view in) : in_(in) {}
     bool U8(uint8_t* v);
@@ -65,13 +66,13 @@ private:
     size_t pos_ = 0;
 };
 
-std::string EncodeFrame(const Frame& f);
+PLATFORM_API std::string EncodeFrame(const Frame& f);
 enum class Take { kFrame, kNeedMore, kBroken };
 // Takes the first whole frame off the front of buffer.
-Take TakeFrame(std::string& buffer, Frame* f);
+PLATFORM_API Take TakeFrame(std::string& buffer, Frame* f);
 
 // Arguments as Invoke gets them: in reverse order, each owning what it points to.
-class Arguments {
+class PLATFORM_API Arguments {
 public:
     Arguments() = default;
     Arguments(const Arguments&) = delete;
@@ -82,21 +83,21 @@ public:
     const VARIANT& operator[](size_t i) const { return argv_[i]; }
 
 private:
-    friend HRESULT DecodeArguments(Reader& in, std::span<const WireParam> expected, Arguments* out);
+    friend PLATFORM_API HRESULT DecodeArguments(Reader& in, std::span<const WireParam> expected, Arguments* out);
     std::vector<VARIANT> argv_;
     std::vector<std::unique_ptr<uint8_t[]>> records_;
 };
 
 // The arguments of params as `expected` describes them; DISP_E_BADPARAMCOUNT, DISP_E_TYPEMISMATCH or
 // DISP_E_OVERFLOW when they do not fit.
-HRESULT EncodeArguments(const DISPPARAMS& params, std::span<const WireParam> expected, Writer& out);
+PLATFORM_API HRESULT EncodeArguments(const DISPPARAMS& params, std::span<const WireParam> expected, Writer& out);
 // Reads arguments that must be exactly `expected`: each tag as declared (or NULL for a BSTR or record), a
 // record exactly of its declared size, a BSTR within the frame, nothing left over. Anything else is
 // RPC_E_INVALID_DATA and nothing is kept.
-HRESULT DecodeArguments(Reader& in, std::span<const WireParam> expected, Arguments* out);
+PLATFORM_API HRESULT DecodeArguments(Reader& in, std::span<const WireParam> expected, Arguments* out);
 
 // The wire form of an event interface's member; false when a parameter type cannot cross.
-bool EventParams(const MemberDesc& m, std::vector<WireParam>* out);
+PLATFORM_API bool EventParams(const MemberDesc& m, std::vector<WireParam>* out);
 
 } // namespace plat::wire
 
