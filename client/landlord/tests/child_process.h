@@ -125,8 +125,7 @@ public:
     const std::string& Output() const { return all_; }
     // Everything it printed, once its output has ended (or ms passed).
     const std::string& ReadAll(int ms = 10000) {
-        while (!Line(ms).empty()) {
-        }
+        while (!Line(ms).empty()) {}
         return all_;
     }
     // The exit code, -1 for a signal, -2 when it did not end within ms.

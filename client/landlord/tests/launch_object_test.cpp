@@ -2,9 +2,10 @@
 // window's seam, the refusals, and the lobby's events.
 #include "app.h"
 #include "platform/comobj.h"
+#include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/resource.h"
 #include "platform/resource_pack.h"
-#include "platform/registry.h"
 #include "platform/sound.h"
 #include "platform/uitest_modal.h"
 #include "platform/user.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -270,12 +272,13 @@ TEST_F(LaunchObject, ShowWindowOpensTheFrameAndTheLobbyHearsConsentUntilTheObjec
 TEST(Services, LevelNamesFollowTheScoreDoublings) {
     ResetApp();
     theApp.m_nScorePerLevel = 100;
-    for (const char* n : {"l0", "l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9"}) theApp.m_vLevelNames.push_back(n);
+    for (const char* n : {"l0", "l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9"})
+        theApp.m_vLevelNames.push_back(n);
     struct {
         int32_t score;
         const char* name;
-    } cases[] = {{99, "l0"},     {100, "l1"},   {199, "l1"},   {200, "l2"},          {12799, "l7"},
-                 {12800, "l8"}, {25599, "l8"}, {25600, "l9"}, {-5, "l0"}, {INT32_MAX, "l9"}};
+    } cases[] = {{99, "l0"},    {100, "l1"},   {199, "l1"},   {200, "l2"}, {12799, "l7"},
+                 {12800, "l8"}, {25599, "l8"}, {25600, "l9"}, {-5, "l0"},  {INT32_MAX, "l9"}};
     for (auto c : cases) {
         PersonRecord p;
         p.gamescore = c.score;
@@ -316,9 +319,10 @@ TEST(Services, FindPersonBySeatOrDesk) {
 
 // A WAVE file of a few silent samples.
 std::vector<uint8_t> Wave() {
-    std::vector<uint8_t> w = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                              1,   0,   1,   0,   0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0,
-                              'd', 'a', 't', 'a', 8,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> w = {'R', 'I', 'F',  'F',  44, 0, 0, 0, 'W', 'A', 'V', 'E',  'f',
+                              'm', 't', ' ',  16,   0,  0, 0, 1, 0,   1,   0,   0x40, 0x1F,
+                              0,   0,   0x80, 0x3E, 0,  0, 2, 0, 16,  0,   'd', 'a',  't',
+                              'a', 8,   0,    0,    0,  0, 0, 0, 0,   0,   0,   0,    0};
     return w;
 }
 
@@ -332,20 +336,27 @@ TEST(Services, ResourcesFollowTheStoredStyleAndSoundsComeFromTheStyleLibrary) {
     picture.AddString(1, "skin");
     ASSERT_TRUE(picture.WriteFile(dir + "/picture11.dll"));
 
-    // No stored style: "0" is written, and landres01.dll is missing everywhere.
+    // No stored style: "0" is written; landres01.dll is not in the launch folder, so the executable's
+    // folder is tried.
     RegDeleteTree(HKEY_CURRENT_USER, "Software\\qortix");
     theApp.m_strDllFileName = (dir + "\\launch.dll").c_str();
     theApp.LoadResources(nullptr);
     char value[20] = {};
     LONG size = sizeof value;
-    ASSERT_EQ(RegQueryValue(HKEY_CURRENT_USER, "Software\\qortix\\land_gamestyle", value, &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValue(HKEY_CURRENT_USER, "Software\\qortix\\land_gamestyle", value, &size),
+              ERROR_SUCCESS);
     EXPECT_STREQ(value, "0");
     EXPECT_EQ(theApp.m_nStyle, 0);
     EXPECT_NE(theApp.m_hPictureDll, nullptr);
-    EXPECT_EQ(theApp.m_hStyleDll, nullptr);
+    char exe[4096];
+    std::string exe_dir(exe, GetModuleFileNameA(nullptr, exe, sizeof exe));
+    exe_dir.resize(exe_dir.rfind('/'));
+    EXPECT_EQ(theApp.m_hStyleDll != nullptr, access((exe_dir + "/landres01.dll").c_str(), F_OK) == 0);
+    if (theApp.m_hStyleDll) FreeLibrary(theApp.m_hStyleDll);
     FreeLibrary(theApp.m_hPictureDll);
 
-    ASSERT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\land_gamestyle", REG_SZ, "2", 1), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\land_gamestyle", REG_SZ, "2", 1),
+              ERROR_SUCCESS);
     theApp.LoadResources(nullptr);
     EXPECT_EQ(theApp.m_nStyle, 2);
     ASSERT_NE(theApp.m_hStyleDll, nullptr);

@@ -112,7 +112,8 @@ TEST_F(ServedHere, AProcessOfAnotherUserCannotConnect) {
     lobby.CloseInput();
     Serve(lobby);
     EXPECT_EQ(lobby.Wait(10000), 1);
-    EXPECT_NE(lobby.ReadAll().find("error creating StartGame: 0x80010108"), std::string::npos) << lobby.Output();
+    EXPECT_NE(lobby.ReadAll().find("error creating StartGame: 0x80010108"), std::string::npos)
+        << lobby.Output();
     EXPECT_TRUE(theApp.m_vPersons.empty());
 }
 
@@ -170,7 +171,8 @@ private:
 };
 
 TEST_F(ServedHere, ACallWhoseRecordLiesAboutItsLengthIsRefused) {
-    RawCreator raw(std::string(std::getenv("ORVANE_RUNTIME_DIR")) + "/{4411C80F-A709-47CF-9F14-3D2CA994DB56}");
+    RawCreator raw(std::string(std::getenv("ORVANE_RUNTIME_DIR")) +
+                   "/{4411C80F-A709-47CF-9F14-3D2CA994DB56}");
     ASSERT_TRUE(raw.Connected());
     auto [hr, handle] = raw.Request(2, 1, {}); // create
     ASSERT_EQ(hr, 0u);
@@ -178,8 +180,8 @@ TEST_F(ServedHere, ACallWhoseRecordLiesAboutItsLengthIsRefused) {
         std::string p;
         RawCreator::Put32(p, 2); // AddPerson
         p += std::string("\x01\x00", 2);
-        p.push_back(1);  // one argument
-        p.push_back(4);  // a record
+        p.push_back(1); // one argument
+        p.push_back(4); // a record
         RawCreator::Put32(p, declared);
         std::string person(sent, '\0');
         if (sent >= 4) person[0] = 9; // id 9

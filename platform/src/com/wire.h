@@ -83,14 +83,16 @@ public:
     const VARIANT& operator[](size_t i) const { return argv_[i]; }
 
 private:
-    friend PLATFORM_API HRESULT DecodeArguments(Reader& in, std::span<const WireParam> expected, Arguments* out);
+    friend PLATFORM_API HRESULT DecodeArguments(Reader& in, std::span<const WireParam> expected,
+                                                Arguments* out);
     std::vector<VARIANT> argv_;
     std::vector<std::unique_ptr<uint8_t[]>> records_;
 };
 
 // The arguments of params as `expected` describes them; DISP_E_BADPARAMCOUNT, DISP_E_TYPEMISMATCH or
 // DISP_E_OVERFLOW when they do not fit.
-PLATFORM_API HRESULT EncodeArguments(const DISPPARAMS& params, std::span<const WireParam> expected, Writer& out);
+PLATFORM_API HRESULT EncodeArguments(const DISPPARAMS& params, std::span<const WireParam> expected,
+                                     Writer& out);
 // Reads arguments that must be exactly `expected`: each tag as declared (or NULL for a BSTR or record), a
 // record exactly of its declared size, a BSTR within the frame, nothing left over. Anything else is
 // RPC_E_INVALID_DATA and nothing is kept.

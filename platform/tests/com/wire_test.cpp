@@ -15,8 +15,8 @@ using plat::WireKind;
 using plat::WireParam;
 namespace wire = plat::wire;
 
-constexpr WireParam kParams[] = {{WireKind::kI2, 2},       {WireKind::kRecord, 284}, {WireKind::kBstr, 0},
-                                 {WireKind::kI4, 4},       {WireKind::kI2Ref, 2},    {WireKind::kRecord, 100},
+constexpr WireParam kParams[] = {{WireKind::kI2, 2},      {WireKind::kRecord, 284}, {WireKind::kBstr, 0},
+                                 {WireKind::kI4, 4},      {WireKind::kI2Ref, 2},    {WireKind::kRecord, 100},
                                  {WireKind::kRecord, 100}};
 
 struct Person {

@@ -8,14 +8,16 @@ namespace {
 
 TEST(Process, OnlyWebAddressesAreOpenedEachAsOneArgument) {
     setenv("ORVANE_BROWSER", "/bin/true", 1);
-    const char* refused[] = {"ftp://host/x", "file:///etc/passwd", "javascript:alert(1)", "www.example.test",
-                             "http:/", "", "-http://x", " http://x"};
+    const char* refused[] = {
+        "ftp://host/x", "file:///etc/passwd", "javascript:alert(1)", "www.example.test", "http:/", "",
+        "-http://x",    " http://x"};
     for (const char* a : refused)
         EXPECT_EQ(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", a, nullptr, nullptr, 1)), 2) << a;
     EXPECT_TRUE(plat::test::StartedBrowsers().empty());
     const char* opened[] = {"http://example.test/a b", "HTTPS://example.test/?q=1;rm -rf x&y=$(z)"};
     for (const char* a : opened)
-        EXPECT_GT(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", a, nullptr, nullptr, 1)), 32) << a;
+        EXPECT_GT(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", a, nullptr, nullptr, 1)), 32)
+            << a;
     auto started = plat::test::StartedBrowsers();
     ASSERT_EQ(started.size(), 2u);
     for (size_t i = 0; i < 2; ++i) EXPECT_EQ(started[i], (std::vector<std::string>{"/bin/true", opened[i]}));
