@@ -57,9 +57,9 @@ namespace plat {
 PLATFORM_API void SetCommandLine(int argc, char** argv);
 
 // The user's own folder for sockets and mutexes: $ORVANE_RUNTIME_DIR, else $XDG_RUNTIME_DIR/orvane, else
-// /tmp/orvane-<uid>; created with mode 0700 and refused (empty) unless it is a folder of this user that
-// nobody else may write.
-PLATFORM_API std::string RuntimeDir();
+// /tmp/orvane-<uid>; created with mode 0700 (unless `create` is false) and refused (empty) unless it is a
+// folder of this user that nobody else may write.
+PLATFORM_API std::string RuntimeDir(bool create = true);
 
 // Starts a program directly (no shell) as a child of nobody (it is not this process's child, so nothing
 // waits for it). `extra_fd` stays open in the program when it is not -1; `extra_env` ("NAME=value") is

@@ -49,8 +49,8 @@ bool SamePeer(int fd, pid_t* pid = nullptr) {
     return PeerUid(fd, &uid, pid) && uid == getuid();
 }
 
-std::string SocketPath(REFCLSID clsid) {
-    std::string dir = RuntimeDir();
+std::string SocketPath(REFCLSID clsid, bool create = true) {
+    std::string dir = RuntimeDir(create);
     return dir.empty() ? dir : dir + "/" + GuidToString(clsid);
 }
 
@@ -524,6 +524,8 @@ public:
             if (!r.U32(&hr) || !r.U32(&v) || !r.Guid(&id)) return Disconnect();
             if (value) *value = v;
             if (iid) *iid = id;
+            // Events read in with the reply would wait for bytes that never come: take them now.
+            TakeEvents();
             DeliverEvents();
             return HRESULT(hr);
         }
@@ -560,6 +562,11 @@ private:
             return;
         }
         in_.append(buf, size_t(n));
+        TakeEvents();
+        DeliverEvents();
+    }
+    // The whole frames buffered: events are kept for delivery, anything else is dropped.
+    void TakeEvents() {
         for (;;) {
             wire::Frame f;
             wire::Take t = wire::TakeFrame(in_, &f);
@@ -567,10 +574,9 @@ private:
                 Disconnect();
                 return;
             }
-            if (t == wire::Take::kNeedMore) break;
+            if (t == wire::Take::kNeedMore) return;
             if (f.op == wire::kEvent) events_.push_back(std::move(f));
         }
-        DeliverEvents();
     }
     HRESULT Disconnect() {
         if (fd_ >= 0) {
@@ -898,15 +904,16 @@ HRESULT StartServer(REFCLSID clsid) {
 namespace local {
 
 HRESULT ClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
-    std::string path = SocketPath(clsid);
-    if (path.empty()) return E_FAIL;
+    // A running copy first; none can run before the folder exists.
+    std::string path = SocketPath(clsid, false);
     pid_t pid = 0;
-    int fd = ConnectTo(path, &pid);
+    int fd = path.empty() ? -1 : ConnectTo(path, &pid);
     if (fd == -2) return E_ACCESSDENIED;
     if (fd < 0) {
         HRESULT hr = StartServer(clsid);
         if (FAILED(hr)) return hr;
-        fd = ConnectTo(path, &pid);
+        path = SocketPath(clsid);
+        fd = path.empty() ? -1 : ConnectTo(path, &pid);
         if (fd == -2) return E_ACCESSDENIED;
         if (fd < 0) return CO_E_SERVER_EXEC_FAILURE;
     }

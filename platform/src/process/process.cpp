@@ -79,7 +79,7 @@ void SetCommandLine(int argc, char** argv) {
     g_command_line = line;
 }
 
-std::string RuntimeDir() {
+std::string RuntimeDir(bool create) {
     std::string dir;
     if (const char* v = std::getenv("ORVANE_RUNTIME_DIR"); v && *v)
         dir = v;
@@ -87,10 +87,10 @@ std::string RuntimeDir() {
         dir = std::string(x) + "/orvane";
     else
         dir = "/tmp/orvane-" + std::to_string(getuid());
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    if (create && mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
     struct stat st {};
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-        (st.st_mode & (S_IWGRP | S_IWOTH))) {
+    if (lstat(dir.c_str(), &st) != 0) return {};
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & (S_IWGRP | S_IWOTH))) {
         std::fprintf(stderr, "runtime folder %s is not this user's own\n", dir.c_str());
         return {};
     }
