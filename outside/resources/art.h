@@ -61,6 +61,20 @@ Bytes SignIcon(const std::string& cp936, COLORREF fill, COLORREF ink);
 Bytes ToolIcon(int glyph);
 Bytes HeadIcon(int index);
 
+// The table window's skin (skin.cpp). Frames: 0 the window, 1 the game area, 2 the right column; parts in
+// the order of their names: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right, 4 top, 5 left, 6 right,
+// 7 bottom. Bars: 0 the pane title, 1 the caption; parts 0 left, 1 middle, 2 right.
+Bytes SkinFrame(int frame, int part, const Palette& p);
+Bytes SkinBar(int bar, int part, const Palette& p);
+Bytes SkinSeparator();
+Bytes SkinCentre(const Palette& p);
+// Caption icons: 0 close, 1 maximise, 2 minimise, 3 restore; 4 and on the picture library's caption icons.
+Bytes CaptionIcon(int kind);
+Bytes MenuBackground();
+Bytes ListBackground();
+Bytes SkinNumber(long value); // a skin string: the decimal number
+Bytes SkinColour(COLORREF c);
+
 // A short WAVE file (8-bit mono PCM): a tone of `hz` for `ms`, falling to `hz2` when that is not 0.
 Bytes Tone(int hz, int ms, int hz2 = 0);
 

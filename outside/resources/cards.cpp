@@ -30,13 +30,16 @@ void Face(HDC dc, RECT r, int colour, int column) {
     COLORREF ink = SuitColour(colour);
     const char* rank = RankText(column);
     int corner_w = std::max(16, w * 20 / 71);
-    // Rank and suit in the top-left corner, and again in the bottom-right, so a covered card still reads.
-    Text(dc, rank, RECT{r.left + 2, r.top + 2, r.left + corner_w, r.top + 2 + rank_h}, ink, rank_h, true,
-         DT_CENTER | DT_SINGLELINE);
-    Suit(dc, colour, r.left + 2 + corner_w / 2, r.top + 4 + rank_h + suit_h / 2, suit_h);
-    Text(dc, rank, RECT{r.right - 2 - corner_w, r.bottom - 2 - rank_h, r.right - 2, r.bottom - 2}, ink,
-         rank_h, true, DT_CENTER | DT_SINGLELINE);
-    Suit(dc, colour, r.right - 2 - corner_w / 2, r.bottom - 4 - rank_h - suit_h / 2, suit_h);
+    // Rank and suit in the top-left corner, the suit both below the rank and beside it, so a card covered
+    // by its neighbours in a row or in a column still reads; again in the bottom-right corner.
+    int text_h = column == 9 ? rank_h * 4 / 5 : rank_h; // "10" fits the corner
+    Text(dc, rank, RECT{r.left + 1, r.top + 2, r.left + 1 + corner_w, r.top + 2 + rank_h}, ink, text_h, true,
+         DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    Suit(dc, colour, r.left + 1 + corner_w / 2, r.top + 4 + rank_h + suit_h / 2, suit_h);
+    Suit(dc, colour, r.left + 3 + corner_w + suit_h / 2, r.top + 2 + rank_h / 2, suit_h);
+    Text(dc, rank, RECT{r.right - 1 - corner_w, r.bottom - 2 - rank_h, r.right - 1, r.bottom - 2}, ink,
+         text_h, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    Suit(dc, colour, r.right - 1 - corner_w / 2, r.bottom - 4 - rank_h - suit_h / 2, suit_h);
     int cx = r.left + w / 2 + 2, cy = r.top + h / 2;
     if (column >= 10) { // court cards: the letter large in a framed panel
         RECT panel{r.left + corner_w + 3, r.top + h / 5, r.right - corner_w - 3, r.bottom - h / 5};

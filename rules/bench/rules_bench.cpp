@@ -33,7 +33,7 @@ CardList Draw(std::mt19937& rng, int n) {
 }
 
 std::unique_ptr<ArithmeticControl> NewControl() {
-    auto control = std::make_unique<ArithmeticControl>(&std::malloc);
+    auto control = std::make_unique<ArithmeticControl>();
     control->SetSubType(4);
     control->StartOneHand(0, 0);
     return control;
@@ -82,10 +82,8 @@ std::unique_ptr<ArithmeticControl> LedControl(std::mt19937& rng, bool led) {
     control->StartOneTrick(1);
     if (!led) return control;
     CardList lead = RandomLead(rng);
-    short yes = 0, shuai = 0;
-    control->IsChuPai(short(lead.size()), lead.data(), &yes, &shuai);
-    if (!yes) std::abort(); // the patterns above must all be legal leads
-    control->SetRecvCards(1, 1, 2, short(lead.size()), lead.data());
+    if (!control->IsChuPai(lead)->playable) std::abort(); // the patterns above must all be legal leads
+    control->SetRecvCards(1, 1, 2, short(lead.size()), lead);
     return control;
 }
 
@@ -99,11 +97,9 @@ void BM_IsChuPai(benchmark::State& state) {
     // As at a table, one control judges a run of selections against its lead before the next takes over.
     // Both counts are powers of two, so the loop picks its next pair without a division.
     size_t i = 0;
-    short yes = 0, shuai = 0;
     for (auto _ : state) {
-        CardList& s = selections[i & 4095];
-        controls[(i >> 6) & 63]->IsChuPai(short(s.size()), s.data(), &yes, &shuai);
-        benchmark::DoNotOptimize(yes);
+        auto verdict = controls[(i >> 6) & 63]->IsChuPai(selections[i & 4095]);
+        benchmark::DoNotOptimize(verdict);
         ++i;
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
@@ -114,13 +110,11 @@ void BM_AutoSendCards(benchmark::State& state) {
     std::mt19937 rng(11);
     auto control = NewControl();
     CardList hand = Draw(rng, 25);
-    control->AddCardsToMyHand(short(hand.size()), hand.data());
+    control->AddCardsToMyHand(hand);
     control->StartOneTrick(0);
-    short count = 0;
-    LONG_PTR cards = 0;
     for (auto _ : state) {
-        control->AutoSendCards(&count, &cards);
-        std::free(reinterpret_cast<void*>(cards));
+        auto move = control->AutoSendCards();
+        benchmark::DoNotOptimize(move);
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
@@ -133,15 +127,12 @@ void BM_AutoSendCardsNewHand(benchmark::State& state) {
     std::vector<CardList> hands;
     for (int i = 0; i < 256; ++i) hands.push_back(Draw(rng, 25));
     control->StartOneTrick(0);
-    short count = 0;
-    LONG_PTR cards = 0;
     size_t i = 0;
     for (auto _ : state) {
-        CardList& hand = hands[i++ & 255];
         control->DeleteAllFromMyHand();
-        control->AddCardsToMyHand(short(hand.size()), hand.data());
-        control->AutoSendCards(&count, &cards);
-        std::free(reinterpret_cast<void*>(cards));
+        control->AddCardsToMyHand(hands[i++ & 255]);
+        auto move = control->AutoSendCards();
+        benchmark::DoNotOptimize(move);
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
@@ -155,11 +146,8 @@ void BM_ReturnSortedCards(benchmark::State& state) {
     for (int i = 0; i < 4096; ++i) plays.push_back(Draw(rng, size(rng)));
     size_t i = 0;
     for (auto _ : state) {
-        CardList& play = plays[i++ & 4095];
-        short num = 0;
-        card* sorted = nullptr;
-        control->ReturnSortedCards(short(play.size()), play.data(), &num, &sorted);
-        std::free(sorted);
+        auto sorted = control->ReturnSortedCards(plays[i++ & 4095]);
+        benchmark::DoNotOptimize(sorted);
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
 }

@@ -1,6 +1,8 @@
 // The library's class, registry script, type library and entry points.
 #include "control/arithmetic.h"
 
+#include <rules/arithmetic_iface.h>
+
 namespace {
 
 constexpr plat::TypeLibDesc kTypeLib{LIBID_OrvaneLib, 1, 0, "Orvane 1.0 Type Library"};
@@ -43,7 +45,7 @@ HKCR
 }
 )";
 
-plat::Module g_module({plat::ClassOf<CArithmetic>(CLSID_Arithmetic)}, kRegistryScript, &kTypeLib);
+plat::Module g_module({ArithmeticClass()}, kRegistryScript, &kTypeLib);
 
 } // namespace
 

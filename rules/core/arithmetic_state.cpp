@@ -7,20 +7,25 @@ namespace rules {
 
 namespace {
 
-// Applies f to the engine when there is one; every method answers S_OK either way.
-template <class F> HRESULT WithLord(CLord* lord, F f) {
+// Applies f to the engine when there is one.
+template <class F> void WithLord(CLord* lord, F f) {
     if (lord) f(*lord);
-    return S_OK;
+}
+
+// What f reads from the engine; nothing without one.
+template <class F> auto ReadLord(const CLord* lord, F f) -> std::optional<decltype(f(*lord))> {
+    if (!lord) return std::nullopt;
+    return f(*lord);
 }
 
 } // namespace
 
-HRESULT ArithmeticControl::ExitOneHand(short, short, short) {
-    return WithLord(Lord(), [](CLord& l) { l.m_nDealStatus = 0; });
+void ArithmeticControl::ExitOneHand(short, short, short) {
+    WithLord(Lord(), [](CLord& l) { l.m_nDealStatus = 0; });
 }
 
-HRESULT ArithmeticControl::StartDeal(short, short, short) {
-    return WithLord(Lord(), [](CLord& l) {
+void ArithmeticControl::StartDeal(short, short, short) {
+    WithLord(Lord(), [](CLord& l) {
         l.m_vMyCards.clear();
         l.m_nLordLoc = -1;
         l.m_nDeclareScore = 0;
@@ -29,29 +34,22 @@ HRESULT ArithmeticControl::StartDeal(short, short, short) {
     });
 }
 
-HRESULT ArithmeticControl::ExitDeal() {
-    return S_OK;
-}
-HRESULT ArithmeticControl::SetMyReceiveCards(short, short, card*) {
-    return S_OK;
-}
-HRESULT ArithmeticControl::SetMaxLocInOneTrick(short) {
-    return S_OK;
+void ArithmeticControl::ExitDeal() {}
+void ArithmeticControl::SetMyReceiveCards(short, CardSpan) {}
+void ArithmeticControl::SetMaxLocInOneTrick(short) {}
+
+std::optional<short> ArithmeticControl::GetNextPlayer() const {
+    return ReadLord(Lord(), [](const CLord& l) { return short(l.m_nPlayerNum - 1); });
 }
 
-HRESULT ArithmeticControl::GetNextPlayer(short* loc) {
-    return WithLord(Lord(), [&](CLord& l) { *loc = short(l.m_nPlayerNum - 1); });
-}
-
-HRESULT ArithmeticControl::DeleteCardsFromMyHand(short count, LONG_PTR cards) {
-    return WithLord(Lord(), [&](CLord& l) {
-        for (const card& c : CopyCards(count, reinterpret_cast<const card*>(cards)))
-            RemoveFirstEqual(l.m_vMyCards, c);
+void ArithmeticControl::DeleteCardsFromMyHand(CardSpan cards) {
+    WithLord(Lord(), [&](CLord& l) {
+        for (const card& c : cards) RemoveFirstEqual(l.m_vMyCards, c);
     });
 }
 
-HRESULT ArithmeticControl::SetPlayerScores(LONG gamescore, LONG wins, LONG losts, LONG equals) {
-    return WithLord(Lord(), [&](CLord& l) {
+void ArithmeticControl::SetPlayerScores(int32_t gamescore, int32_t wins, int32_t losts, int32_t equals) {
+    WithLord(Lord(), [&](CLord& l) {
         l.m_nGameScore = int16_t(gamescore);
         l.m_nWins = int16_t(wins);
         l.m_nLosts = int16_t(losts);
@@ -59,58 +57,54 @@ HRESULT ArithmeticControl::SetPlayerScores(LONG gamescore, LONG wins, LONG losts
     });
 }
 
-HRESULT ArithmeticControl::GetPlayerScores(LONG* gamescore, LONG* wins, LONG* losts, LONG* equals) {
-    return WithLord(Lord(), [&](CLord& l) {
-        *gamescore = l.m_nGameScore;
-        *wins = l.m_nWins;
-        *losts = l.m_nLosts;
-        *equals = l.m_nEquals;
+std::optional<PlayerScores> ArithmeticControl::GetPlayerScores() const {
+    return ReadLord(Lord(), [](const CLord& l) {
+        return PlayerScores{l.m_nGameScore, l.m_nWins, l.m_nLosts, l.m_nEquals};
     });
 }
 
-HRESULT ArithmeticControl::GetHandNo(short* handno) {
-    return WithLord(Lord(), [&](CLord& l) { *handno = l.m_nHandNo; });
+std::optional<short> ArithmeticControl::GetHandNo() const {
+    return ReadLord(Lord(), [](const CLord& l) { return short(l.m_nHandNo); });
 }
-HRESULT ArithmeticControl::GetTrickNo(short* trickno) {
-    return WithLord(Lord(), [&](CLord& l) { *trickno = l.m_nTrickNo; });
+std::optional<short> ArithmeticControl::GetTrickNo() const {
+    return ReadLord(Lord(), [](const CLord& l) { return short(l.m_nTrickNo); });
 }
-HRESULT ArithmeticControl::SetHandNo(short handno) {
-    return WithLord(Lord(), [&](CLord& l) { l.m_nHandNo = handno; });
+void ArithmeticControl::SetHandNo(short handno) {
+    WithLord(Lord(), [&](CLord& l) { l.m_nHandNo = handno; });
 }
-HRESULT ArithmeticControl::GetLastLocInOneTrick(short* loc) {
-    return WithLord(Lord(), [&](CLord& l) { *loc = l.m_nLastLoc; });
+std::optional<short> ArithmeticControl::GetLastLocInOneTrick() const {
+    return ReadLord(Lord(), [](const CLord& l) { return short(l.m_nLastLoc); });
 }
-HRESULT ArithmeticControl::SetFirstLocInRecover(short loc) {
-    return WithLord(Lord(), [&](CLord& l) { l.m_nFirstLoc = loc; });
+void ArithmeticControl::SetFirstLocInRecover(short loc) {
+    WithLord(Lord(), [&](CLord& l) { l.m_nFirstLoc = loc; });
 }
-HRESULT ArithmeticControl::GetDealStatus(short* status) {
-    return WithLord(Lord(), [&](CLord& l) { *status = short(l.m_nDealStatus); });
+std::optional<short> ArithmeticControl::GetDealStatus() const {
+    return ReadLord(Lord(), [](const CLord& l) { return short(l.m_nDealStatus); });
 }
-HRESULT ArithmeticControl::SetLastLocInOneTrick(short loc) {
-    return WithLord(Lord(), [&](CLord& l) { l.m_nLastLoc = loc; });
+void ArithmeticControl::SetLastLocInOneTrick(short loc) {
+    WithLord(Lord(), [&](CLord& l) { l.m_nLastLoc = loc; });
 }
-HRESULT ArithmeticControl::IsShowChoice(short, short* IsShowChoice) {
-    return WithLord(Lord(), [&](CLord&) { *IsShowChoice = 1; });
+std::optional<short> ArithmeticControl::IsShowChoice(short) const {
+    return ReadLord(Lord(), [](const CLord&) { return short(1); });
 }
-HRESULT ArithmeticControl::DeleteAllFromMyHand() {
-    return WithLord(Lord(), [](CLord& l) { l.m_vMyCards.clear(); });
-}
-
-HRESULT ArithmeticControl::SetLastCards(short loc, short num, card* cards) {
-    if (!Lord() || loc != 0) return S_OK;
-    return AddCardsToMyHand(num, cards);
+void ArithmeticControl::DeleteAllFromMyHand() {
+    WithLord(Lord(), [](CLord& l) { l.m_vMyCards.clear(); });
 }
 
-HRESULT ArithmeticControl::SetDeclareScore(short loc, short score) {
-    return WithLord(Lord(), [&](CLord& l) {
+void ArithmeticControl::SetLastCards(short loc, CardSpan cards) {
+    if (Lord() && loc == 0) AddCardsToMyHand(cards);
+}
+
+void ArithmeticControl::SetDeclareScore(short loc, short score) {
+    WithLord(Lord(), [&](CLord& l) {
         l.m_nLordLoc = loc;
         l.m_nDeclareScore = score;
         l.m_bDeclaring = 0;
     });
 }
 
-HRESULT ArithmeticControl::SetDeclareScore_MultipleInRecover(short, short lord, short score, short multiple) {
-    return WithLord(Lord(), [&](CLord& l) {
+void ArithmeticControl::SetDeclareScore_MultipleInRecover(short, short lord, short score, short multiple) {
+    WithLord(Lord(), [&](CLord& l) {
         l.m_nLordLoc = lord;
         l.m_nDeclareScore = score;
         l.m_nMultiple = lord >= 0 ? multiple : 1;
@@ -118,23 +112,25 @@ HRESULT ArithmeticControl::SetDeclareScore_MultipleInRecover(short, short lord, 
     });
 }
 
-HRESULT ArithmeticControl::StartDeclare(short) {
-    return WithLord(Lord(), [](CLord& l) { l.m_bDeclaring = 1; });
+void ArithmeticControl::StartDeclare(short) {
+    WithLord(Lord(), [](CLord& l) { l.m_bDeclaring = 1; });
 }
 
-HRESULT ArithmeticControl::IsBomb(short* IsBomb) {
-    return WithLord(Lord(), [&](CLord& l) { *IsBomb = l.IsBombCards(l.m_vCheckCards) ? 1 : 0; });
+std::optional<bool> ArithmeticControl::IsBomb() {
+    CLord* lord = Lord();
+    if (!lord) return std::nullopt;
+    return lord->IsJudgedBomb() != 0;
 }
 
-HRESULT ArithmeticControl::SetSendedStatus(short islordsend, short isothersend) {
-    return WithLord(Lord(), [&](CLord& l) {
+void ArithmeticControl::SetSendedStatus(short islordsend, short isothersend) {
+    WithLord(Lord(), [&](CLord& l) {
         l.m_bLordSended = islordsend;
         l.m_bOtherSended = isothersend;
     });
 }
 
-HRESULT ArithmeticControl::IsHasDeclareGuoPai(short* isguo) {
-    return WithLord(Lord(), [&](CLord& l) { *isguo = l.m_nDeclareGuo; });
+std::optional<short> ArithmeticControl::IsHasDeclareGuoPai() const {
+    return ReadLord(Lord(), [](const CLord& l) { return short(l.m_nDeclareGuo); });
 }
 
 } // namespace rules

@@ -4,6 +4,7 @@
 #include <rules/card.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace rules {
@@ -20,6 +21,7 @@ struct CardGroup {
 static_assert(sizeof(CardGroup) == 24);
 
 using CardList = std::vector<card>;
+using CardSpan = std::span<const card>;
 using GroupList = std::vector<CardGroup>;
 
 constexpr int kDeuce = 2;

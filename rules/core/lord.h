@@ -13,11 +13,11 @@ public:
     CLord();
 
     void AddToSameValue(CardGroup g, GroupList& list) override;
-    void AnalyseCards(const CardList& cards, GroupList& out) override;
+    void AnalyseCards(CardSpan cards, GroupList& out) override;
     void AddToSequence(CardGroup g, GroupList& list) override;
     void DoNothing() override {}
     bool AnswerFalse() override { return false; }
-    bool CanPlay(GroupList& groups) override;
+    bool CanPlay(GroupList& groups, CardSpan selection) override;
     bool AnswerTrue(int, int) override { return true; }
     bool IsValueBigger(const CardGroup& a, const CardGroup& b) override;
     bool CanJoin(const CardGroup& a, const CardGroup& b) override;
@@ -29,32 +29,40 @@ public:
     int IsRecvRocketWithOne() override;
     int IsRocketWithTwo(const GroupList& groups) override;
     int IsRecvRocketWithTwo() override;
-    int IsBombCards(const CardList& cards) override;
+    int IsBombCards(CardSpan cards) override;
     int IsBombGroups(const GroupList& groups) override;
     int IsRecvBomb() override;
     ~CLord() override;
 
     // The analysis as a sequence of AddToSameValue and AddToSequence steps; AnalyseCards gives the same
     // groups by counting when every card has a legal value.
-    void AnalyseCardsStepByStep(const CardList& cards, GroupList& out);
+    void AnalyseCardsStepByStep(CardSpan cards, GroupList& out);
     // Second analysis: caps groups at three cards and joins only equal counts into runs.
-    void RegroupCards(const CardList& cards, GroupList& out);
+    void RegroupCards(CardSpan cards, GroupList& out);
 
     // Candidate forms read the given groups and cards, the groups being the analysis of the cards; received
     // forms read the leading play.
-    bool IsFourWithTwo(const GroupList& groups, const CardList& cards);
-    bool IsFourWithOne(const GroupList& groups, const CardList& cards);
-    bool IsThreeWithOne(const GroupList& groups, const CardList& cards);
-    bool IsThreeWithPair(const GroupList& groups, const CardList& cards);
-    bool IsThreeWithOneSpanFirst(GroupList& groups, const CardList& cards);
-    bool IsThreeWithPairSpanFirst(GroupList& groups, const CardList& cards);
+    bool IsFourWithTwo(const GroupList& groups, CardSpan cards);
+    bool IsFourWithOne(const GroupList& groups, CardSpan cards);
+    bool IsThreeWithOne(const GroupList& groups, CardSpan cards);
+    bool IsThreeWithPair(const GroupList& groups, CardSpan cards);
+    bool IsThreeWithOneSpanFirst(GroupList& groups, CardSpan cards);
+    bool IsThreeWithPairSpanFirst(GroupList& groups, CardSpan cards);
     bool IsRecvFourWithTwo() { return IsFourWithTwo(m_vRecvGroups, m_vRecvCards); }
     bool IsRecvFourWithOne() { return IsFourWithOne(m_vRecvGroups, m_vRecvCards); }
     bool IsRecvThreeWithOne() { return IsThreeWithOne(m_vRecvGroups, m_vRecvCards); }
     bool IsRecvThreeWithPair() { return IsThreeWithPair(m_vRecvGroups, m_vRecvCards); }
     bool IsRecvThreeWithPairSpanFirst() { return IsThreeWithPairSpanFirst(m_vRecvGroups, m_vRecvCards); }
-    int IsSequence(short* kind, const GroupList& groups);
+    // A run of one group: kind receives its cards per value. The four-player rules have no single runs.
+    virtual int IsSequence(short* kind, const GroupList& groups);
     int IsRecvSequence(short* kind) { return IsSequence(kind, m_vRecvGroups); }
+
+    // Notes of the selection last judged, from its analysis: whether it is a bomb or a rocket; and whether
+    // it is one played over another play.
+    void NoteJudged(const GroupList& analysis) {
+        m_bJudgedBomb = IsRocket(analysis) || IsBombGroups(analysis);
+    }
+    int IsJudgedBomb() const { return !Leading() && m_bJudgedBomb; }
 
     void TakeGroupCards(const CardGroup& group, CardList& out, CardList& from);
     int32_t CalcScore(short loc) const;
@@ -79,7 +87,7 @@ public:
     int32_t m_bOtherSended = 0;
     int32_t m_nDealStatus = 0;
     int32_t m_bJokerOut = 0;
-    CardList m_vCheckCards;
+    bool m_bJudgedBomb = false;
     CardList m_vRecvCards;
     GroupList m_vRecvGroups;
     CardList m_vMyCards;
@@ -88,14 +96,15 @@ protected:
     bool Leading() const { return m_nSendCount == 0; }
     // Rockets, bombs and the card count, which both rule sets test first when following; empty when the
     // pattern of the leading play has to decide.
-    std::optional<bool> FollowByForce(const GroupList& groups);
+    std::optional<bool> FollowByForce(const GroupList& groups, CardSpan selection);
+    // The patterns of several groups that may lead, and that may follow a play of several groups.
+    virtual bool LeadSeveral(GroupList& groups, CardSpan selection);
+    virtual bool FollowSeveral(GroupList& groups, CardSpan selection);
     static int SequenceKind(const GroupList& groups, bool singleRuns);
     static bool ThreeWithPairRule(const GroupList& groups);
 
 private:
-    bool LeadSeveral(GroupList& groups);
     bool FollowOneGroup(GroupList& groups);
-    bool FollowSeveral(GroupList& groups);
 
     // Scratch lists of the analyses, kept to spare allocations on every judgement.
     GroupList m_vWork;

@@ -20,7 +20,7 @@ int CLord2::IsBombGroups(const GroupList& g) {
 int CLord2::IsRecvBomb() {
     return IsBombGroups(m_vRecvGroups);
 }
-int CLord2::IsBombCards(const CardList& cards) {
+int CLord2::IsBombCards(CardSpan cards) {
     return CLord::IsBombCards(cards);
 }
 
@@ -29,9 +29,6 @@ int CLord2::IsSequence(short* kind, const GroupList& g) {
     if (count == 0) return 0;
     *kind = short(count);
     return 1;
-}
-int CLord2::IsRecvSequence(short* kind) {
-    return IsSequence(kind, m_vRecvGroups);
 }
 
 bool CLord2::CompareGroups(const GroupList& candidate, const GroupList& received) {
@@ -43,33 +40,13 @@ bool CLord2::CompareGroups(const GroupList& candidate, const GroupList& received
     return IsValueBigger(candidate[0], received[0]);
 }
 
-bool CLord2::CanPlay(GroupList& groups) {
-    if (groups.empty()) return false;
-    if (Leading()) {
-        short kind = 0;
-        if (groups.size() == 1) return groups[0].m_nSpan == 0 || IsSequence(&kind, groups);
-        return IsThreeWithPair(groups, m_vCheckCards) || IsThreeWithPairSpanFirst(groups, m_vCheckCards) ||
-               IsRocket(groups);
-    }
-    if (auto forced = FollowByForce(groups)) return *forced;
-    if (m_vRecvGroups.size() == 1) return FollowOneGroup(groups);
-    return FollowSeveral(groups);
-}
-
-bool CLord2::FollowOneGroup(GroupList& groups) {
-    if (groups.size() > 1) return false;
-    short recvKind = 0, kind = 0;
-    if (IsRecvSequence(&recvKind)) {
-        if (!IsSequence(&kind, groups) || kind != recvKind) return false;
-    } else if (groups[0].m_nSpan > 0) {
-        return false;
-    }
-    return CompareGroups(groups, m_vRecvGroups);
+bool CLord2::LeadSeveral(GroupList& groups, CardSpan selection) {
+    return IsThreeWithPair(groups, selection) || IsThreeWithPairSpanFirst(groups, selection) ||
+           IsRocket(groups);
 }
 
 // The received list may be re-sorted span-first here, and later judgements of the trick read it so.
-bool CLord2::FollowSeveral(GroupList& g) {
-    const CardList& cards = m_vCheckCards;
+bool CLord2::FollowSeveral(GroupList& g, CardSpan cards) {
     if (!IsRecvThreeWithPair() && !IsRecvThreeWithPairSpanFirst()) return false;
     if (IsThreeWithPair(g, cards) && CompareGroups(g, m_vRecvGroups)) return true;
     return IsThreeWithPairSpanFirst(g, cards) && g[0].m_nSpan == m_vRecvGroups[0].m_nSpan &&

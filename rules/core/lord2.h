@@ -9,20 +9,18 @@ class CLord2 : public CLord {
 public:
     CLord2();
 
-    bool CanPlay(GroupList& groups) override;
     bool CompareGroups(const GroupList& candidate, const GroupList& received) override;
     int IsRocket(const GroupList& groups) override;
     int IsRecvRocket() override;
-    int IsBombCards(const CardList& cards) override;
+    int IsBombCards(CardSpan cards) override;
     int IsBombGroups(const GroupList& groups) override;
     int IsRecvBomb() override;
+    int IsSequence(short* kind, const GroupList& groups) override;
     ~CLord2() override;
-    virtual int IsRecvSequence(short* kind);
-    virtual int IsSequence(short* kind, const GroupList& groups);
 
-private:
-    bool FollowOneGroup(GroupList& groups);
-    bool FollowSeveral(GroupList& groups);
+protected:
+    bool LeadSeveral(GroupList& groups, CardSpan selection) override;
+    bool FollowSeveral(GroupList& groups, CardSpan selection) override;
 };
 
 } // namespace rules

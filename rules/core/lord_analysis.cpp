@@ -115,7 +115,7 @@ struct GroupKeys {
 // unique values in descending order, a value can only join the run whose lowest value lies just above it,
 // and only with an equal count. Every judgement starts here, so groups are built as keys first, sorted as
 // numbers, and written out once, in order.
-bool AnalyseByCounting(const CardList& cards, GroupList& out) {
+bool AnalyseByCounting(CardSpan cards, GroupList& out) {
     if (cards.size() > 0x7FFF) return false; // counts must fit their place in the key
     int32_t count[kBigJoker + 1] = {};
     int32_t colour[kBigJoker + 1];
@@ -160,12 +160,12 @@ bool AnalyseByCounting(const CardList& cards, GroupList& out) {
 
 } // namespace
 
-void CLord::AnalyseCards(const CardList& cards, GroupList& out) {
+void CLord::AnalyseCards(CardSpan cards, GroupList& out) {
     if (out.empty() && AnalyseByCounting(cards, out)) return;
     AnalyseCardsStepByStep(cards, out);
 }
 
-void CLord::AnalyseCardsStepByStep(const CardList& cards, GroupList& out) {
+void CLord::AnalyseCardsStepByStep(CardSpan cards, GroupList& out) {
     m_vWork.clear();
     for (const card& c : cards) AddToSameValue(MakeGroup(c), m_vWork);
     SortSmall(m_vWork, WorkingOrder);
@@ -173,7 +173,7 @@ void CLord::AnalyseCardsStepByStep(const CardList& cards, GroupList& out) {
     SortSmall(out, GroupOrder);
 }
 
-void CLord::RegroupCards(const CardList& cards, GroupList& out) {
+void CLord::RegroupCards(CardSpan cards, GroupList& out) {
     GroupList& work = m_vWork;
     work.clear();
     for (const card& c : cards) {

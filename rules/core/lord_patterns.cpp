@@ -7,8 +7,15 @@ namespace rules {
 
 namespace {
 
-int Cards(const CardList& cards) {
+int Cards(CardSpan cards) {
     return int(cards.size());
+}
+
+// The cards a list of groups covers: the analysis of a selection covers all of it.
+int Cards(const GroupList& groups) {
+    int n = 0;
+    for (const CardGroup& g : groups) n += g.m_nCount * (g.m_nSpan + 1);
+    return n;
 }
 
 bool HasValue(const GroupList& groups, int value) {
@@ -25,15 +32,15 @@ bool RocketWithTwoRule(const GroupList& g, int cards) {
 
 } // namespace
 
-bool CLord::IsFourWithTwo(const GroupList& g, const CardList& cards) {
+bool CLord::IsFourWithTwo(const GroupList& g, CardSpan cards) {
     return !g.empty() && g[0].m_nCount == 4 && Cards(cards) == (g[0].m_nSpan + 1) * 6;
 }
 
-bool CLord::IsFourWithOne(const GroupList& g, const CardList& cards) {
+bool CLord::IsFourWithOne(const GroupList& g, CardSpan cards) {
     return !g.empty() && g[0].m_nCount == 4 && Cards(cards) == (g[0].m_nSpan + 1) * 5;
 }
 
-bool CLord::IsThreeWithOne(const GroupList& g, const CardList& cards) {
+bool CLord::IsThreeWithOne(const GroupList& g, CardSpan cards) {
     if (g.empty() || g[0].m_nCount != 3) return false;
     int span = g[0].m_nSpan;
     if (span > 0) return int(g.size()) <= span + 2 && Cards(cards) == (span + 1) * 4;
@@ -53,17 +60,17 @@ bool CLord::ThreeWithPairRule(const GroupList& g) {
     return pairs == span + 1;
 }
 
-bool CLord::IsThreeWithPair(const GroupList& g, const CardList&) {
+bool CLord::IsThreeWithPair(const GroupList& g, CardSpan) {
     return ThreeWithPairRule(g);
 }
 
-bool CLord::IsThreeWithOneSpanFirst(GroupList& g, const CardList& cards) {
+bool CLord::IsThreeWithOneSpanFirst(GroupList& g, CardSpan cards) {
     if (g.empty()) return false;
     SortSmall(g, SpanFirstOrder);
     return IsThreeWithOne(g, cards) || (g.size() == 1 && g[0].m_nCount == 3 && g[0].m_nSpan >= 1);
 }
 
-bool CLord::IsThreeWithPairSpanFirst(GroupList& g, const CardList& cards) {
+bool CLord::IsThreeWithPairSpanFirst(GroupList& g, CardSpan cards) {
     if (g.empty()) return false;
     SortSmall(g, SpanFirstOrder);
     if (IsThreeWithPair(g, cards)) return true;
@@ -98,13 +105,13 @@ int CLord::IsRecvRocket() {
     return IsRocket(m_vRecvGroups);
 }
 int CLord::IsRocketWithOne(const GroupList& g) {
-    return RocketWithOneRule(g, Cards(m_vCheckCards));
+    return RocketWithOneRule(g, Cards(g));
 }
 int CLord::IsRecvRocketWithOne() {
     return RocketWithOneRule(m_vRecvGroups, Cards(m_vRecvCards));
 }
 int CLord::IsRocketWithTwo(const GroupList& g) {
-    return RocketWithTwoRule(g, Cards(m_vCheckCards));
+    return RocketWithTwoRule(g, Cards(g));
 }
 int CLord::IsRecvRocketWithTwo() {
     return RocketWithTwoRule(m_vRecvGroups, Cards(m_vRecvCards));
@@ -116,7 +123,7 @@ int CLord::IsRecvBomb() {
     return IsBombGroups(m_vRecvGroups);
 }
 
-int CLord::IsBombCards(const CardList& cards) {
+int CLord::IsBombCards(CardSpan cards) {
     if (Leading()) return 0;
     GroupList groups;
     AnalyseCards(cards, groups);

@@ -3,28 +3,27 @@
 
 namespace rules {
 
-bool CLord::CanPlay(GroupList& groups) {
+bool CLord::CanPlay(GroupList& groups, CardSpan selection) {
     if (groups.empty()) return false;
     if (Leading()) {
         short kind = 0;
         if (groups.size() == 1) return groups[0].m_nSpan == 0 || IsSequence(&kind, groups);
-        return LeadSeveral(groups);
+        return LeadSeveral(groups, selection);
     }
-    if (auto forced = FollowByForce(groups)) return *forced;
+    if (auto forced = FollowByForce(groups, selection)) return *forced;
     if (m_vRecvGroups.size() == 1) return FollowOneGroup(groups);
-    return FollowSeveral(groups);
+    return FollowSeveral(groups, selection);
 }
 
-std::optional<bool> CLord::FollowByForce(const GroupList& groups) {
+std::optional<bool> CLord::FollowByForce(const GroupList& groups, CardSpan selection) {
     if (IsRecvRocket()) return false;
     if (IsRocket(groups)) return true;
     if (IsBombGroups(groups)) return !IsRecvBomb() || CompareGroups(groups, m_vRecvGroups);
-    if (int16_t(m_vCheckCards.size()) != int16_t(m_vRecvCards.size())) return false;
+    if (int16_t(selection.size()) != int16_t(m_vRecvCards.size())) return false;
     return std::nullopt;
 }
 
-bool CLord::LeadSeveral(GroupList& g) {
-    const CardList& cards = m_vCheckCards;
+bool CLord::LeadSeveral(GroupList& g, CardSpan cards) {
     return IsFourWithTwo(g, cards) || IsFourWithOne(g, cards) || IsThreeWithOne(g, cards) ||
            IsThreeWithPair(g, cards) || IsRocketWithOne(g) || IsRocketWithTwo(g) || IsRocket(g);
 }
@@ -40,8 +39,7 @@ bool CLord::FollowOneGroup(GroupList& groups) {
     return CompareGroups(groups, m_vRecvGroups);
 }
 
-bool CLord::FollowSeveral(GroupList& g) {
-    const CardList& cards = m_vCheckCards;
+bool CLord::FollowSeveral(GroupList& g, CardSpan cards) {
     auto sameSpan = [&] { return g[0].m_nSpan == m_vRecvGroups[0].m_nSpan; };
     auto wins = [&] { return CompareGroups(g, m_vRecvGroups); };
     if (IsRecvFourWithTwo()) return IsFourWithTwo(g, cards) && wins();

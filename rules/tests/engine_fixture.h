@@ -1,5 +1,4 @@
-// A control with the four-player engine, its events logged and its card arrays from an allocator that a test
-// can make fail.
+// A control with the four-player engine and its events logged.
 #pragma once
 
 #include "card_text.h"
@@ -9,26 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace rules::test {
 
 class EngineTest : public ::testing::Test {
 protected:
-    EngineTest() : control(&Allocate) {
+    EngineTest() {
         control.SetEventSink(&log);
         control.SetSubType(4);
     }
-    ~EngineTest() override { failAllocation = false; }
 
     CLord& Lord() { return *static_cast<CLord*>(control.Engine()); }
-    void Deal(const char* text) {
-        CardList c = Cards(text);
-        control.AddCardsToMyHand(short(c.size()), c.data());
-    }
-
-    static void* Allocate(std::size_t bytes) { return failAllocation ? nullptr : std::malloc(bytes); }
-    static inline bool failAllocation = false;
+    void Deal(const char* text) { control.AddCardsToMyHand(Cards(text)); }
 
     EventLog log;
     ArithmeticControl control;

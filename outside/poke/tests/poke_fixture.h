@@ -64,8 +64,8 @@ protected:
     void SetUp() override {
         plat::SetClock(&clock);
         CoInitialize(nullptr);
-        parent = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 300, nullptr, nullptr,
-                                nullptr, nullptr);
+        parent = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 800, 400,
+                                nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(art.large && art.back) << plat::LastResourceError();
     }
     void TearDown() override {

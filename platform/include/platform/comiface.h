@@ -37,6 +37,8 @@ enum MemberKind : WORD {
     kMethod = DISPATCH_METHOD,
     kPropGet = DISPATCH_PROPERTYGET,
     kPropPut = DISPATCH_PROPERTYPUT,
+    kPropPutRef =
+        DISPATCH_PROPERTYPUTREF, // a property taking an object by reference (declared before its put)
 };
 
 // The VARIANT type a parameter travels as (comdisp.h): VT_BYREF marks out and in-out parameters.

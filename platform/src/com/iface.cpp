@@ -148,24 +148,18 @@ HRESULT InvokeDesc(const InterfaceDesc& d, void* itf, DISPID id, WORD flags, DIS
 
 namespace {
 
-class DescTypeInfo final : public ITypeInfo {
+class DescTypeInfo final : public Object<DescTypeInfo, ITypeInfo> {
 public:
     explicit DescTypeInfo(const InterfaceDesc* itf) : itf_(itf) {}
     explicit DescTypeInfo(const CoClassDesc* cls) : cls_(cls) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_ITypeInfo) return E_NOINTERFACE;
-        *ppv = static_cast<ITypeInfo*>(this);
-        AddRef();
+    // One reference, for the caller.
+    template <class D> static HRESULT Make(const D& d, ITypeInfo** info) {
+        if (!info) return E_POINTER;
+        auto* t = new DescTypeInfo(&d);
+        t->InternalAddRef();
+        *info = t;
         return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG n = --refs_;
-        if (n == 0) delete this;
-        return n;
     }
 
     HRESULT STDMETHODCALLTYPE GetTypeAttr(TYPEATTR** attr) override {
@@ -273,7 +267,6 @@ public:
 private:
     UINT ImplTypes() const { return cls_ ? (cls_->source ? 2 : 1) : (itf_->parent ? 1 : 0); }
 
-    std::atomic<ULONG> refs_{1};
     const InterfaceDesc* itf_ = nullptr;
     const CoClassDesc* cls_ = nullptr;
 };
@@ -281,15 +274,11 @@ private:
 } // namespace
 
 HRESULT MakeTypeInfo(const InterfaceDesc& d, ITypeInfo** info) {
-    if (!info) return E_POINTER;
-    *info = new DescTypeInfo(&d);
-    return S_OK;
+    return DescTypeInfo::Make(d, info);
 }
 
 HRESULT MakeTypeInfo(const CoClassDesc& d, ITypeInfo** info) {
-    if (!info) return E_POINTER;
-    *info = new DescTypeInfo(&d);
-    return S_OK;
+    return DescTypeInfo::Make(d, info);
 }
 
 } // namespace plat

@@ -4,6 +4,7 @@
 
 #include "event_log.h"
 #include "testing/process.h"
+#include "testing/registry.h"
 
 #include <platform/comobj.h>
 #include <platform/registry.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -72,14 +74,23 @@ struct EventRecorder {
     plat::EventSink<EventRecorder> sink{this, DIID__IArithmeticEvents, Map()};
 };
 
+// A late-bound call by dispatch id, the arguments in their declared order.
+inline HRESULT InvokeInOrder(IDispatch* d, DISPID id, std::vector<VARIANT> args) {
+    std::reverse(args.begin(), args.end()); // COM wants them last first
+    DISPPARAMS params{args.data(), nullptr, UINT(args.size()), 0};
+    VARIANT result;
+    VariantInit(&result);
+    HRESULT hr =
+        d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+    VariantClear(&result);
+    return hr;
+}
+
 // A fresh registry with the control registered, and COM, for every test.
 class ArithmeticComTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string registry = std::string(std::getenv("ORVANE_TEST_DIR")) + "/" + info->test_suite_name() +
-                               "." + info->name() + "/registry";
-        setenv("ORVANE_REGISTRY", registry.c_str(), 1);
+        plat::test::UseRegistryOfThisTest();
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_EQ(Regsvr({LibraryPath()}), 0);
     }

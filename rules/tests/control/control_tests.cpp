@@ -27,16 +27,7 @@ TEST_F(ArithmeticComTest, ShortHandThroughTheInterfaceRaisesEveryEventInOrder) {
 
 // Late-bound call by dispatch id; the arguments in their natural order.
 template <class... A> HRESULT Invoke(IDispatch* d, DISPID id, const A&... args) {
-    VARIANT argv[sizeof...(A) + 1];
-    size_t i = sizeof...(A);
-    ((argv[--i] = plat::ToVariant(args)), ...);
-    DISPPARAMS params{argv, nullptr, UINT(sizeof...(A)), 0};
-    VARIANT result;
-    VariantInit(&result);
-    HRESULT hr =
-        d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
-    VariantClear(&result);
-    return hr;
+    return InvokeInOrder(d, id, {plat::ToVariant(args)...});
 }
 
 TEST_F(ArithmeticComTest, InvokeReachesTheMethodsByDispatchId) {
@@ -126,6 +117,48 @@ TEST_F(ArithmeticComTest, CardArraysComeFromTheTaskAllocator) {
     EXPECT_EQ(a->AutoSendCards(&count, &one), E_OUTOFMEMORY);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(one, 0);
+    EXPECT_TRUE(recorder.log.events.empty());
+}
+
+TEST_F(ArithmeticComTest, SortedCardsOfNoCardsAndOfANegativeCount) {
+    plat::ComPtr<IArithmetic> a = MakeControl();
+    ASSERT_TRUE(a);
+    CardList in = Cards("s B");
+    SHORT num = -1;
+    card* sorted = reinterpret_cast<card*>(&num);
+    EXPECT_EQ(a->ReturnSortedCards(0, in.data(), &num, &sorted), S_OK);
+    EXPECT_EQ(a->ReturnSortedCards(2, nullptr, &num, &sorted), S_OK);
+    EXPECT_EQ(num, -1);
+    EXPECT_EQ(sorted, reinterpret_cast<card*>(&num));
+    EXPECT_EQ(a->ReturnSortedCards(-2, in.data(), &num, &sorted), E_OUTOFMEMORY);
+    EXPECT_EQ(num, 0);
+    EXPECT_EQ(sorted, nullptr);
+}
+
+TEST_F(ArithmeticComTest, BeforeSubTypeMethodsAnswerNothing) {
+    plat::ComPtr<IArithmetic> a;
+    ASSERT_EQ(a.CreateInstance(CLSID_Arithmetic), S_OK);
+    ASSERT_EQ(recorder.sink.Advise(a.Get()), S_OK);
+    CardList c = Cards("3334");
+    SHORT s = 77, t = 77;
+    LONG l = 77;
+    LONG_PTR p = 77;
+    card* sorted = nullptr;
+    EXPECT_EQ(a->IsChuPai(4, c.data(), &s, &t), S_OK);
+    EXPECT_EQ(a->StartOneTrick(0), S_OK);
+    EXPECT_EQ(a->SetRecvCards(0, 0, 0, 4, c.data()), S_OK);
+    EXPECT_EQ(a->GetTrickNo(&s), S_OK);
+    EXPECT_EQ(a->GetPlayerScores(&l, &l, &l, &l), S_OK);
+    EXPECT_EQ(a->AutoSendCards(&s, &p), S_OK);
+    EXPECT_EQ(a->ReturnSortedCards(4, c.data(), &s, &sorted), S_OK);
+    EXPECT_EQ(a->ReturnSortedCards(-4, c.data(), &s, &sorted), S_OK);
+    EXPECT_EQ(a->Calculate(0, &l), S_OK);
+    EXPECT_EQ(a->IsBomb(&s), S_OK);
+    EXPECT_EQ(s, 77);
+    EXPECT_EQ(t, 77);
+    EXPECT_EQ(l, 77);
+    EXPECT_EQ(p, 77);
+    EXPECT_EQ(sorted, nullptr);
     EXPECT_TRUE(recorder.log.events.empty());
 }
 

@@ -1,31 +1,12 @@
 #include "com_fixture.h"
+#include "testing/registry.h"
 
 namespace rules::test {
 namespace {
 
-std::string DefaultValue(const std::string& key) {
-    char buf[512] = {};
-    LONG size = sizeof buf;
-    if (RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), buf, &size) != ERROR_SUCCESS) return "<missing>";
-    return buf;
-}
-
-std::string NamedValue(const std::string& key, const char* name) {
-    HKEY k = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return "<missing>";
-    char buf[512] = {};
-    DWORD size = sizeof buf, type = 0;
-    LONG rc = RegQueryValueEx(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
-    RegCloseKey(k);
-    return rc == ERROR_SUCCESS ? buf : "<missing>";
-}
-
-bool KeyExists(const std::string& key) {
-    HKEY k = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
-    RegCloseKey(k);
-    return true;
-}
+using plat::test::DefaultValue;
+using plat::test::KeyExists;
+using plat::test::NamedValue;
 
 const std::string kClassKey = "CLSID\\{6AEE4762-A7B3-4921-97FE-2297251F4EAF}";
 

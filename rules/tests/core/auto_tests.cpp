@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace rules::test {
 namespace {
 
@@ -15,47 +13,29 @@ TEST_F(AutoTest, LeadsTheLowestCardAndLeavesTheHandSorted) {
     Deal("3 2 A B 3 2");
     control.StartOneTrick(0);
     log.Take();
-    short count = -1;
-    LONG_PTR cards = 0;
-    EXPECT_EQ(control.AutoSendCards(&count, &cards), S_OK);
-    ASSERT_EQ(count, 1);
-    auto* one = reinterpret_cast<card*>(cards);
-    EXPECT_EQ(one->m_nValue, 3);
-    std::free(one);
+    auto move = control.AutoSendCards();
+    ASSERT_TRUE(move);
+    ASSERT_TRUE(move->play);
+    EXPECT_EQ(move->lowest.m_nValue, 3);
     EXPECT_EQ(Text(Lord().m_vMyCards), "B22A33");
     EXPECT_TRUE(log.events.empty());
 }
 
 TEST_F(AutoTest, PassesWhenAPlayLeadsOrTheHandIsEmpty) {
-    short count = -1;
-    LONG_PTR cards = 0;
     control.StartOneTrick(0);
     log.Take();
-    control.AutoSendCards(&count, &cards);
-    EXPECT_EQ(count, 0);
+    auto move = control.AutoSendCards();
+    ASSERT_TRUE(move);
+    EXPECT_FALSE(move->play);
     EXPECT_EQ(log.Take(), Events{"AutoGuoPai()"});
     Deal("5 6");
     CardList c = Cards("4");
-    control.SetRecvCards(1, 0, 2, 1, c.data());
+    control.SetRecvCards(1, 0, 2, 1, c);
     log.Take();
-    count = -1;
-    control.AutoSendCards(&count, &cards);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(cards, 0);
+    move = control.AutoSendCards();
+    ASSERT_TRUE(move);
+    EXPECT_FALSE(move->play);
     EXPECT_EQ(log.Take(), Events{"AutoGuoPai()"});
-}
-
-TEST_F(AutoTest, OutOfMemoryLeavesCountZeroAndRaisesNothing) {
-    Deal("9 5");
-    control.StartOneTrick(0);
-    log.Take();
-    failAllocation = true;
-    short count = -1;
-    LONG_PTR cards = 0;
-    EXPECT_EQ(control.AutoSendCards(&count, &cards), E_OUTOFMEMORY);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(cards, 0);
-    EXPECT_TRUE(log.events.empty());
 }
 
 TEST_F(AutoTest, SortedCardsInPatternOrder) {
@@ -75,50 +55,30 @@ TEST_F(AutoTest, SortedCardsInPatternOrder) {
     };
     for (const auto& c : cases) {
         CardList in = Cards(c.cards);
-        short num = -1;
-        card* sorted = nullptr;
-        EXPECT_EQ(control.ReturnSortedCards(short(in.size()), in.data(), &num, &sorted), S_OK);
-        EXPECT_EQ(num, c.num) << c.cards;
+        auto play = control.ReturnSortedCards(in);
+        ASSERT_TRUE(play) << c.cards;
+        EXPECT_EQ(play->groups, c.num) << c.cards;
         if (!c.sorted) {
-            EXPECT_EQ(sorted, nullptr) << c.cards;
+            EXPECT_TRUE(play->cards.empty()) << c.cards;
             continue;
         }
-        ASSERT_NE(sorted, nullptr) << c.cards;
-        EXPECT_EQ(Text(sorted, in.size()), c.sorted) << c.cards;
-        std::free(sorted);
+        EXPECT_EQ(Text(play->cards), c.sorted) << c.cards;
     }
 }
 
 TEST_F(AutoTest, SortedCardsKeepInputOrderWithinAValue) {
     CardList in{{2, 5}, {0, 9}, {1, 5}, {3, 5}};
-    short num = 0;
-    card* sorted = nullptr;
-    control.ReturnSortedCards(4, in.data(), &num, &sorted);
-    ASSERT_NE(sorted, nullptr);
-    EXPECT_EQ(sorted[0].m_nColor, 2);
-    EXPECT_EQ(sorted[1].m_nColor, 1);
-    EXPECT_EQ(sorted[2].m_nColor, 3);
-    EXPECT_EQ(sorted[3].m_nColor, 0);
-    std::free(sorted);
+    auto play = control.ReturnSortedCards(in);
+    ASSERT_TRUE(play);
+    ASSERT_EQ(play->cards.size(), 4u);
+    EXPECT_EQ(play->cards[0].m_nColor, 2);
+    EXPECT_EQ(play->cards[1].m_nColor, 1);
+    EXPECT_EQ(play->cards[2].m_nColor, 3);
+    EXPECT_EQ(play->cards[3].m_nColor, 0);
 }
 
-TEST_F(AutoTest, SortedCardsFailures) {
-    CardList in = Cards("s B");
-    short num = -1;
-    card* sorted = reinterpret_cast<card*>(&num);
-    EXPECT_EQ(control.ReturnSortedCards(0, in.data(), &num, &sorted), S_OK);
-    EXPECT_EQ(control.ReturnSortedCards(2, nullptr, &num, &sorted), S_OK);
-    EXPECT_EQ(num, -1);
-    EXPECT_EQ(sorted, reinterpret_cast<card*>(&num));
-    EXPECT_EQ(control.ReturnSortedCards(-2, in.data(), &num, &sorted), E_OUTOFMEMORY);
-    EXPECT_EQ(num, 0);
-    EXPECT_EQ(sorted, nullptr);
-    failAllocation = true;
-    num = -1;
-    sorted = reinterpret_cast<card*>(&num);
-    EXPECT_EQ(control.ReturnSortedCards(2, in.data(), &num, &sorted), E_OUTOFMEMORY);
-    EXPECT_EQ(num, 2);
-    EXPECT_EQ(sorted, nullptr);
+TEST_F(AutoTest, SortedCardsOfNothingAreNothing) {
+    EXPECT_FALSE(control.ReturnSortedCards({}));
 }
 
 TEST_F(AutoTest, HandScore) {
@@ -136,9 +96,7 @@ TEST_F(AutoTest, HandScore) {
     for (const auto& c : cases) {
         control.SetDeclareScore_MultipleInRecover(0, c.lord, 3, 2);
         control.SetSendedStatus(short(c.lordSended), short(c.otherSended));
-        LONG score = 0;
-        control.Calculate(c.loc, &score);
-        EXPECT_EQ(score, c.score) << "landlord " << c.lord << ", location " << c.loc;
+        EXPECT_EQ(control.Calculate(c.loc), c.score) << "landlord " << c.lord << ", location " << c.loc;
     }
 }
 

@@ -14,63 +14,51 @@ class ControlTest : public EngineTest {
 protected:
     void Play(short loc, short nextloc, const char* text) {
         CardList c = Cards(text);
-        control.SetRecvCards(loc, 0, nextloc, short(c.size()), c.data());
+        control.SetRecvCards(loc, 0, nextloc, short(c.size()), c);
     }
-    void Pass(short loc, short nextloc) { control.SetRecvCards(loc, 0, nextloc, 0, nullptr); }
+    void Pass(short loc, short nextloc) { control.SetRecvCards(loc, 0, nextloc, 0, {}); }
     short Judge(const char* text) {
-        CardList c = Cards(text);
-        short yes = -1, shuai = -1;
-        control.IsChuPai(short(c.size()), c.data(), &yes, &shuai);
-        EXPECT_EQ(shuai, 0);
-        return yes;
+        auto verdict = control.IsChuPai(Cards(text));
+        EXPECT_TRUE(verdict);
+        if (!verdict) return -1;
+        EXPECT_EQ(verdict->shuaipai, false);
+        return verdict->playable ? 1 : 0;
     }
     short Bomb() {
-        short bomb = -1;
-        control.IsBomb(&bomb);
-        return bomb;
+        auto bomb = control.IsBomb();
+        return bomb ? (*bomb ? 1 : 0) : -1;
     }
 };
 
 TEST(ControlWithoutEngineTest, MethodsDoNothingUntilSubType) {
     EventLog log;
-    ArithmeticControl control(&std::malloc);
+    ArithmeticControl control;
     control.SetEventSink(&log);
     CardList c = Cards("3334");
-    short s = 77, t = 77;
-    LONG l = 77;
-    LONG_PTR p = 77;
-    card* sorted = nullptr;
-    EXPECT_EQ(control.IsChuPai(4, c.data(), &s, &t), S_OK);
-    EXPECT_EQ(control.StartOneHand(0, 1), S_OK);
-    EXPECT_EQ(control.AddCardsToMyHand(4, c.data()), S_OK);
-    EXPECT_EQ(control.StartOneTrick(0), S_OK);
-    EXPECT_EQ(control.SetRecvCards(0, 0, 0, 4, c.data()), S_OK);
-    EXPECT_EQ(control.SetRecvCardsInRecover_AboutMe(0, 0, 0, 4, c.data()), S_OK);
-    EXPECT_EQ(control.ExitOneTrick(), S_OK);
-    EXPECT_EQ(control.SetTrickNo(3, 0), S_OK);
-    EXPECT_EQ(control.GetTrickNo(&s), S_OK);
-    EXPECT_EQ(control.GetNextPlayer(&s), S_OK);
-    EXPECT_EQ(control.GetPlayerScores(&l, &l, &l, &l), S_OK);
-    EXPECT_EQ(control.AutoSendCards(&s, &p), S_OK);
-    EXPECT_EQ(control.ReturnSortedCards(4, c.data(), &s, &sorted), S_OK);
-    EXPECT_EQ(control.Calculate(0, &l), S_OK);
-    EXPECT_EQ(control.IsBomb(&s), S_OK);
-    EXPECT_EQ(control.SetLastCards(0, 4, c.data()), S_OK);
-    EXPECT_EQ(s, 77);
-    EXPECT_EQ(t, 77);
-    EXPECT_EQ(l, 77);
-    EXPECT_EQ(p, 77);
-    EXPECT_EQ(sorted, nullptr);
+    EXPECT_FALSE(control.IsChuPai(c));
+    control.StartOneHand(0, 1);
+    control.AddCardsToMyHand(c);
+    control.StartOneTrick(0);
+    control.SetRecvCards(0, 0, 0, 4, c);
+    control.SetRecvCardsInRecover_AboutMe(0, 0, 0, 4, c);
+    control.ExitOneTrick();
+    control.SetTrickNo(3, 0);
+    EXPECT_FALSE(control.GetTrickNo());
+    EXPECT_FALSE(control.GetNextPlayer());
+    EXPECT_FALSE(control.GetPlayerScores());
+    EXPECT_FALSE(control.AutoSendCards());
+    EXPECT_FALSE(control.ReturnSortedCards(c));
+    EXPECT_FALSE(control.Calculate(0));
+    EXPECT_FALSE(control.IsBomb());
+    control.SetLastCards(0, c);
     EXPECT_TRUE(log.events.empty());
     EXPECT_EQ(control.Engine(), nullptr);
 }
 
 TEST_F(ControlTest, SubTypeAlwaysBuildsFourPlayerRulesAfresh) {
-    short next = 0;
     control.SetHandNo(5);
     control.SetSubType(3);
-    control.GetNextPlayer(&next);
-    EXPECT_EQ(next, 3);
+    EXPECT_EQ(control.GetNextPlayer(), 3);
     EXPECT_EQ(Lord().m_nHandNo, 0);
     EXPECT_EQ(Judge("34567"), 0); // no single runs
 }
@@ -80,9 +68,7 @@ TEST_F(ControlTest, StartOneTrickLightsTheLeader) {
     EXPECT_EQ(log.Take(), (Events{"LightSend(1)", "LightGuo(0)", "StartNewTrick(0)"}));
     control.StartOneTrick(2);
     EXPECT_EQ(log.Take(), (Events{"LightSend(0)", "LightGuo(0)", "StartNewTrick(2)"}));
-    short trick = 0;
-    control.GetTrickNo(&trick);
-    EXPECT_EQ(trick, 2);
+    EXPECT_EQ(control.GetTrickNo(), 2);
 }
 
 TEST_F(ControlTest, JokerFlagClearsOnlyOnTheFirstTrick) {
@@ -116,14 +102,13 @@ TEST_F(ControlTest, StartOneHandKeepsLandlordBidMultipleAndHand) {
 
 TEST_F(ControlTest, BidsOnlyRecordTheBidInForce) {
     control.StartDeclare(1);
-    control.SetRecvCards(1, 0, 2, 3, nullptr);
-    control.SetRecvCards(2, 0, 3, 0, nullptr);
+    control.SetRecvCards(1, 0, 2, 3, {});
+    control.SetRecvCards(2, 0, 3, 0, {});
     EXPECT_EQ(Lord().m_nDeclareScore, 3);
     EXPECT_TRUE(log.events.empty());
-    short count = -1;
-    LONG_PTR cards = 0;
-    control.AutoSendCards(&count, &cards);
-    EXPECT_EQ(count, 0);
+    auto move = control.AutoSendCards();
+    ASSERT_TRUE(move);
+    EXPECT_FALSE(move->play);
     EXPECT_EQ(log.Take(), Events{"AutoDeclare()"});
     control.SetDeclareScore(1, 3);
     EXPECT_EQ(Lord().m_bDeclaring, 0);
@@ -135,9 +120,9 @@ TEST_F(ControlTest, PlayWithoutCardArrayIsDropped) {
     control.SetDeclareScore(1, 2);
     control.StartOneTrick(1);
     log.Take();
-    control.SetRecvCards(2, 0, 3, 3, nullptr);
-    control.SetRecvCardsInRecover(2, 0, 3, 3, nullptr);
-    control.SetRecvCardsInRecover_AboutMe(2, 0, 0, 3, nullptr);
+    control.SetRecvCards(2, 0, 3, 3, {});
+    control.SetRecvCardsInRecover(2, 0, 3, 3, {});
+    control.SetRecvCardsInRecover_AboutMe(2, 0, 0, 3, {});
     EXPECT_TRUE(log.events.empty());
     EXPECT_EQ(Lord().m_nSendCount, 0);
     EXPECT_EQ(Lord().m_nLastLoc, -1);
@@ -226,11 +211,11 @@ TEST_F(ControlTest, NoReceiveEventWhenTheHandCannotAnswer) {
 
 TEST_F(ControlTest, OwnPlayLeavesTheHandAndMarksTheSides) {
     CardList hand{{0, 3}, {1, 3}, {0, 3}, {2, 9}};
-    control.AddCardsToMyHand(4, hand.data());
+    control.AddCardsToMyHand(hand);
     control.SetDeclareScore(2, 1);
     control.StartOneTrick(0);
     card three{0, 3};
-    control.SetRecvCards(0, 0, 1, 1, &three);
+    control.SetRecvCards(0, 0, 1, 1, CardSpan(&three, 1));
     EXPECT_EQ(Lord().m_vMyCards.size(), 3u);
     EXPECT_EQ(Lord().m_vMyCards[0].m_nColor, 1);
     EXPECT_EQ(Lord().m_bOtherSended, 1);
@@ -239,7 +224,7 @@ TEST_F(ControlTest, OwnPlayLeavesTheHandAndMarksTheSides) {
     EXPECT_EQ(Lord().m_bLordSended, 1);
     EXPECT_EQ(Lord().m_vMyCards.size(), 3u);
     card missing[] = {{3, 14}, {0, 3}};
-    control.DeleteCardsFromMyHand(2, reinterpret_cast<LONG_PTR>(missing));
+    control.DeleteCardsFromMyHand(missing);
     EXPECT_EQ(Text(Lord().m_vMyCards), "39");
 }
 
@@ -266,40 +251,33 @@ TEST_F(ControlTest, ExitOneTrickReportsTheTrickNumber) {
 }
 
 TEST_F(ControlTest, PlayerScoresKeepSixteenBits) {
-    LONG a, b, c, d;
     control.SetPlayerScores(70000, -1, 40000, 12);
-    control.GetPlayerScores(&a, &b, &c, &d);
-    EXPECT_EQ(a, 4464);
-    EXPECT_EQ(b, -1);
-    EXPECT_EQ(c, -25536);
-    EXPECT_EQ(d, 12);
+    auto s = control.GetPlayerScores();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->gamescore, 4464);
+    EXPECT_EQ(s->wins, -1);
+    EXPECT_EQ(s->losts, -25536);
+    EXPECT_EQ(s->equals, 12);
 }
 
 TEST_F(ControlTest, StateMethods) {
-    short v = -9;
-    control.IsShowChoice(2, &v);
-    EXPECT_EQ(v, 1);
-    control.IsHasDeclareGuoPai(&v);
-    EXPECT_EQ(v, 0);
-    control.AddCardsToMyHand(0, nullptr);
-    control.GetDealStatus(&v);
-    EXPECT_EQ(v, 1);
+    EXPECT_EQ(control.IsShowChoice(2), 1);
+    EXPECT_EQ(control.IsHasDeclareGuoPai(), 0);
+    control.AddCardsToMyHand({});
+    EXPECT_EQ(control.GetDealStatus(), 1);
     control.ExitOneHand(0, 0, 0);
-    control.GetDealStatus(&v);
-    EXPECT_EQ(v, 0);
+    EXPECT_EQ(control.GetDealStatus(), 0);
     control.SetHandNo(9);
-    control.GetHandNo(&v);
-    EXPECT_EQ(v, 9);
+    EXPECT_EQ(control.GetHandNo(), 9);
     control.SetLastLocInOneTrick(2);
-    control.GetLastLocInOneTrick(&v);
-    EXPECT_EQ(v, 2);
+    EXPECT_EQ(control.GetLastLocInOneTrick(), 2);
     control.SetFirstLocInRecover(3);
     EXPECT_EQ(Lord().m_nFirstLoc, 3);
     CardList bottom = Cards("2 2 s");
-    control.SetLastCards(1, 3, bottom.data());
+    control.SetLastCards(1, bottom);
     EXPECT_TRUE(Lord().m_vMyCards.empty());
-    control.AddCardsToMyHandWithoutShow(1, bottom.data());
-    control.SetLastCards(0, 3, bottom.data());
+    control.AddCardsToMyHandWithoutShow(CardSpan(bottom).first(1));
+    control.SetLastCards(0, bottom);
     EXPECT_EQ(Text(Lord().m_vMyCards), "222s");
     control.SetDeclareScore_MultipleInRecover(0, 1, 2, 4);
     control.StartDeal(0, 0, 0);
@@ -328,9 +306,9 @@ TEST_F(ControlTest, RecoveringPlaysOfTheTrick) {
     log.Take();
     control.StartOneTrickInRecover(1);
     CardList c = Cards("5");
-    control.SetRecvCardsInRecover(1, 0, 2, 1, c.data());
+    control.SetRecvCardsInRecover(1, 0, 2, 1, c);
     CardList bomb = Cards("9999");
-    control.SetRecvCardsInRecover(0, 0, 1, 4, bomb.data());
+    control.SetRecvCardsInRecover(0, 0, 1, 4, bomb);
     EXPECT_TRUE(log.events.empty());
     EXPECT_EQ(Lord().m_nTrickNo, 4);
     EXPECT_EQ(Lord().m_nSendCount, 2);
@@ -347,10 +325,10 @@ TEST_F(ControlTest, RecoveringPlaysOfTheTrick) {
         {2, 3, {"LightSend(0)", "LightGuo(0)"}},
     };
     for (const auto& k : cases) {
-        control.SetRecvCardsInRecover_AboutMe(k.loc, 0, k.nextloc, 1, c.data());
+        control.SetRecvCardsInRecover_AboutMe(k.loc, 0, k.nextloc, 1, c);
         EXPECT_EQ(log.Take(), k.events) << k.loc << " then " << k.nextloc;
     }
-    control.SetRecvCardsInRecover_AboutMe(2, 0, 0, 0, nullptr); // a pass
+    control.SetRecvCardsInRecover_AboutMe(2, 0, 0, 0, {}); // a pass
     EXPECT_EQ(log.Take(), (Events{"LightSend(1)", "LightGuo(1)"}));
 }
 
@@ -365,8 +343,36 @@ TEST_F(ControlTest, JudgementReadsTheResortedLeadingPlay) {
     EXPECT_EQ(Judge("333 444 55 66"), 0);
 }
 
+// The plain control in the shape the short hand plays through (the COM interface's).
+struct CoreShape {
+    ArithmeticControl& c;
+    static CardSpan Span(short num, const card* cards) {
+        return cards ? CardSpan(cards, size_t(num)) : CardSpan();
+    }
+    void StartOneHand(short trump, short head) { c.StartOneHand(trump, head); }
+    void DeleteAllFromMyHand() { c.DeleteAllFromMyHand(); }
+    void AddCardsToMyHand(short num, card* cards) { c.AddCardsToMyHand(Span(num, cards)); }
+    void StartDeclare(short loc) { c.StartDeclare(loc); }
+    void SetRecvCards(short loc, short maxloc, short nextloc, short num, card* cards) {
+        c.SetRecvCards(loc, maxloc, nextloc, num, Span(num, cards));
+    }
+    void SetDeclareScore(short loc, short score) { c.SetDeclareScore(loc, score); }
+    void SetLastCards(short loc, short num, card* cards) { c.SetLastCards(loc, Span(num, cards)); }
+    void StartOneTrick(short loc) { c.StartOneTrick(loc); }
+    void IsChuPai(short num, card* cards, short* yes, short* shuai) {
+        auto v = c.IsChuPai(Span(num, cards));
+        *yes = v->playable;
+        *shuai = v->shuaipai;
+    }
+    void IsBomb(short* bomb) { *bomb = *c.IsBomb(); }
+    void AutoSendCards(short* count, LONG_PTR*) { *count = c.AutoSendCards()->play ? 1 : 0; }
+    void GetTrickNo(short* trickno) { *trickno = *c.GetTrickNo(); }
+    void Calculate(short loc, LONG* score) { *score = *c.Calculate(loc); }
+};
+
 TEST_F(ControlTest, ShortHandRaisesEveryEventInOrder) {
-    ShortHandResult r = PlayShortHand(&control, &std::free);
+    CoreShape shape{control};
+    ShortHandResult r = PlayShortHand(&shape, &std::free);
     EXPECT_EQ(log.events, ShortHandEvents());
     EXPECT_EQ(r.firstJudge, 1);
     EXPECT_EQ(r.lowJudge, 0);

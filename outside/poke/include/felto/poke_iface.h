@@ -5,7 +5,13 @@
 // A card passes as its value then its colour (the `card` record's m_nValue and m_nColor, 16 bits each).
 // Fan positions count from 0 at the first card drawn (leftmost, or topmost in a vertical fan). The face
 // sheet is 13 columns by 5 rows of equal cells: row = colour 0 to 3, column 0 the ace and column v - 1 the
-// value v (2 to 13); row 4 holds the small joker in column 0 and the big joker in column 1.
+// value v (2 to 13); row 4 holds the small joker in column 0 and the big joker in column 1. The card size is
+// a cell of the sheet (the back is stretched to it); a sheet smaller than 13 x 5 pixels leaves the size to
+// the back, and each card draws only what of its cell the sheet holds.
+//
+// Gestures: a click on a card (the one drawn on top at the pointer, so a covered card is picked by its
+// visible strip) selects or unselects it and raises PokeNotify with its position; a double click or a right
+// click raises PokeRequestSend. A fan whose raise is 0 only shows cards and takes no clicks.
 #pragma once
 
 #include <platform/comiface.h>

@@ -1,0 +1,3 @@
+#include <framework/globals.h>
+
+SHORT g_nSeatCount = 0;

@@ -1,0 +1,73 @@
+// The table window: creation, layout and the off-screen image.
+#include "ui/table_wnd.h"
+
+CVynTableWnd3_Adv3::CVynTableWnd3_Adv3() = default;
+
+CVynTableWnd3_Adv3::~CVynTableWnd3_Adv3() {
+    if (m_dcMemory.m_hDC && m_hOldMemoryBitmap) ::SelectObject(m_dcMemory, m_hOldMemoryBitmap);
+    for (HBITMAP& b : m_hListBitmaps)
+        if (b) ::DeleteObject(b);
+    for (HBITMAP& b : m_hJiaoBitmaps)
+        if (b) ::DeleteObject(b);
+    for (HICON i : {m_hIconClose, m_hIconMax, m_hIconMin, m_hIconRestore})
+        if (i) ::DestroyIcon(i);
+    // The objects (fonts, brushes, bitmaps, the context) release their own handles; the window goes
+    // with CWnd's destructor.
+}
+
+BOOL CVynTableWnd3_Adv3::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style &= ~WS_CAPTION;
+    return CWnd::PreCreateWindow(cs);
+}
+
+BOOL CVynTableWnd3_Adv3::CreateWindowOnly(UINT nID, CWnd* pParent) {
+    return Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
+                  pParent, nID);
+}
+
+BOOL CVynTableWnd3_Adv3::CreateAdvert() {
+    return m_wndAdvert.CreateControl(CLSID_AdvertBrowser, nullptr, WS_VISIBLE, CRect(0, 0, 0, 0), this,
+                                     IDC_TABLE_ADVERT);
+}
+
+BOOL CVynTableWnd3_Adv3::CreateTableWnd(UINT nID, CWnd* pParent) {
+    if (!CreateWindowOnly(nID, pParent)) return FALSE;
+    return CreateAdvert();
+}
+
+void CVynTableWnd3_Adv3::LayoutTableWnd(int x, int y, int cx, int cy) {
+    LayoutWindowRects(x, y, cx, cy);
+    RedrawMemoryDC();
+}
+
+void CVynTableWnd3_Adv3::LayoutWindowRects(int x, int y, int cx, int cy) {
+    ResetPaneHeights(cy, ColumnHeight(cy));
+    LayoutPanes(x, y, cx, cy);
+    if (m_wndAdvert.m_hWnd) {
+        const RECT a = AdvertRect(y);
+        m_wndAdvert.MoveWindow(a.left, a.top, a.right - a.left, a.bottom - a.top, TRUE);
+    }
+    PlaceComponents();
+    LayoutSplitters();
+}
+
+void CVynTableWnd3_Adv3::CreateMemoryDC(CDC& ref, short cx, short cy) {
+    if (m_dcMemory.m_hDC) return;
+    m_dcMemory.CreateCompatibleDC(&ref);
+    if (!m_bmpMemory.m_hObject) m_bmpMemory.CreateCompatibleBitmap(&ref, cx, cy);
+    if (m_bmpMemory.m_hObject) m_hOldMemoryBitmap = ::SelectObject(m_dcMemory, m_bmpMemory);
+}
+
+void CVynTableWnd3_Adv3::RedrawMemoryDC() {
+    CRect c;
+    GetClientRect(&c);
+    CClientDC dc(this);
+    CreateMemoryDC(dc, short(c.Width()), short(c.Height()));
+    DrawWindow(&m_dcMemory);
+}
+
+void CVynTableWnd3_Adv3::GetCaptionButtonRect(int index, RECT* out) const {
+    RECT c;
+    GetClientRect(&c);
+    *out = CaptionButtonRect(index, c);
+}

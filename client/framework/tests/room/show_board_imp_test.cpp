@@ -1,0 +1,191 @@
+// The score-board adapter against the real board, created by class id, checked through the board's own
+// interface and its window.
+#include "room/show_board_imp.h"
+
+#include "testing/golden.h"
+#include "testing/process.h"
+#include "testing/registry.h"
+
+#include <felto/poke_iface.h>
+#include <platform/axhost.h>
+#include <platform/clock.h>
+#include <platform/resource.h>
+#include <platform/uitest.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string RealPath(const char* path) {
+    char full[PATH_MAX];
+    return realpath(path, full) ? full : path;
+}
+
+// The client's board adapter: creates the board by class id and hands it the style library's cards.
+class TestBoardImp : public CVynPokeShowBoardImp {
+public:
+    HBITMAP small = nullptr, large = nullptr, back = nullptr;
+    BOOL CreateShowBoardControl(CWnd* pParent) override {
+        if (!m_wndShowBoard.CreateControl(CLSID_ShowBoard, "ShowBoard.Vantrix", WS_CHILD | WS_VISIBLE,
+                                          CRect(), pParent, 32785))
+            return FALSE;
+        m_pShowBoard.Reset();
+        return SUCCEEDED(m_pShowBoard.QueryFrom(m_wndShowBoard.GetControlUnknown()));
+    }
+    HBITMAP GetCardBitmap() override { return large; }
+    HBITMAP GetCardBackBitmap() override { return back; }
+    HBITMAP GetSmallCardBitmap() override { return small; }
+    IShowBoard* Board() { return m_pShowBoard.Get(); }
+    HWND Window() { return m_wndShowBoard.m_hWnd; }
+};
+
+class ShowBoardImpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::test::UseRegistryOfThisTest();
+        plat::SetClock(&clock);
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {RealPath(SHOWBOARD_LIBRARY)}), 0);
+        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {RealPath(POKE_LIBRARY)}), 0);
+        pack = LoadLibrary(PACK_DIR "\\landres01.dll");
+        ASSERT_NE(pack, nullptr);
+        small = LoadBitmap(pack, "CARDS_SMALL");
+        large = LoadBitmap(pack, "CARDS_LARGE");
+        back = LoadBitmap(pack, "CARDS_BACK");
+        ASSERT_TRUE(
+            table.CreateEx(0, nullptr, "table", WS_POPUP | WS_VISIBLE, 0, 0, 400, 500, nullptr, nullptr));
+        g_nSeatCount = 3;
+        imp = MakeImp<TestBoardImp>();
+        ASSERT_TRUE(imp->Create(&table, &table));
+        imp->Move(0, 0, 240, 420);
+        plat::test::PumpMessages();
+    }
+    void TearDown() override {
+        imp.reset();
+        table.DestroyWindow();
+        plat::test::ResetWindowSystem();
+        for (HBITMAP b : {small, large, back}) DeleteObject(b);
+        FreeLibrary(pack);
+        CoUninitialize();
+        plat::SetClock(nullptr);
+    }
+    // The card count of line i's fan, read from its control.
+    SHORT Cards(int line) {
+        HWND host = GetDlgItem(imp->Window(), 150 + line + 8888);
+        plat::ComPtr<IUnknown> unk;
+        plat::ComPtr<ICardPictureControl> poke;
+        if (SUCCEEDED(AtlAxGetControl(host, unk.ReleaseAndGetAddressOf()))) poke.QueryFrom(unk.Get());
+        SHORT n = -1;
+        if (poke) poke->GetCardCount(&n);
+        return n;
+    }
+    bool HasFan(int line) { return GetDlgItem(imp->Window(), 150 + line + 8888) != nullptr; }
+    template <class T> std::unique_ptr<T> MakeImp() {
+        auto p = std::make_unique<T>();
+        p->small = small;
+        p->large = large;
+        p->back = back;
+        return p;
+    }
+
+    plat::ManualClock clock;
+    HMODULE pack = nullptr;
+    HBITMAP small = nullptr, large = nullptr, back = nullptr;
+    CWnd table;
+    std::unique_ptr<TestBoardImp> imp;
+};
+
+const card kHand[] = {{0, 3}, {1, 3}, {2, 7}, {3, 11}, {4, 17}};
+
+TEST_F(ShowBoardImpTest, CardLinesAreMadeOnceAndReusedAfterClearing) {
+    imp->AddCardLine("张三", 3, kHand, 10, 25, 2, 0, 0);
+    imp->AddCardLine("李四", 2, kHand + 3, 10, 25, 2, 0, 0);
+    EXPECT_EQ(imp->LinesMade(), 2);
+    EXPECT_EQ(Cards(0), 3);
+    EXPECT_EQ(Cards(1), 2);
+
+    imp->ClearCardLines();
+    EXPECT_EQ(imp->LinesUsed(), 0);
+    EXPECT_EQ(Cards(0), 0);
+    imp->AddCardLine("王五", 1, kHand, 10, 25, 2, 0, 0);
+    EXPECT_EQ(imp->LinesMade(), 2) << "line 0's rows are reused";
+    EXPECT_EQ(Cards(0), 1);
+    EXPECT_EQ(Cards(1), 0);
+
+    imp->AddCardLine(nullptr, 0, kHand, 10, 25, 2, 0, 0); // no cards, no text: nothing
+    imp->AddCardLine(nullptr, 3, nullptr, 10, 25, 2, 0, 0);
+    EXPECT_EQ(imp->LinesUsed(), 1);
+    imp->AddCardLine("只有名字", 0, nullptr, 10, 25, 2, 0, 0); // a text alone uses a line up
+    EXPECT_EQ(imp->LinesUsed(), 2);
+    EXPECT_EQ(Cards(1), 0);
+    imp->AddCardLine("赵六", 2, kHand, 10, 25, 2, 0, 0);
+    EXPECT_EQ(imp->LinesMade(), 3);
+    EXPECT_TRUE(HasFan(2));
+
+    imp->AddCardsToLine(2, 2, kHand + 2, 1); // the fan now holds these
+    EXPECT_EQ(Cards(2), 2);
+    imp->RemoveCards(3, 1, 1, kHand + 2); // past the pivot: the line before
+    EXPECT_EQ(Cards(2), 1);
+    imp->RemoveCards(0, 1, 1, kHand);
+    EXPECT_EQ(Cards(0), 0);
+}
+
+TEST_F(ShowBoardImpTest, CaptionsAreCutToFiveCharactersUnlessShortOrMarked) {
+    const char* captions[][2] = {
+        {"五个字的名", "五个字的名"},             // 10 bytes: whole
+        {"一二三四五六", "一二三四五"},           // 12 bytes: five characters
+        {"ab一二三四五六", "ab一二三"},           // characters, not bytes
+        {"东方不败(剩余牌)", "东方不败(剩余牌)"}, // the hand-end marker keeps it whole
+    };
+    for (auto& c : captions) {
+        imp->ClearCardLines();
+        imp->AddCardLine(c[0], 1, kHand, 10, 25, 2, 0, 0);
+        // Reading the caption back: the same text set directly must leave the board as it is.
+        HWND w = imp->Window();
+        plat::test::PumpMessages();
+        plat::Surface got, expected;
+        plat::CaptureWindow(w, &got);
+        imp->Board()->SetString(300, 400, SHORT(strlen(c[1])), reinterpret_cast<LONG_PTR>(c[1]));
+        plat::test::PumpMessages();
+        plat::CaptureWindow(w, &expected);
+        EXPECT_EQ(got.pixels, expected.pixels) << c[0];
+    }
+    imp->ClearCardLines();
+    imp->AddCardLineWithTop("一二三四五六七", 1, kHand, 10, 25, 2, 0, 0);
+    EXPECT_EQ(imp->LinesUsed(), 1);
+}
+
+TEST_F(ShowBoardImpTest, SnapshotOfTheBoardAsTheAdapterFillsIt) {
+    imp->ShowHandAndTrick(3, 5);
+    imp->ShowGameStatus(1); // no element 450: the board ignores it
+    imp->AddCardLine("张三", 3, kHand, 10, 25, 2, 0, 0);
+    imp->AddCardLine("李四李四李四李四", 2, kHand + 3, 10, 25, 2, 0, 0);
+    imp->AddCardLine("王五(剩余牌)", 5, kHand, 10, 0, 2, 1, 1);
+    plat::test::PumpMessages();
+    EXPECT_TRUE(plat::test::WindowMatchesGolden(imp->Window(), ORVANE_GOLDEN("adapter_board.png")));
+}
+
+TEST_F(ShowBoardImpTest, AMissingBoardRaisesEPointerNamingTheInterface) {
+    struct NoBoard : TestBoardImp {
+        BOOL CreateShowBoardControl(CWnd*) override { return TRUE; }
+    };
+    auto none = MakeImp<NoBoard>();
+    try {
+        none->Create(&table, &table);
+        FAIL() << "no exception";
+    } catch (const _com_error& e) {
+        EXPECT_EQ(e.Error(), E_POINTER);
+        EXPECT_EQ(e.InterfaceId(), IID_IShowBoard);
+    }
+    struct Failing : TestBoardImp {
+        BOOL CreateShowBoardControl(CWnd*) override { return FALSE; }
+    };
+    EXPECT_FALSE(MakeImp<Failing>()->Create(&table, &table));
+}
+
+} // namespace

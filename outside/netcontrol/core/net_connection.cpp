@@ -1,0 +1,336 @@
+#include "core/net_connection.h"
+
+#include "platform/loop.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vynsock {
+namespace {
+
+constexpr size_t kReadChunk = 64 * 1024;
+
+// The first IPv4 address of host (network order), 0 when it has none. Numeric addresses need no lookup.
+uint32_t ResolveIpv4(const std::string& host) {
+    in_addr a;
+    if (inet_pton(AF_INET, host.c_str(), &a) == 1) return a.s_addr;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return 0;
+    uint32_t ip = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    freeaddrinfo(found);
+    return ip;
+}
+
+bool ValidPort(LONG port) {
+    return port > 0 && port <= 65535;
+}
+
+} // namespace
+
+NetConnection::NetConnection(NetEvents& events) : events_(events) {
+    wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wake_ >= 0)
+        plat::WatchFd(wake_, POLLIN, [this](int, short) {
+            NetEvents& events = events_;
+            events.Enter();
+            OnWake();
+            events.Leave(); // may destroy this
+        });
+}
+
+NetConnection::~NetConnection() {
+    Close();
+    if (wake_ >= 0) {
+        plat::UnwatchFd(wake_);
+        close(wake_);
+    }
+    WipeSecret(delivery_);
+}
+
+void NetConnection::SetProxy(SHORT kind, const std::string& host, LONG port) {
+    SetProxyLogin(kind, host, port, "", "");
+}
+
+void NetConnection::SetProxyLogin(SHORT kind, const std::string& host, LONG port, const std::string& user,
+                                  const std::string& password) {
+    proxy_.Wipe();
+    proxy_.kind = kind;
+    proxy_.host = host;
+    proxy_.port = port;
+    proxy_.user = user;
+    proxy_.password = password;
+}
+
+BOOL NetConnection::Connect(const std::string& host, LONG port) {
+    ProxySettings proxy = proxy_;
+    Close(); // wipes proxy_
+    ++generation_;
+    if (!ValidPort(port) || host.empty()) {
+        FailConnect();
+        return FALSE;
+    }
+    // Only SOCKS4 wants the server's address from us; the other proxies look the name up themselves.
+    uint32_t target = proxy.kind == kNoProxy || proxy.kind == kSocks4 ? ResolveIpv4(host) : 0;
+    if (proxy.kind == kNoProxy) {
+        if (!target) {
+            FailConnect();
+            return FALSE;
+        }
+        StartSocket(host, uint16_t(port), target);
+        return state_ == State::Idle ? FALSE : TRUE;
+    }
+    // The proxy reaches the game server; we reach the proxy.
+    uint32_t proxyIp = ResolveIpv4(proxy.host);
+    if (!proxyIp || !ValidPort(proxy.port)) {
+        FailConnect();
+        return FALSE;
+    }
+    handshake_ = std::make_unique<ProxyHandshake>(proxy, host, uint16_t(port), target);
+    StartSocket(proxy.host, uint16_t(proxy.port), proxyIp);
+    return state_ == State::Idle ? FALSE : TRUE;
+}
+
+void NetConnection::StartSocket(const std::string&, uint16_t port, uint32_t ipv4) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return FailConnect();
+    int one = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = ipv4;
+    state_ = State::Connecting;
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+        Watch();
+        ConnectFinished();
+        return;
+    }
+    if (errno != EINPROGRESS) return FailConnect();
+    Watch();
+}
+
+void NetConnection::Watch() {
+    if (fd_ < 0) return;
+    short events = 0;
+    if (state_ == State::Connecting || tx_start_ < tx_.size()) events |= POLLOUT;
+    if ((state_ == State::Handshake || state_ == State::Connected) && Buffered() < kMaxBuffered)
+        events |= POLLIN;
+    uint64_t generation = generation_;
+    plat::WatchFd(fd_, events, [this, generation](int, short revents) {
+        NetEvents& events = events_;
+        events.Enter();
+        if (generation == generation_) OnSocket(revents);
+        events.Leave(); // may destroy this
+    });
+}
+
+void NetConnection::OnSocket(short revents) {
+    if (state_ == State::Connecting) {
+        if (revents & (POLLOUT | POLLERR | POLLHUP)) {
+            int error = 0;
+            socklen_t len = sizeof error;
+            if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) return FailConnect();
+            ConnectFinished();
+        }
+        return;
+    }
+    uint64_t generation = generation_;
+    if (revents & POLLOUT) WriteQueued();
+    if (generation != generation_ || fd_ < 0) return;
+    if (revents & (POLLIN | POLLERR | POLLHUP)) ReadAvailable();
+}
+
+void NetConnection::ConnectFinished() {
+    if (handshake_) {
+        state_ = State::Handshake;
+        if (handshake_->Start() == ProxyHandshake::Step::Failed) return FailConnect();
+        std::vector<BYTE> out = handshake_->TakeOutput();
+        tx_.insert(tx_.end(), out.begin(), out.end());
+        WipeSecret(out);
+        WriteQueued();
+        return;
+    }
+    state_ = State::Connected;
+    Watch();
+    connect_due_ = 1;
+    Signal();
+}
+
+void NetConnection::FailConnect() {
+    // The result comes on the next turn of the loop, never from inside Connect.
+    DropSocket();
+    state_ = State::Idle;
+    connect_due_ = 0;
+    Signal();
+}
+
+void NetConnection::Signal() {
+    if (signalled_ || wake_ < 0) return;
+    uint64_t one = 1;
+    if (write(wake_, &one, sizeof one) == sizeof one) signalled_ = true;
+}
+
+void NetConnection::OnWake() {
+    uint64_t count;
+    while (read(wake_, &count, sizeof count) > 0) {}
+    signalled_ = false;
+    if (connect_due_) {
+        SHORT result = *connect_due_;
+        connect_due_.reset();
+        uint64_t generation = generation_;
+        events_.OnConnectResult(result);
+        if (generation != generation_) return;
+    }
+    Deliver();
+}
+
+void NetConnection::WriteQueued() {
+    while (fd_ >= 0 && tx_start_ < tx_.size()) {
+        ssize_t n = send(fd_, tx_.data() + tx_start_, tx_.size() - tx_start_, MSG_NOSIGNAL);
+        if (n > 0) {
+            tx_start_ += size_t(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
+        return PeerGone();
+    }
+    if (tx_start_ == tx_.size()) {
+        // The handshake's bytes may have held the password.
+        if (state_ == State::Handshake) WipeSecret(tx_);
+        tx_.clear();
+        tx_start_ = 0;
+    }
+    Watch();
+}
+
+void NetConnection::ReadAvailable() {
+    bool closed = false;
+    while (Buffered() < kMaxBuffered) {
+        if (rx_start_ > 0 && rx_start_ * 2 >= rx_.size()) {
+            rx_.erase(rx_.begin(), rx_.begin() + ptrdiff_t(rx_start_));
+            rx_start_ = 0;
+        }
+        size_t old = rx_.size();
+        rx_.resize(old + kReadChunk);
+        ssize_t n = recv(fd_, rx_.data() + old, kReadChunk, 0);
+        rx_.resize(old + (n > 0 ? size_t(n) : 0));
+        if (n > 0) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
+        closed = true;
+        break;
+    }
+    if (state_ == State::Handshake) {
+        StepHandshake();
+        if (state_ == State::Handshake) {
+            if (closed)
+                FailConnect();
+            else
+                Watch();
+            return;
+        }
+        if (state_ != State::Connected) return; // the proxy refused
+    }
+    if (closed)
+        PeerGone();
+    else
+        Watch();
+    Deliver();
+}
+
+void NetConnection::StepHandshake() {
+    size_t used = 0;
+    ProxyHandshake::Step step = handshake_->Feed(rx_.data() + rx_start_, Buffered(), &used);
+    rx_start_ += used;
+    if (step == ProxyHandshake::Step::Failed) return FailConnect();
+    std::vector<BYTE> out = handshake_->TakeOutput();
+    if (!out.empty()) {
+        tx_.insert(tx_.end(), out.begin(), out.end());
+        WipeSecret(out);
+        WriteQueued();
+    }
+    if (step == ProxyHandshake::Step::Done) {
+        handshake_.reset();
+        state_ = State::Connected;
+        Watch();
+        connect_due_ = 1;
+        Signal();
+    }
+}
+
+void NetConnection::PeerGone() {
+    // Bytes that came before the end stay deliverable; nothing is raised.
+    if (state_ == State::Handshake || state_ == State::Connecting) return FailConnect();
+    DropSocket();
+    state_ = State::PeerClosed;
+}
+
+void NetConnection::DropSocket() {
+    if (fd_ >= 0) {
+        plat::UnwatchFd(fd_);
+        close(fd_);
+        fd_ = -1;
+    }
+    handshake_.reset();
+    WipeSecret(tx_);
+    tx_start_ = 0;
+}
+
+SHORT NetConnection::Send(const BYTE* data, LONG length) {
+    if (state_ != State::Connected || !data || length <= 0 || length > 32767) return 0;
+    if (tx_.size() - tx_start_ + size_t(length) > kMaxQueued) return 0;
+    tx_.insert(tx_.end(), data, data + length);
+    WriteQueued();
+    return SHORT(length);
+}
+
+BOOL NetConnection::Receive(LONG count) {
+    if (count < 0 || count > kMaxReceive) return FALSE;
+    if (state_ != State::Connected && !(state_ == State::PeerClosed && Buffered() > 0)) return FALSE;
+    wanted_ = count;
+    if (count > 0 && Buffered() >= size_t(count)) Signal();
+    return TRUE;
+}
+
+void NetConnection::Deliver() {
+    uint64_t generation = generation_;
+    while (wanted_ > 0 && Buffered() >= size_t(wanted_) && generation == generation_) {
+        LONG n = wanted_;
+        wanted_ = 0;
+        // A nested loop inside an event (a modal notice) may deliver again: the outer bytes stay put.
+        std::vector<BYTE> nested;
+        std::vector<BYTE>& out = delivering_ ? nested : delivery_;
+        out.assign(rx_.begin() + ptrdiff_t(rx_start_), rx_.begin() + ptrdiff_t(rx_start_) + n);
+        rx_start_ += size_t(n);
+        if (rx_start_ == rx_.size()) rx_.clear(), rx_start_ = 0;
+        if (fd_ >= 0 && Buffered() + size_t(n) >= kMaxBuffered) Watch(); // reading may resume
+        ++delivering_;
+        events_.OnDataArrived(out.data(), n);
+        --delivering_;
+    }
+}
+
+void NetConnection::Close() {
+    ++generation_;
+    DropSocket();
+    state_ = State::Idle;
+    connect_due_.reset();
+    proxy_.Wipe();
+    proxy_ = ProxySettings{};
+    rx_.clear();
+    rx_start_ = 0;
+    wanted_ = 0;
+}
+
+} // namespace vynsock

@@ -1,0 +1,137 @@
+// The score board: a two-level tree of elements laid out from top to bottom, drawn through a fixed
+// off-screen canvas copied to the window at the scroll offsets, and scrolled by two skinned bars. The
+// window is the board's composite dialog; the COM class drives this object and owns nothing of it.
+#pragma once
+
+#include "core/elements.h"
+#include "core/scrollbars.h"
+
+#include <platform/mfc/ui.h>
+#include <rules/card.h>
+
+#include <vector>
+
+namespace showboard {
+
+inline constexpr int kCanvasWidth = 350;
+inline constexpr int kCanvasHeight = 600;
+inline constexpr int kBoardDialogId = 104;
+inline constexpr int kHScrollItem = 201;
+inline constexpr int kVScrollItem = 202;
+// Host windows of card elements take the element id plus this as their control id.
+inline constexpr int kCardHostIdBase = 8888;
+
+// The card settings of the library, shared by every board, read when a card element is created.
+struct CardSettings {
+    HBITMAP face = nullptr, back = nullptr;
+    HBITMAP small_face = nullptr, small_back = nullptr;
+    short trump = 2;
+    short trump_color = -1;
+};
+CardSettings& GlobalCardSettings();
+
+enum class PokeKind { kLarge, kSmall, kWithTop };
+
+struct PokeArgs {
+    short id, parentid, xinter, yinter, isvertical, alignstyle, poke_separate_type, is_separate;
+};
+
+class Board {
+public:
+    Board();
+    ~Board();
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    // The board window as child `id` of parent at rect; false when it cannot be made.
+    bool CreateBoard(HWND parent, const RECT& rect, UINT id, DWORD style);
+
+    // ---- The element tree ----
+    CRow* FindRow(short parentid);
+    static CDrawElement* FindElement(CRow& list, short id);
+    // (0, id): the board list; (parentid, id): inside the first row parentid. Null when it names nothing.
+    CDrawElement* Find(short parentid, short id);
+
+    void AddString(short id, short parentid, short count, const char* str, bool ismulti, short alignstyle,
+                   short isempty, bool with_top);
+    void AddOneIcon(short id, short parentid, HICON icon, short showwidth, short showheight, short alignstyle,
+                    short isempty);
+    void AddPoke(const PokeArgs& a, PokeKind kind);
+    void AddOneRow(short id, short alignstyle, short isempty);
+    void AddCards(CPokeElement* e, short count, const card* cards, short issort);
+    void SetString(short parentid, short id, short count, const char* str);
+    void SetIcon(short parentid, short id, HICON icon);
+    void DeleteAllCards(CDrawElement* e);
+    void DeleteCards(short id, short parentid, short count, const card* cards);
+    void SetRowHeight(short height);
+    void SetTimerStyle(short parentid, short id, short istimer);
+    void SetTimerOut(short timer) { m_nIconInterval = timer; }
+    void SetAlign(short parentid, short id, short alignstyle);
+    void SetFocusId(short parentid, short id, short isfocus);
+    void SetTextColor(short parentid, short id, COLORREF color);
+    void FocusMe(short id, short parentid, short isfocus);
+
+    // ---- Colours and background ----
+    void SetColor(COLORREF bk, COLORREF fore);
+    void SetBkBitmap(HBITMAP bitmap);
+    // The background follows a picture's bitmap (null or an empty size: back to the board's own).
+    void UsePictureBitmap(HBITMAP bitmap, bool has_size);
+    void InitScrollBar(HINSTANCE instance);
+
+    // Layout for the current client size, then a redraw of the window and its children.
+    void Refresh();
+    void RedrawAll();
+    void InvalidateBoard() { ::InvalidateRect(m_hWnd, nullptr, TRUE); }
+
+    // ---- What the elements read ----
+    HFONT GetBoardFont();
+    POINT LayoutRow(CRow& row, short x, short y, short width, short height);
+
+    COLORREF m_clrBackColor = 0, m_clrForeColor = 0; // the stock colours
+    CRow m_Root;
+    CSkinHorizontalScrollbar_WithHwnd m_HScrollBar;
+    CSkinVerticleScrollbar_WithHwnd m_VScrollBar;
+    short m_nCanvasWidth = kCanvasWidth, m_nCanvasHeight = kCanvasHeight;
+    short m_nPageWidth = 0, m_nPageHeight = 0;
+    short m_nScrollX = 0, m_nScrollY = 0;
+    BOOL m_bBitmapBack = FALSE;
+    HBITMAP m_hBkBitmap = nullptr;
+    HBITMAP m_hFirstBkBitmap = nullptr;
+    COLORREF m_clrBoardBack = 0, m_clrBoardText = 0;
+    HBRUSH m_hBackBrush = nullptr;
+    HBRUSH m_hFocusBrush = nullptr;
+    HFONT m_hFont = nullptr;
+    short m_nFocusId = -1;
+    short m_nRowHeight = 30;
+    LONG m_nIconInterval = 300;
+    HBITMAP m_hCanvasBitmap = nullptr;
+    HDC m_hCanvasDC = nullptr;
+    HGDIOBJ m_hOldCanvasBitmap = nullptr;
+
+    HWND m_hWnd = nullptr; // the board window (not a framework window: a container wraps it)
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    void OnInitDialog();
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnSize(int cx, int cy);
+    void OnHScroll(UINT nSBCode, UINT nPos);
+    void OnVScroll(UINT nSBCode, UINT nPos);
+    void Append(short parentid, std::unique_ptr<CDrawElement> e);
+    void LayoutBoard();
+    void LayoutBoard(int cx, int cy);
+    void Paint(HDC dc);
+    void PlaceScrollBars();
+    void ApplyColors();
+    void ApplyBkBitmap();
+    // Draws one element on the window outside a paint.
+    void DrawDirect(CDrawElement& e, bool blink);
+    short Scroll(UINT code, UINT pos, short offset, short page, short extent);
+    template <class F> void ForEachBoardListFan(F f);
+
+    // Every background bitmap that passed into the board's keeping, each deleted once when it goes.
+    std::vector<HBITMAP> m_ownedBitmaps;
+    HBITMAP m_hBuiltInBk = nullptr;
+};
+
+} // namespace showboard

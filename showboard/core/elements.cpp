@@ -1,0 +1,280 @@
+#include "core/elements.h"
+
+#include "core/board.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace showboard {
+
+namespace {
+
+// A device context of the board window as it comes, for measuring.
+class WindowDC {
+public:
+    explicit WindowDC(HWND hwnd) : m_hwnd(hwnd), m_dc(::GetDC(hwnd)) {}
+    ~WindowDC() { ::ReleaseDC(m_hwnd, m_dc); }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    operator HDC() const { return m_dc; }
+
+private:
+    HWND m_hwnd;
+    HDC m_dc;
+};
+
+// Font, colours and background mode of a DC, given back when the scope ends.
+class TextState {
+public:
+    TextState(HDC dc, HFONT font, COLORREF bk, COLORREF text)
+        : m_dc(dc), m_font(::SelectObject(dc, font)), m_bk(::SetBkColor(dc, bk)),
+          m_text(::SetTextColor(dc, text)), m_mode(::SetBkMode(dc, TRANSPARENT)) {}
+    ~TextState() {
+        ::SetBkMode(m_dc, m_mode);
+        ::SetTextColor(m_dc, m_text);
+        ::SetBkColor(m_dc, m_bk);
+        ::SelectObject(m_dc, m_font);
+    }
+    TextState(const TextState&) = delete;
+    TextState& operator=(const TextState&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_font;
+    COLORREF m_bk, m_text;
+    int m_mode;
+};
+
+void OffsetRight(RECT& r, int dx) {
+    r.left += dx;
+    r.right += dx;
+}
+
+} // namespace
+
+CDrawElement::CDrawElement(short id, short align, BOOL isempty, Board* board)
+    : m_nId(id), m_nAlign(align), m_hBoardWnd(board ? board->m_hWnd : nullptr), m_pBoard(board),
+      m_bIsEmpty(isempty) {}
+
+void CDrawElement::Align(short width, int left_shift) {
+    int w = m_rc.right - m_rc.left;
+    int dx = left_shift;
+    if (m_nAlign == 1)
+        dx = (width - w) / 2;
+    else if (m_nAlign == 2)
+        dx = short(width - w);
+    OffsetRight(m_rc, dx);
+}
+
+COLORREF CDrawElement::TextColor() const {
+    return m_clrText != 0 ? m_clrText : m_pBoard->m_clrBoardText;
+}
+
+// ---- Rows ----
+
+CRow::CRow(short id, short align, BOOL isempty, Board* board) : CDrawElement(id, align, isempty, board) {}
+
+void CRow::Paint(HDC dc, short scrollX, short scrollY) {
+    for (auto& c : m_Children) c->Paint(dc, scrollX, scrollY);
+}
+
+void CRow::Draw(HDC dc) {
+    for (auto& c : m_Children) c->Draw(dc);
+}
+
+POINT CRow::Layout(short x, short y, short width, short height) {
+    for (auto& c : m_Children) {
+        auto* row = dynamic_cast<CRow*>(c.get());
+        POINT end = row ? m_pBoard->LayoutRow(*row, x, y, width, height) : c->Layout(x, y, width, height);
+        y = short(end.y);
+    }
+    return {x, y};
+}
+
+// ---- Texts ----
+
+void CStringElement::SetText(short count, const char* text) {
+    m_nDrawCount = count;
+    m_strText = text ? text : "";
+}
+
+namespace {
+
+struct Lines {
+    bool two = false;
+    std::string first, second;
+};
+
+Lines SplitAtNewline(const std::string& s) {
+    Lines l;
+    auto nl = s.find('\n');
+    if (nl == std::string::npos) {
+        l.first = s;
+    } else {
+        l.two = true;
+        l.first = s.substr(0, nl);
+        l.second = s.substr(nl + 1);
+    }
+    return l;
+}
+
+} // namespace
+
+POINT CSingleLineStringElement::Layout(short x, short y, short width, short height) {
+    if (m_strText.empty()) return {x, y};
+    Lines lines = SplitAtNewline(m_strText);
+    const std::string& measured = lines.two && lines.first.size() > lines.second.size()
+                                      ? lines.first
+                                      : (lines.two ? lines.second : lines.first);
+    SIZE size{};
+    {
+        WindowDC dc(m_hBoardWnd);
+        ::GetTextExtentPoint32(dc, measured.c_str(), int(measured.size()), &size);
+    }
+    m_rc.left = x;
+    m_rc.right = x + size.cx + 20;
+    m_rc.top = y + TopOffset(lines.two);
+    m_rc.bottom = m_rc.top + std::max<LONG>(size.cy, m_pBoard->m_nRowHeight);
+    Align(width, 10);
+    return {m_rc.right, m_rc.bottom};
+}
+
+void CSingleLineStringElement::Paint(HDC dc, short, short) {
+    Draw(dc);
+}
+
+void CSingleLineStringElement::Draw(HDC dc) {
+    DrawText(dc, false);
+}
+
+void CSingleLineStringElement::DrawBlink(HDC dc) {
+    DrawText(dc, true);
+}
+
+void CSingleLineStringElement::DrawText(HDC dc, bool blink) {
+    if (m_strText.empty()) return;
+    Board& b = *m_pBoard;
+    bool focused = !blink && b.m_nFocusId == m_nId;
+    ::FillRect(dc, &m_rc, focused ? b.m_hFocusBrush : b.m_hBackBrush);
+    TextState state(dc, b.GetBoardFont(), b.m_clrBoardBack, TextColor());
+    Lines lines = SplitAtNewline(m_strText);
+    if (!lines.two) {
+        RECT r = m_rc;
+        if (blink) {
+            std::string s = (m_nBlink % 2 == 0 ? "→" : "→→") + m_strText;
+            ::DrawText(dc, s.c_str(), int(s.size()), &r, DT_SINGLELINE | DT_VCENTER);
+        } else {
+            // A count beyond the text draws the whole text and never reads past it.
+            int n =
+                m_nDrawCount < 0 ? int(m_strText.size()) : std::min<int>(m_nDrawCount, int(m_strText.size()));
+            ::DrawText(dc, m_strText.c_str(), n, &r, DT_SINGLELINE | DT_VCENTER);
+        }
+        return;
+    }
+    RECT r1{m_rc.left, m_rc.top, m_rc.right, m_rc.top + 20};
+    RECT r2{m_rc.left, m_rc.top + 20, m_rc.right, m_rc.top + 40};
+    ::DrawText(dc, lines.first.c_str(), int(lines.first.size()), &r1, DT_SINGLELINE | DT_NOCLIP);
+    ::DrawText(dc, lines.second.c_str(), int(lines.second.size()), &r2, DT_SINGLELINE | DT_NOCLIP);
+}
+
+namespace {
+
+constexpr UINT kWrap = DT_WORDBREAK | DT_EDITCONTROL | DT_NOCLIP;
+
+RECT MeasureWrapped(HDC dc, std::string text, RECT r) {
+    ::DrawTextEx(dc, text.data(), int(text.size()), &r, DT_CALCRECT | kWrap, nullptr);
+    return r;
+}
+
+} // namespace
+
+POINT CMultiLineStringElement::Layout(short x, short y, short width, short height) {
+    if (m_strText.empty()) return {x, y};
+    WindowDC dc(m_hBoardWnd);
+    m_rc = MeasureWrapped(dc, m_strText, RECT{x, y, x + width, y + m_pBoard->m_nRowHeight});
+    return {m_rc.right, m_rc.bottom};
+}
+
+void CMultiLineStringElement::Paint(HDC dc, short, short) {
+    Draw(dc);
+}
+
+void CMultiLineStringElement::Draw(HDC dc) {
+    if (m_strText.empty()) return;
+    Board& b = *m_pBoard;
+    TextState state(dc, b.GetBoardFont(), b.m_clrBoardBack, TextColor());
+    RECT r = MeasureWrapped(dc, m_strText, m_rc);
+    std::string text = m_strText;
+    ::DrawTextEx(dc, text.data(), int(text.size()), &r, kWrap, nullptr);
+    m_rc = r;
+}
+
+// ---- Icons ----
+
+CIconElement::CIconElement(short id, short align, BOOL isempty, Board* board, HICON icon, short width,
+                           short height)
+    : CDrawElement(id, align, isempty, board), m_hIcon(icon), m_nShowWidth(width), m_nShowHeight(height) {}
+
+POINT CIconElement::Layout(short x, short y, short width, short height) {
+    if (!m_hIcon && m_bIsEmpty) return {x, y};
+    m_rc = RECT{x, y, x + m_nShowWidth, y + std::max<int>(m_nShowHeight, m_pBoard->m_nRowHeight)};
+    Align(width, 0);
+    return {m_rc.right, m_rc.bottom};
+}
+
+void CIconElement::Paint(HDC dc, short, short) {
+    Draw(dc);
+}
+
+void CIconElement::Draw(HDC dc) {
+    if (m_hIcon)
+        ::DrawIconEx(dc, m_rc.left, m_rc.top, m_hIcon, m_nShowWidth, m_nShowHeight, 0, m_pBoard->m_hBackBrush,
+                     DI_IMAGE);
+}
+
+// ---- Card fans ----
+
+CPokeElement::CPokeElement(short id, short align, Board* board, short xinter, short yinter)
+    : CDrawElement(id, align, FALSE, board), m_nXInter(xinter), m_nYInter(yinter) {}
+
+CPokeElement::~CPokeElement() {
+    m_pCardPicture.reset();
+    if (::IsWindow(m_hHostWnd)) ::DestroyWindow(m_hHostWnd);
+}
+
+POINT CPokeElement::Layout(short x, short y, short width, short height) {
+    if (!m_hHostWnd || !m_pCardPicture) return {x, y};
+    short room = short(height - y);
+    if (room > 0) m_pCardPicture->SetMaxSize(0, MaxHeight(room));
+    SIZE size = m_pCardPicture->GetSize();
+    int top = y + TopOffset();
+    m_rc = RECT{x, top, x + size.cx, top + size.cy};
+    Align(width, 0);
+    return {m_rc.right, m_rc.bottom};
+}
+
+void CPokeElement::Paint(HDC, short sx, short sy) {
+    if (!m_hHostWnd) return;
+    RECT client{};
+    ::GetClientRect(m_hBoardWnd, &client);
+    int vw = client.right - 15, vh = client.bottom - 15;
+    bool visible = m_rc.bottom >= sy && m_rc.top < sy + vh && m_rc.right >= sx && m_rc.left < sx + vw;
+    if (!visible) {
+        ::ShowWindow(m_hHostWnd, SW_HIDE);
+        return;
+    }
+    int x = m_rc.left - sx, y = m_rc.top - sy;
+    short w = short(std::min<int>(m_rc.right - m_rc.left, vw - x));
+    short h = short(std::min<int>(m_rc.bottom - m_rc.top, vh - y));
+    ::SetWindowPos(m_hHostWnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::ShowWindow(m_hHostWnd, SW_SHOWNORMAL);
+    if (m_pCardPicture) m_pCardPicture->Refresh();
+}
+
+void CPokeElement::Draw(HDC) {
+    if (!m_hHostWnd) return;
+    ::SetWindowPos(m_hHostWnd, nullptr, m_rc.left, m_rc.top, m_rc.right - m_rc.left, m_rc.bottom - m_rc.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace showboard

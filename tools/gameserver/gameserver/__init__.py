@@ -1,0 +1,1 @@
+"""Reference game server: frames and checks, tables, persons and the common table messages."""
