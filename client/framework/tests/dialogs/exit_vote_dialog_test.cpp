@@ -84,12 +84,12 @@ public:
         if (askerGone) return nullptr;
         return DWORD(id) == asker.id ? &asker : DWORD(id) == me.id ? &me : nullptr;
     }
-    PersonRecord* GetMe() override { return &me; }
+    PersonRecord* GetMe() override { return noMe ? nullptr : &me; }
     void RestartKeepAlive() override { log.push_back("RestartKeepAlive"); }
     IDispatch* GetNetControl() override { return noNetwork ? nullptr : &net; }
 
     PersonRecord me, asker;
-    bool askerGone = false, noNetwork = false;
+    bool askerGone = false, noNetwork = false, noMe = false;
     std::vector<std::string> log;
     RecordingNet net{&log};
 };
@@ -219,13 +219,21 @@ TEST_F(ExitVoteDialogTest, TheRefusalNoticeClosesItselfAndSendsNothing) {
     EXPECT_TRUE(desk.log.empty());
 }
 
-TEST_F(ExitVoteDialogTest, AnAskerWhoLeftGetsNoVoteButTheQuestionStillCloses) {
+TEST_F(ExitVoteDialogTest, WithoutAskerOrLocalPlayerNoVoteIsSentButTheQuestionStillCloses) {
     auto d = Ask();
     desk.askerGone = true;
     Press(*d, IDOK);
     EXPECT_FALSE(d->IsWindowVisible());
     EXPECT_TRUE(desk.log.empty());
     EXPECT_EQ(vyn::ShowExitVoteDialog(&desk, 4242, 0, &table), nullptr) << "nobody to ask about";
+
+    // Without a local player there is nobody to vote as.
+    desk.askerGone = false;
+    desk.noMe = true;
+    auto again = Ask();
+    clock.advance(4000);
+    EXPECT_FALSE(again->IsWindowVisible());
+    EXPECT_TRUE(desk.log.empty());
 }
 
 TEST_F(ExitVoteDialogTest, AVoteWithoutNetworkControlRaisesAPointerError) {
