@@ -245,7 +245,8 @@ class Server:
                 c.person = None
                 t.watcher_left(p)
                 self._forget_empty(t)
-        elif msg_type in (m.MSG_EXIT_REQUEST, m.MSG_EXIT_VOTE):
+        elif msg_type in (m.MSG_EXIT_REQUEST, m.MSG_EXIT_VOTE, m.MSG_DESK_CHAT, m.MSG_DESK_CHAT_ON_START):
+            # Chat lines go to everyone at the table, the writer too, watchers in the watching form.
             t.to_all(msg_type, body)
         else:
             t.game.on_message(p, msg_type, body)

@@ -1,6 +1,7 @@
 // The reference server against the client's own frame code: both were written apart, so each checks the
 // other. The golden frames are shared with the server's Python tests.
 #include "framework/message.h"
+#include "server_process.h"
 
 #include <gtest/gtest.h>
 #include <testing/loopback.h>
@@ -82,39 +83,8 @@ TEST(GoldenFrames, TheClientBuildsAndChecksEachAsTheServerDoes) {
 
 // ---- A session with the server ----
 
-struct Server {
-    pid_t pid = 0;
-    int port = 0, control = 0;
-    std::string log;
-
-    void Start() {
-        log = std::string(std::getenv("ORVANE_TEST_DIR")) + "/gameserver.log";
-        setenv("PYTHONDONTWRITEBYTECODE", "1", 1); // nothing written into the source tree
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-        posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addclose(&fa, out[0]);
-        std::vector<std::string> args = {PYTHON3, GAMESERVER_MAIN, "--port",
-                                         "0",     "--settings",    PROTOCOL_CONF};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&pid, PYTHON3, &fa, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        ASSERT_EQ(fscanf(f, "port %d\ncontrol %d", &port, &control), 2);
-        fclose(f);
-    }
-    ~Server() {
-        if (pid) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+struct Server : gameserver::test::ServerProcess {
+    void Start() { ServerProcess::Start(PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF); }
 };
 
 int Dial(int port) {
