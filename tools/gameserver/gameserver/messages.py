@@ -107,6 +107,12 @@ def pack_watcher_exit(person_id, seat, watchno):
     return struct.pack(">Ihhhh", person_id, seat, watchno, 0, 0)
 
 
+def pack_exit_vote(person_id, seat, asker_id, asker_seat, vote):
+    """16 bytes: the voter and his own seat, 2 bytes 0, the asking player and his seat, the vote (0 agree,
+    1 refuse or no answer)."""
+    return struct.pack(">Ih2xIhh", person_id, seat, asker_id, asker_seat, vote)
+
+
 def _text(value, size):
     data = value.encode("gbk") if isinstance(value, str) else bytes(value)
     data = data[:size - 1]
