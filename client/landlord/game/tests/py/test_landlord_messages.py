@@ -5,9 +5,7 @@ landlord_wire.py: sent frames byte for byte, received bodies field by field.
 """
 
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -15,51 +13,15 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "framework", "tests", "py"))
 
 import landlord_wire as lw  # noqa: E402
+import test_frames  # noqa: E402  (its tool runner and frame case, pointed at the landlord tool)
 import wire  # noqa: E402
-
-TOOL = None
-
-
-class Tool:
-    def __init__(self, conf_dir):
-        conf = os.path.join(conf_dir, "protocol.conf")
-        with open(conf, "w") as f:
-            f.write(wire.CONF)
-        env = dict(os.environ, ORVANE_PROTOCOL_CONF=conf)
-        self.proc = subprocess.Popen([TOOL], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, text=True)
-
-    def ask(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        answer = self.proc.stdout.readline()
-        if not answer:
-            raise RuntimeError("landlord_wire_tool ended at: " + line)
-        return answer.strip()
-
-    def close(self):
-        self.proc.stdin.close()
-        self.proc.wait(timeout=30)
 
 
 def hx(data):
     return bytes(data).hex() or "-"
 
 
-class Case(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.dir = tempfile.TemporaryDirectory()
-        cls.tool = Tool(cls.dir.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tool.close()
-        cls.dir.cleanup()
-
-    def start(self, sequence, login):
-        self.assertEqual(self.tool.ask(f"seq {sequence}"), "ok")
-        self.assertEqual(self.tool.ask(f"login {login}"), "ok")
-
+class Case(test_frames.FrameCase):
     def read(self, msg_type, body, seats=4):
         return self.tool.ask(f"read {msg_type} {seats} {hx(body)}")
 
@@ -157,5 +119,5 @@ class ReceivedBodies(Case):
 
 
 if __name__ == "__main__":
-    TOOL = sys.argv.pop(1)
+    test_frames.TOOL = sys.argv.pop(1)
     unittest.main()

@@ -1,5 +1,6 @@
 // The client's landlord packers and readers on a command line, for the independent Python checks. One
 // request per stdin line, one answer per stdout line:
+//     (one argument, ignored: the frame tests' runner starts every tool alike)
 //     seq N | login N                 -> ok
 //     pack 702|713 SEAT               -> frame hex
 //     pack 711 SEAT NEXT BID          -> frame hex
