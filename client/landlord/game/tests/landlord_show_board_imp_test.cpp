@@ -3,29 +3,14 @@
 #include "game/landlord_globals.h"
 #include "game/landlord_show_board_imp.h"
 
+#include "room/board_host.h"
 #include "testing/golden.h"
-#include "testing/process.h"
-#include "testing/registry.h"
 
-#include <platform/clock.h>
-#include <platform/resource.h>
-#include <platform/uitest.h>
-
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <string>
 
 namespace {
-
-std::string RealPath(const char* path) {
-    char full[PATH_MAX];
-    return realpath(path, full) ? full : path;
-}
 
 constexpr COLORREF kBoardColour = RGB(30, 110, 60);
 
@@ -36,29 +21,16 @@ struct Probe : CLandLordShowBoardImp {
     HWND Window() { return m_wndShowBoard.m_hWnd; }
 };
 
-class LandlordBoardTest : public ::testing::Test {
+class LandlordBoardTest : public BoardHostTest {
 protected:
     void SetUp() override {
-        plat::test::UseRegistryOfThisTest();
-        plat::SetClock(&clock);
-        ASSERT_EQ(CoInitialize(nullptr), S_OK);
-        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {RealPath(SHOWBOARD_LIBRARY)}), 0);
-        pack = LoadLibrary(PACK_DIR "\\landres01.dll");
-        ASSERT_NE(pack, nullptr);
-        g_hCardsSmall = LoadBitmap(pack, "CARDS_SMALL");
-        g_hCardsLarge = LoadBitmap(pack, "CARDS_LARGE");
-        g_hCardsBack = LoadBitmap(pack, "CARDS_BACK");
-        ASSERT_TRUE(
-            table.CreateEx(0, nullptr, "table", WS_POPUP | WS_VISIBLE, 0, 0, 400, 500, nullptr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenHost(REGSVR_PROGRAM, {SHOWBOARD_LIBRARY}, PACK_DIR));
+        g_hCardsSmall = small, g_hCardsLarge = large, g_hCardsBack = back;
     }
     void TearDown() override {
         imp.reset();
-        table.DestroyWindow();
-        plat::test::ResetWindowSystem();
-        for (HBITMAP* b : {&g_hCardsSmall, &g_hCardsLarge, &g_hCardsBack}) DeleteObject(*b), *b = nullptr;
-        FreeLibrary(pack);
-        CoUninitialize();
-        plat::SetClock(nullptr);
+        g_hCardsSmall = g_hCardsLarge = g_hCardsBack = nullptr;
+        CloseHost();
     }
     void Make(SHORT seats) {
         g_nSeatCount = seats;
@@ -91,9 +63,6 @@ protected:
         EXPECT_EQ(got.pixels, Picture().pixels) << expected;
     }
 
-    plat::ManualClock clock;
-    HMODULE pack = nullptr;
-    CWnd table;
     std::unique_ptr<Probe> imp;
     IShowBoard* board = nullptr;
 };
