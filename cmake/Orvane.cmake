@@ -1,6 +1,11 @@
 # Shared compile settings for every project target.
 include_guard(GLOBAL)
 
+# Narrow literals must be CP936 bytes (-fexec-charset=GBK); clang has no such option.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "GCC is needed: sources compile with -fexec-charset=GBK, which only GCC offers")
+endif()
+
 option(ORVANE_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
 
 add_library(orvane_defaults INTERFACE)
@@ -9,6 +14,12 @@ target_compile_features(orvane_defaults INTERFACE cxx_std_20)
 target_compile_options(orvane_defaults INTERFACE
     -finput-charset=UTF-8 -fexec-charset=GBK
     -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+# GCC 12 at -O3 (Release) reports -Wrestrict inside libstdc++ for "literal" + std::string, with sizes no
+# string can have: GCC bug 105651, a false positive of that release. Off there alone; RelWithDebInfo
+# and Debug keep the warning as an error.
+if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12 AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(orvane_defaults INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(ORVANE_SANITIZE)
     target_compile_options(orvane_defaults INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)

@@ -44,10 +44,11 @@ Bytes ButtonFace(int w, int h, bool pressed) {
     return c.Bmp();
 }
 
+// Opaque: the table draws each tick's digits over the last ones without erasing them.
 Bytes DigitIcon(int digit) {
     Canvas c(16, 24);
     COLORREF key = RGB(255, 0, 255);
-    Fill(c.dc(), RECT{0, 0, 16, 24}, key);
+    Fill(c.dc(), RECT{0, 0, 16, 24}, RGB(24, 24, 24));
     const char text[2] = {digit == 10 ? ':' : char('0' + digit), 0};
     Text(c.dc(), text, RECT{0, 0, 16, 24}, RGB(255, 230, 60), 20, true,
          DT_CENTER | DT_VCENTER | DT_SINGLELINE);

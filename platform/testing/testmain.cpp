@@ -1,11 +1,16 @@
 // Main of every test binary: each run gets its own registry file and the headless display, so tests never
-// touch the user's settings or desktop.
+// touch the user's settings or desktop, and modal loops are recorded and answered by test scripts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+
+// Weak: binaries that do not link the platform (the rules core's) show no modals.
+namespace plat::test {
+__attribute__((weak)) void InstallModalRecorder();
+}
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -17,6 +22,7 @@ int main(int argc, char** argv) {
     }
     setenv("ORVANE_DISPLAY", "headless", 0);
     setenv("ORVANE_SOUND", "off", 0);
+    if (plat::test::InstallModalRecorder) plat::test::InstallModalRecorder();
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     if (dir && !getenv("ORVANE_KEEP_TEST_DIR")) {

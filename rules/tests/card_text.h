@@ -34,6 +34,14 @@ inline CardList Cards(const std::string& text) {
     return cards;
 }
 
+// Card text as part of a test's name: spaces dropped, "none" for no cards.
+inline std::string NameOf(const std::string& text) {
+    std::string name;
+    for (char ch : text)
+        if (ch != ' ') name += ch;
+    return name.empty() ? "none" : name;
+}
+
 inline char CharOf(int v) {
     static const char* names = "??23456789TJQKA??sB";
     return v >= 0 && v <= 18 ? names[v] : '?';

@@ -30,7 +30,10 @@ public:
 private:
     void Add(const char* name, std::vector<long> args) {
         std::string s = std::string(name) + "(";
-        for (size_t i = 0; i < args.size(); ++i) s += (i ? "," : "") + std::to_string(args[i]);
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (i) s += ',';
+            s += std::to_string(args[i]);
+        }
         events.push_back(s + ")");
     }
 };

@@ -5,6 +5,8 @@
 #include "platform/base.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace plat {
 
@@ -13,6 +15,11 @@ public:
     virtual ~Clock();
     // Milliseconds since an arbitrary origin; never decreases.
     virtual uint64_t now() const = 0;
+    // How the loop sleeps: until deadline (none: until something happens) or until one of its descriptors
+    // is ready, whichever comes first. wait(timeout_ms) polls the descriptors for at most timeout_ms (-1:
+    // without end) and answers how many are ready; wait_until answers the same. This one waits in real time.
+    using Waiter = std::function<int(int timeout_ms)>;
+    virtual int wait_until(std::optional<uint64_t> deadline, const Waiter& wait);
 };
 
 class PLATFORM_API RealClock : public Clock {
@@ -28,14 +35,15 @@ class PLATFORM_API ManualClock : public Clock {
 public:
     explicit ManualClock(uint64_t start_ms = 1000000) : now_(start_ms) {}
     uint64_t now() const override { return now_; }
+    // Waiting jumps to the deadline when nothing is ready, while advancing or with auto-advance on; else
+    // it waits for the descriptors alone, as time will not move by itself.
+    int wait_until(std::optional<uint64_t> deadline, const Waiter& wait) override;
     void advance(uint64_t ms);
     // With auto-advance on, a loop that would wait jumps straight to the next timer deadline instead
     // (a modal loop in a test then runs its timers without anyone advancing the clock).
     void set_auto_advance(bool on) { auto_advance_ = on; }
     bool auto_advance() const { return auto_advance_; }
-    // True while the loop may move this clock to the next deadline instead of waiting.
-    bool jumps_when_idle() const { return auto_advance_ || advancing_ > 0; }
-    // Moves time forward without running anything (used by the loop).
+    // Moves time forward without running anything (as a loop busy meanwhile would see it).
     void set(uint64_t ms) {
         if (ms > now_) now_ = ms;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/controls.h"
 #include "platform/gdi_text.h"
+#include "platform/registrar.h"
 #include "platform/user.h"
 
 #include <span>
@@ -95,11 +96,7 @@ struct RegisteredDialog {
 // Every registered template, ordered by module and id (the walker test goes through all of them).
 PLATFORM_API std::vector<RegisteredDialog> RegisteredDialogTemplates();
 
-struct DialogTemplateRegistrar {
-    DialogTemplateRegistrar(HINSTANCE module, std::span<const DialogTemplate> templates) {
-        for (const DialogTemplate& t : templates) RegisterDialogTemplate(module, &t);
-    }
-};
+using DialogTemplateRegistrar = TemplateRegistrar<DialogTemplate, &RegisterDialogTemplate>;
 
 // Pixel rectangle of dialog-unit rectangle du in a dialog using the template's font (what MapDialogRect
 // answers for a dialog created from it).

@@ -1,6 +1,8 @@
 // The message loop's own services: nested loops, socket watchers and waking the loop from another thread.
 // The loop sleeps in poll() until a posted message, input, a watched descriptor, a timer or a cross-thread
-// wake-up is due; it never spins.
+// wake-up is due; it never spins. (The SDL back-end without an X connection has no descriptor for its
+// window events: while one of its windows is shown it waits in 20 ms slices.) How long it sleeps is the
+// clock's to say (Clock::wait_until).
 #pragma once
 
 #include "platform/base.h"

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/registrar.h"
 
 #include <span>
 #include <vector>
@@ -132,11 +133,7 @@ struct RegisteredMenu {
 };
 PLATFORM_API std::vector<RegisteredMenu> RegisteredMenuTemplates();
 
-struct MenuTemplateRegistrar {
-    MenuTemplateRegistrar(HINSTANCE module, std::span<const MenuTemplate> templates) {
-        for (const MenuTemplate& t : templates) RegisterMenuTemplate(module, &t);
-    }
-};
+using MenuTemplateRegistrar = TemplateRegistrar<MenuTemplate, &RegisterMenuTemplate>;
 
 } // namespace plat
 

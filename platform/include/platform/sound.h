@@ -15,9 +15,10 @@
 #define SND_PURGE 0x0040     // stop the sound that plays
 
 // A null pszSound or SND_PURGE stops the sound that plays (TRUE). Only SND_MEMORY sounds exist; the file's
-// length is read from its RIFF header. A malformed WAVE stops the sound that plays, plays nothing and gives
-// FALSE. The bytes are copied: the caller may free them as soon as the call returns. Without a device a
-// sound plays silently and a synchronous call returns at once.
+// length is read from its RIFF header, and bytes of a loaded resource are read no further than the
+// resource's end (a header claiming more is refused). A malformed WAVE stops the sound that plays, plays
+// nothing and gives FALSE. The bytes are copied: the caller may free them as soon as the call returns.
+// Without a device a sound plays silently and a synchronous call returns at once.
 PLATFORM_API BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound);
 inline BOOL PlaySound(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
     return PlaySoundA(pszSound, hmod, fdwSound);

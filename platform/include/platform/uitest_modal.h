@@ -2,7 +2,7 @@
 // own; whenever that loop has nothing left to do it runs the next queued script with its window (the
 // dialog, or the menu's pop-up window). A modal still open after its script waits for the next script, as
 // a nested modal (a message box opened by a script's click) takes the next one itself. With no script left
-// a modal loop waits as a program would. Every modal shown is recorded.
+// a modal loop waits as a program would. Every modal shown while the recorder is installed is recorded.
 #pragma once
 
 #include "platform/base.h"
@@ -41,6 +41,19 @@ struct ShownModal {
 PLATFORM_API const std::vector<ShownModal>& ShownModals();
 // Forgets queued scripts and the record (call between tests).
 PLATFORM_API void ResetModals();
+
+// What a modal loop tells whoever watches it. A program has no observer: nothing is kept of the modals it
+// showed. Tests use the recorder behind ScriptModal and ShownModals, which the shared test main installs
+// (and each of the calls above installs too).
+class PLATFORM_API ModalObserver {
+public:
+    virtual ~ModalObserver() = default;
+    virtual void Shown(const ShownModal& shown) = 0;
+    // The loop of `modal` has nothing to do; true when the observer acted, so the loop looks again.
+    virtual bool Idle(HWND modal) = 0;
+};
+PLATFORM_API void SetModalObserver(ModalObserver* observer); // null: none
+PLATFORM_API void InstallModalRecorder();
 
 // Scripts for the usual answers; each acts as the user would, through the input of plat::test.
 // Clicks the control with that id (a button of a dialog or message box).

@@ -37,14 +37,14 @@ struct Table {
     DWORD next_cookie = 1;
 };
 
-Table& T() {
+Table& ClassTable() {
     static auto* table = new Table;
     return *table;
 }
 
 // The library at path, loaded now if it is not yet.
 HRESULT LoadServer(const std::string& path, GetClassObjectFn* fn) {
-    Table& t = T();
+    Table& t = ClassTable();
     std::lock_guard lock(t.mu);
     for (const Library& lib : t.libraries) {
         if (lib.path == path) {
@@ -84,8 +84,8 @@ HRESULT InprocClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
 } // namespace
 
 HRESULT CoInitialize(LPVOID) {
-    std::lock_guard lock(T().mu);
-    return T().init_count++ == 0 ? S_OK : S_FALSE;
+    std::lock_guard lock(ClassTable().mu);
+    return ClassTable().init_count++ == 0 ? S_OK : S_FALSE;
 }
 
 HRESULT CoInitializeEx(LPVOID reserved, DWORD) {
@@ -93,8 +93,8 @@ HRESULT CoInitializeEx(LPVOID reserved, DWORD) {
 }
 
 void CoUninitialize() {
-    std::unique_lock lock(T().mu);
-    if (T().init_count == 0 || --T().init_count > 0) return;
+    std::unique_lock lock(ClassTable().mu);
+    if (ClassTable().init_count == 0 || --ClassTable().init_count > 0) return;
     lock.unlock();
     CoFreeUnusedLibraries();
 }
@@ -104,9 +104,9 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, LPVOID, REFIID riid, LPVO
     *ppv = nullptr;
     IUnknown* object = nullptr;
     {
-        std::lock_guard lock(T().mu);
-        if (T().init_count == 0) return CO_E_NOTINITIALIZED;
-        for (const Registered& r : T().registered) {
+        std::lock_guard lock(ClassTable().mu);
+        if (ClassTable().init_count == 0) return CO_E_NOTINITIALIZED;
+        for (const Registered& r : ClassTable().registered) {
             if (r.clsid == clsid && (r.clsctx & clsctx)) {
                 object = r.object;
                 object->AddRef();
@@ -134,18 +134,18 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsctx, REFIID r
 
 HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWORD clsctx, DWORD, LPDWORD cookie) {
     if (!factory || !cookie) return E_INVALIDARG;
-    std::lock_guard lock(T().mu);
+    std::lock_guard lock(ClassTable().mu);
     factory->AddRef();
-    *cookie = T().next_cookie++;
-    T().registered.push_back({*cookie, clsid, factory, clsctx});
+    *cookie = ClassTable().next_cookie++;
+    ClassTable().registered.push_back({*cookie, clsid, factory, clsctx});
     return S_OK;
 }
 
 HRESULT CoRevokeClassObject(DWORD cookie) {
     IUnknown* object = nullptr;
     {
-        std::lock_guard lock(T().mu);
-        auto& reg = T().registered;
+        std::lock_guard lock(ClassTable().mu);
+        auto& reg = ClassTable().registered;
         for (auto it = reg.begin(); it != reg.end(); ++it) {
             if (it->cookie == cookie) {
                 object = it->object;
@@ -160,8 +160,8 @@ HRESULT CoRevokeClassObject(DWORD cookie) {
 }
 
 void CoFreeUnusedLibraries() {
-    std::lock_guard lock(T().mu);
-    auto& libs = T().libraries;
+    std::lock_guard lock(ClassTable().mu);
+    auto& libs = ClassTable().libraries;
     for (auto it = libs.begin(); it != libs.end();) {
         if (it->can_unload_now && it->can_unload_now() == S_OK) {
             dlclose(it->handle);
@@ -174,8 +174,8 @@ void CoFreeUnusedLibraries() {
 
 namespace plat {
 bool IsClassLibraryLoaded(const std::string& path) {
-    std::lock_guard lock(T().mu);
-    for (const Library& lib : T().libraries)
+    std::lock_guard lock(ClassTable().mu);
+    for (const Library& lib : ClassTable().libraries)
         if (lib.path == path) return true;
     return false;
 }

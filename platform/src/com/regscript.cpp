@@ -131,7 +131,17 @@ private:
         t->text = std::move(out);
     }
 
+    // Keys nest no deeper than this: parsing, registering and freeing the tree recurse once per level.
+    static constexpr int kMaxNesting = 64;
+
     bool Body(std::vector<Node>* items) {
+        if (++nesting_ > kMaxNesting) return Fail(tokens_[pos_ - 1], "keys nested too deep");
+        bool done = BodyItems(items);
+        --nesting_;
+        return done;
+    }
+
+    bool BodyItems(std::vector<Node>* items) {
         while (ok_) {
             if (pos_ >= tokens_.size()) return Fail(tokens_.back(), "missing }");
             if (IsWord("}")) {
@@ -230,6 +240,7 @@ private:
     std::vector<Token> tokens_;
     Token end_{"", false, 0};
     size_t pos_ = 0;
+    int nesting_ = 0;
     bool ok_ = true;
     std::string error_;
 };

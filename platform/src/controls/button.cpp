@@ -191,14 +191,7 @@ LRESULT Message(HWND h, ButtonState& s, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) Attach<ButtonState>(h);
-    ButtonState* s = State<ButtonState>(h);
-    if (msg == WM_NCDESTROY) {
-        Detach<ButtonState>(h);
-        return DefWindowProc(h, msg, wp, lp);
-    }
-    if (!s) return DefWindowProc(h, msg, wp, lp);
-    return Message(h, *s, msg, wp, lp);
+    return ControlProc<ButtonState, Message>(h, msg, wp, lp);
 }
 
 } // namespace plat::ctl

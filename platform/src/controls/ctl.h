@@ -25,6 +25,25 @@ template <class T> void Detach(HWND h) {
     SetWindowLongPtr(h, 0, 0);
 }
 
+// The window procedure of a control whose state is T: the state is made at WM_NCCREATE (then Created runs)
+// and freed at WM_NCDESTROY (after Destroying); every message meanwhile goes to Handler with the state.
+template <class T, LRESULT (*Handler)(HWND, T&, UINT, WPARAM, LPARAM), void (*Created)(HWND, T&) = nullptr,
+          void (*Destroying)(HWND, T&) = nullptr>
+LRESULT ControlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        T* s = Attach<T>(h);
+        if constexpr (Created != nullptr) Created(h, *s);
+    }
+    if (msg == WM_NCDESTROY) {
+        if constexpr (Destroying != nullptr)
+            if (T* s = State<T>(h)) Destroying(h, *s);
+        Detach<T>(h);
+        return DefWindowProc(h, msg, wp, lp);
+    }
+    T* s = State<T>(h);
+    return s ? Handler(h, *s, msg, wp, lp) : DefWindowProc(h, msg, wp, lp);
+}
+
 // Registers a standard class: global, with room for the state pointer.
 void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor);
 

@@ -359,14 +359,7 @@ LRESULT EditLineMessage(HWND h, EditState& s, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) Attach<EditState>(h);
-    if (msg == WM_NCDESTROY) {
-        Detach<EditState>(h);
-        return DefWindowProc(h, msg, wp, lp);
-    }
-    EditState* s = State<EditState>(h);
-    if (!s) return DefWindowProc(h, msg, wp, lp);
-    return Message(h, *s, msg, wp, lp);
+    return ControlProc<EditState, Message>(h, msg, wp, lp);
 }
 
 } // namespace plat::ctl

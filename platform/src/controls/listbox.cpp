@@ -274,14 +274,7 @@ LRESULT Message(HWND h, ListState& s, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) Attach<ListState>(h);
-    if (msg == WM_NCDESTROY) {
-        Detach<ListState>(h);
-        return DefWindowProc(h, msg, wp, lp);
-    }
-    ListState* s = State<ListState>(h);
-    if (!s) return DefWindowProc(h, msg, wp, lp);
-    return Message(h, *s, msg, wp, lp);
+    return ControlProc<ListState, Message>(h, msg, wp, lp);
 }
 
 } // namespace plat::ctl

@@ -343,14 +343,7 @@ LRESULT Message(HWND h, BarState& s, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) Attach<BarState>(h);
-    if (msg == WM_NCDESTROY) {
-        Detach<BarState>(h);
-        return DefWindowProc(h, msg, wp, lp);
-    }
-    BarState* s = State<BarState>(h);
-    if (!s) return DefWindowProc(h, msg, wp, lp);
-    return Message(h, *s, msg, wp, lp);
+    return ControlProc<BarState, Message>(h, msg, wp, lp);
 }
 
 } // namespace plat::ctl

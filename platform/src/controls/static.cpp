@@ -182,14 +182,7 @@ LRESULT Message(HWND h, StaticState& s, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) Attach<StaticState>(h);
-    if (msg == WM_NCDESTROY) {
-        Detach<StaticState>(h);
-        return DefWindowProc(h, msg, wp, lp);
-    }
-    StaticState* s = State<StaticState>(h);
-    if (!s) return DefWindowProc(h, msg, wp, lp);
-    return Message(h, *s, msg, wp, lp);
+    return ControlProc<StaticState, Message>(h, msg, wp, lp);
 }
 
 } // namespace plat::ctl

@@ -353,30 +353,26 @@ LRESULT Message(HWND h, TipState& s, UINT msg, WPARAM wp, LPARAM lp) {
     return r != -1 ? r : DefWindowProc(h, msg, wp, lp);
 }
 
+// A tip is a top-most tool window that never takes the activation, whatever style it was made with.
+void Created(HWND h, TipState& s) {
+    s.bk_colour = GetSysColor(COLOR_INFOBK);
+    s.text_colour = GetSysColor(COLOR_INFOTEXT);
+    SetWindowLongPtr(h, GWL_EXSTYLE,
+                     GetWindowLongPtr(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+    DWORD style = Style(h);
+    SetWindowLongPtr(h, GWL_STYLE,
+                     LONG_PTR((style & ~DWORD(WS_CHILD | WS_CAPTION | WS_THICKFRAME)) | WS_POPUP));
+}
+
+void Destroying(HWND h, TipState& s) {
+    for (Tool& t : s.tools)
+        if (t.flags & TTF_SUBCLASS) UnsubclassTool(h, t);
+}
+
 } // namespace
 
 LRESULT CALLBACK TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        TipState* s = Attach<TipState>(h);
-        s->bk_colour = GetSysColor(COLOR_INFOBK);
-        s->text_colour = GetSysColor(COLOR_INFOTEXT);
-        SetWindowLongPtr(h, GWL_EXSTYLE,
-                         GetWindowLongPtr(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST |
-                             WS_EX_NOACTIVATE);
-        DWORD style = Style(h);
-        SetWindowLongPtr(h, GWL_STYLE,
-                         LONG_PTR((style & ~DWORD(WS_CHILD | WS_CAPTION | WS_THICKFRAME)) | WS_POPUP));
-    }
-    if (msg == WM_NCDESTROY) {
-        if (TipState* s = State<TipState>(h))
-            for (Tool& t : s->tools)
-                if (t.flags & TTF_SUBCLASS) UnsubclassTool(h, t);
-        Detach<TipState>(h);
-        return DefWindowProc(h, msg, wp, lp);
-    }
-    TipState* s = State<TipState>(h);
-    if (!s) return DefWindowProc(h, msg, wp, lp);
-    return Message(h, *s, msg, wp, lp);
+    return ControlProc<TipState, Message, Created, Destroying>(h, msg, wp, lp);
 }
 
 } // namespace plat::ctl

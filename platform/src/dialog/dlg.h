@@ -1,5 +1,4 @@
-// Internal: the dialog manager's state per dialog window, the modal loop every modal UI shares, and the test
-// record of what was shown.
+// Internal: the dialog manager's state per dialog window and the run of a modal dialog.
 #pragma once
 
 #include "platform/dialog.h"
@@ -53,17 +52,8 @@ void FocusControl(HWND control);
 // The dialog whose keyboard handling applies to a message for hwnd (a child dialog inside another dialog
 // defers to the outer one).
 HWND DialogFor(HWND hwnd);
-// What the platform's loops run before translating a message: an open pop-up menu's keys, then dialog keys.
-bool PreTranslate(MSG* m);
-
-// Runs the loop of a modal window until done() answers true. When the queue runs dry, the next test script
-// (if one is queued) runs with `modal`. False when WM_QUIT arrived (posted again for the outer loop).
-bool RunModal(HWND modal, const std::function<bool()>& done);
 // Runs a modal dialog already created (hidden) until it ends, with `owner` disabled meanwhile; records it
 // as `shown` (its hwnd filled in). Answers the EndDialog value (IDCANCEL when it ended otherwise).
 INT_PTR RunDialog(HWND dialog, HWND owner, test::ShownModal shown);
-
-// The test record.
-void RecordShown(test::ShownModal shown);
 
 } // namespace plat::dlg

@@ -124,7 +124,7 @@ void Ok(HWND d, FileDialog& fd) {
     if (fs::is_directory(p, ec)) return Enter(d, fd, p);
     OPENFILENAMEA* ofn = fd.ofn;
     if (ofn->lpstrDefExt && *ofn->lpstrDefExt && p.filename().string().find('.') == std::string::npos)
-        p += "." + Cp936ToUtf8(ofn->lpstrDefExt);
+        p += '.' + Cp936ToUtf8(ofn->lpstrDefExt);
     std::string name = ToCp936(p.filename());
     bool exists = fs::exists(p, ec);
     if (!fs::is_directory(p.parent_path(), ec)) {

@@ -1,6 +1,6 @@
 // The dialog manager's keyboard: tab order, groups, the default button and cancel.
 #include "dialog/dlg.h"
-#include "menu/popup.h"
+#include "modal/modal.h"
 
 #include <algorithm>
 #include <vector>
@@ -113,12 +113,20 @@ HWND DialogFor(HWND hwnd) {
     return d;
 }
 
-bool PreTranslate(MSG* m) {
-    if (menu::PreTranslate(m)) return true;
+namespace {
+
+// Dialog keys (Tab, Return, Escape, arrows) for whichever dialog holds the message's window.
+bool DialogKeys(MSG* m) {
     if (!m || m->message < WM_KEYFIRST || m->message > WM_KEYLAST) return false;
     HWND d = DialogFor(m->hwnd);
     return d && IsDialogMessage(d, m);
 }
+
+struct Filter {
+    Filter() { modal::AddMessageFilter(modal::kDialogKeys, &DialogKeys); }
+} filter;
+
+} // namespace
 
 } // namespace plat::dlg
 

@@ -13,10 +13,18 @@
 namespace plat {
 namespace {
 
-bool FinishRead(png_image& img, DibImage* out) {
+// Deflate expands its input at most 1032 times; every pixel takes at least one bit before compression.
+// An image declaring more than its bytes can fill is refused before its pixels are allocated.
+bool DataCanFill(const png_image& img, size_t encoded_bytes) {
+    uint64_t least_raw = uint64_t(img.height) * ((uint64_t(img.width) + 7) / 8);
+    return least_raw <= uint64_t(encoded_bytes) * 1032;
+}
+
+bool FinishRead(png_image& img, size_t encoded_bytes, DibImage* out) {
     img.format = PNG_FORMAT_BGRA;
     if (img.width < 1 || img.height < 1 || img.width > unsigned(kMaxBitmapSide) ||
-        img.height > unsigned(kMaxBitmapSide) || size_t(img.width) * img.height > kMaxBitmapPixels) {
+        img.height > unsigned(kMaxBitmapSide) || size_t(img.width) * img.height > kMaxBitmapPixels ||
+        !DataCanFill(img, encoded_bytes)) {
         png_image_free(&img);
         return false;
     }
@@ -41,7 +49,7 @@ bool DecodePng(const uint8_t* data, size_t size, DibImage* out) {
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!data || !png_image_begin_read_from_memory(&img, data, size)) return false;
-    return FinishRead(img, out);
+    return FinishRead(img, size, out);
 }
 
 bool WriteSurfacePng(const Surface& surface, const std::string& path) {
@@ -81,9 +89,11 @@ bool ReadSurfacePng(const std::string& path, Surface* out) {
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+    std::error_code ec;
+    uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (ec || !png_image_begin_read_from_file(&img, path.c_str())) return false;
     DibImage dib;
-    if (!FinishRead(img, &dib)) return false;
+    if (!FinishRead(img, size_t(bytes), &dib)) return false;
     out->width = dib.width;
     out->height = dib.height;
     out->pixels = std::move(dib.pixels);

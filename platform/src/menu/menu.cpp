@@ -13,13 +13,13 @@ struct Table {
     uintptr_t next = 0x4D00;
 };
 
-Table& T() {
+Table& MenuTable() {
     static Table t;
     return t;
 }
 
 HMENU Add(bool popup) {
-    Table& t = T();
+    Table& t = MenuTable();
     auto m = std::make_unique<Menu>();
     m->popup = popup;
     uintptr_t key = t.next++;
@@ -59,7 +59,7 @@ std::optional<Where> FindCommand(HMENU h, UINT id, int depth) {
 }
 
 void DestroyTree(HMENU h, int depth) {
-    Table& t = T();
+    Table& t = MenuTable();
     auto it = t.menus.find(reinterpret_cast<uintptr_t>(h));
     if (it == t.menus.end() || depth > 32) return;
     std::unique_ptr<Menu> m = std::move(it->second);
@@ -71,7 +71,7 @@ void DestroyTree(HMENU h, int depth) {
 } // namespace
 
 Menu* Find(HMENU h) {
-    auto& menus = T().menus;
+    auto& menus = MenuTable().menus;
     auto it = menus.find(reinterpret_cast<uintptr_t>(h));
     return it == menus.end() ? nullptr : it->second.get();
 }

@@ -1,7 +1,7 @@
 // Tracking a pop-up menu: its windows, the modal loop, mouse and keyboard selection, submenus on hover.
 #include "menu/popup.h"
 
-#include "dialog/dlg.h"
+#include "modal/modal.h"
 #include "platform/uitest.h"
 
 #include <algorithm>
@@ -285,13 +285,22 @@ Tracker* Current() {
     return g_current;
 }
 
-bool PreTranslate(MSG* m) {
+namespace {
+
+// Keys go to the tracked menu while one is open.
+bool MenuKeys(MSG* m) {
     Tracker* t = g_current;
     if (!t || !m) return false;
     if (m->message < WM_KEYFIRST || m->message > WM_KEYLAST) return false;
     if ((m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN) && !t->done) Key(*t, m->wParam);
     return true;
 }
+
+struct Filter {
+    Filter() { modal::AddMessageFilter(modal::kMenuKeys, &MenuKeys); }
+} filter;
+
+} // namespace
 
 } // namespace plat::menu
 
@@ -308,13 +317,15 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
     if (Find(menu) && IsWindow(owner)) OpenLevel(t, menu, POINT{x, y}, nullptr, -1);
     if (!t.levels.empty()) {
         SetCapture(t.levels[0].window);
-        plat::test::ShownModal shown;
-        shown.kind = plat::test::ModalKind::kMenu;
-        shown.flags = flags;
-        shown.items = Items(menu);
-        plat::dlg::RecordShown(std::move(shown));
+        if (plat::modal::Observed()) {
+            plat::test::ShownModal shown;
+            shown.kind = plat::test::ModalKind::kMenu;
+            shown.flags = flags;
+            shown.items = Items(menu);
+            plat::modal::NoteShown(shown);
+        }
         HWND first = t.levels[0].window;
-        plat::dlg::RunModal(first, [&] { return t.done || !IsWindow(owner) || !IsWindow(first); });
+        plat::modal::Run(first, [&] { return t.done || !IsWindow(owner) || !IsWindow(first); });
     }
     CloseFrom(t, 0);
     g_current = nullptr;

@@ -33,7 +33,4 @@ SIZE LayOut(HWND owner, HMENU menu, std::vector<RECT>& rects);
 void DrawMenuItem(const Tracker& t, const Level& level, int index, HDC dc, UINT action);
 void PaintLevel(const Tracker& t, const Level& level);
 
-// Keys go to the tracked menu while one is open; true when the message was taken.
-bool PreTranslate(MSG* m);
-
 } // namespace plat::menu

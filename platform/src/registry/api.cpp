@@ -77,7 +77,12 @@ template <class F> LONG Write(HKEY key, F&& fn) {
     });
 }
 
-Key* CreatePath(Key* k, const std::vector<std::string>& names, bool* created) {
+// Creates the keys of names below k (the key handle h names); null when the result would be nested too
+// deep or named too long.
+Key* CreatePath(Key* k, const Handle& h, const std::vector<std::string>& names, bool* created) {
+    std::vector<std::string> full = h.path;
+    full.insert(full.end(), names.begin(), names.end());
+    if (!PathWithinBounds(full)) return nullptr;
     for (const auto& name : names) {
         auto& slot = k->subkeys[Fold(name)];
         if (!slot) {
@@ -139,7 +144,7 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subkey, DWORD reserved, LPSTR cls, DWORD op
     Handle sub;
     LONG r = Write(key, [&](Key& k, const Handle& h, bool* changed) {
         std::vector<std::string> names = Names(subkey);
-        CreatePath(&k, names, changed);
+        if (!CreatePath(&k, h, names, changed)) return ERROR_INVALID_PARAMETER;
         if (disposition) *disposition = *changed ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         sub = h;
         sub.path.insert(sub.path.end(), names.begin(), names.end());
@@ -215,8 +220,9 @@ LONG RegQueryValue(HKEY key, LPCSTR subkey, LPSTR data, LONG* size) {
 LONG RegSetValue(HKEY key, LPCSTR subkey, DWORD type, LPCSTR data, DWORD size) {
     if (type != REG_SZ || !data) return ERROR_INVALID_PARAMETER;
     std::string bytes(data, std::strlen(data) + 1);
-    return Write(key, [&](Key& k, const Handle&, bool* changed) {
-        Key* target = CreatePath(&k, Names(subkey), changed);
+    return Write(key, [&](Key& k, const Handle& h, bool* changed) {
+        Key* target = CreatePath(&k, h, Names(subkey), changed);
+        if (!target) return ERROR_INVALID_PARAMETER;
         if (SetValue(*target, "", REG_SZ, std::move(bytes))) *changed = true;
         return ERROR_SUCCESS;
     });

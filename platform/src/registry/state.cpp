@@ -155,8 +155,10 @@ LONG State::Save() {
     bool ok = fd >= 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
     if (fd >= 0) ok = close(fd) == 0 && ok;
     const char* why = ok ? nullptr : std::strerror(errno);
-    // The hook stands for a crash between the two steps: the old file must survive it.
-    if (ok && hook_ && !hook_()) {
+    // The hook stands for a crash between the two steps: the old file must survive it, and a crash
+    // leaves the temporary file where it is.
+    bool crashed = ok && hook_ && !hook_();
+    if (crashed) {
         ok = false;
         why = "stopped before replacing the file";
     }
@@ -166,11 +168,17 @@ LONG State::Save() {
     }
     if (!ok) {
         std::fprintf(stderr, "registry: cannot write %s: %s\n", path_.c_str(), why);
+        if (!crashed) unlink(tmp.c_str());
         loaded_ = false; // drop the change: the next call reads the file as it is
         return ERROR_REGISTRY_IO_FAILED;
     }
-    SyncDir(DirOf(path_));
     stamp_ = StatPath(path_);
+    // The new file is in place, but the rename may not survive a power loss: say so.
+    if (!SyncDir(DirOf(path_))) {
+        std::fprintf(stderr, "registry: cannot sync the folder of %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
+        return ERROR_REGISTRY_IO_FAILED;
+    }
     return ERROR_SUCCESS;
 }
 

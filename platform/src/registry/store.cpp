@@ -149,9 +149,18 @@ bool ParseValueData(std::string_view rest, Value* v) {
 // Creates the key named by a "key" line; false when the line names it a second time or is malformed.
 Key* AddKeyLine(Tree* tree, std::string_view path, std::string* why) {
     std::vector<std::string> names = SplitPath(path);
-    if (names.empty() || std::string_view(path).find("\\\\") != std::string_view::npos ||
-        path.back() == '\\') {
+    // Written keys are their names joined by single separators; anything else was not written by us.
+    std::string joined;
+    for (const auto& n : names) {
+        if (!joined.empty()) joined += '\\';
+        joined += n;
+    }
+    if (names.empty() || joined != path) {
         *why = "malformed key name";
+        return nullptr;
+    }
+    if (!PathWithinBounds(std::vector<std::string>(names.begin() + 1, names.end()))) {
+        *why = "key nested too deep or named too long";
         return nullptr;
     }
     int root = -1;
@@ -238,13 +247,23 @@ std::string Fold(std::string_view name) {
 std::vector<std::string> SplitPath(std::string_view path) {
     std::vector<std::string> names;
     size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('\\', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) names.emplace_back(path.substr(start, end - start));
-        start = end + 1;
+    size_t i = 0;
+    while (i <= path.size()) {
+        if (i == path.size() || path[i] == '\\') {
+            if (i > start) names.emplace_back(path.substr(start, i - start));
+            start = ++i;
+            continue;
+        }
+        i += Cp936CharLength(path, i);
     }
     return names;
+}
+
+bool PathWithinBounds(const std::vector<std::string>& names) {
+    if (names.size() > kMaxKeyDepth) return false;
+    size_t length = 0;
+    for (const auto& n : names) length += n.size() + 1;
+    return length <= kMaxKeyPath + 1;
 }
 
 Key* Find(Key* from, const std::vector<std::string>& path) {

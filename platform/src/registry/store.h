@@ -45,8 +45,16 @@ struct PLATFORM_API Tree {
 // Upper-cases ASCII letters of single-byte CP936 characters; bytes of double-byte characters stay.
 PLATFORM_API std::string Fold(std::string_view name);
 
-// Splits "a\b\c" into its names; empty names are skipped.
+// Splits "a\b\c" into its names; empty names are skipped. The separator is a one-byte character: a 0x5C
+// that trails a double-byte character is part of the name.
 PLATFORM_API std::vector<std::string> SplitPath(std::string_view path);
+
+// Bounds of a key's full path below its root ("a\b\c": names and separators), so a key's line in the file,
+// the tree's depth and the recursion over it stay small whatever the file or a caller says.
+constexpr size_t kMaxKeyPath = 1024;
+constexpr size_t kMaxKeyDepth = 512;
+// True when names (a key's path below its root) stays within both bounds.
+PLATFORM_API bool PathWithinBounds(const std::vector<std::string>& names);
 
 PLATFORM_API Key* Find(Key* from, const std::vector<std::string>& path);
 

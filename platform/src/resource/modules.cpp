@@ -2,6 +2,7 @@
 // table keys: a pack's handle is odd (module bases are page-aligned, so the two never meet), a resource
 // handle is the module's serial number and the entry's index, so a stale one finds nothing.
 #include "platform/text.h"
+#include "resource/extent.h"
 #include "resource/pack.h"
 
 #include <dlfcn.h>
@@ -45,7 +46,7 @@ struct State {
     std::string last_error;
 };
 
-State& S() {
+State& Modules() {
     static State s;
     return s;
 }
@@ -176,13 +177,13 @@ HINSTANCE ModuleHandleOf(const void* address) {
 }
 
 std::string LastResourceError() {
-    State& s = S();
+    State& s = Modules();
     std::lock_guard lock(s.mu);
     return s.last_error;
 }
 
 bool RegisterModuleResources(HINSTANCE module, const void* image, size_t size) {
-    State& s = S();
+    State& s = Modules();
     std::lock_guard lock(s.mu);
     if (!module) module = ExecutableHandle();
     auto m = std::make_unique<Module>();
@@ -199,18 +200,31 @@ bool RegisterModuleResources(HINSTANCE module, const void* image, size_t size) {
 }
 
 void UnregisterModuleResources(HINSTANCE module) {
-    State& s = S();
+    State& s = Modules();
     std::lock_guard lock(s.mu);
     if (!module) module = ExecutableHandle();
     Module* m = Find(s, module);
     if (m && !m->file) Remove(s, module);
 }
 
+size_t ResourceBytesFrom(const void* p) {
+    auto at = reinterpret_cast<const uint8_t*>(p);
+    State& s = Modules();
+    std::lock_guard lock(s.mu);
+    for (auto& [handle, m] : s.modules)
+        for (int i = 0; i < m->pack.Count(); ++i) {
+            const res::Entry& e = m->pack.At(i);
+            const uint8_t* data = m->pack.Data(e);
+            if (at >= data && at < data + e.size) return size_t(data + e.size - at);
+        }
+    return 0;
+}
+
 namespace res {
 
 // Entry data for the loaders; empty when missing.
 std::pair<const uint8_t*, size_t> FindData(HMODULE module, LPCSTR name, LPCSTR type) {
-    State& s = S();
+    State& s = Modules();
     std::lock_guard lock(s.mu);
     Found f = Lookup(s, module, Key::From(type), Key::From(name));
     if (!f.module) return {nullptr, 0};
@@ -222,7 +236,7 @@ std::pair<const uint8_t*, size_t> FindData(HMODULE module, LPCSTR name, LPCSTR t
 } // namespace plat
 
 using plat::Module;
-using plat::S;
+using plat::Modules;
 using plat::State;
 
 HMODULE LoadLibrary(LPCSTR name) {
@@ -230,7 +244,7 @@ HMODULE LoadLibrary(LPCSTR name) {
 }
 
 HMODULE LoadLibraryEx(LPCSTR name, HANDLE, DWORD) {
-    State& s = S();
+    State& s = Modules();
     std::lock_guard lock(s.mu);
     if (!name || !*name) {
         plat::Refuse(s, "resource pack: no file named");
@@ -269,7 +283,7 @@ HMODULE LoadLibraryEx(LPCSTR name, HANDLE, DWORD) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
-    State& s = S();
+    State& s = Modules();
     std::lock_guard lock(s.mu);
     Module* m = plat::Find(s, module);
     if (!m || !m->file) return FALSE;
@@ -282,20 +296,20 @@ HMODULE GetModuleHandle(LPCSTR name) {
 }
 
 HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type) {
-    State& s = S();
+    State& s = Modules();
     std::lock_guard lock(s.mu);
     plat::Found f = plat::Lookup(s, module, plat::res::Key::From(type), plat::res::Key::From(name));
     return f.module ? plat::EncodeResource(f) : nullptr;
 }
 
 HGLOBAL LoadResource(HMODULE, HRSRC res) {
-    State& s = S();
+    State& s = Modules();
     std::lock_guard lock(s.mu);
     return plat::DecodeResource(s, res).module ? reinterpret_cast<HGLOBAL>(res) : nullptr;
 }
 
 LPVOID LockResource(HGLOBAL data) {
-    State& s = S();
+    State& s = Modules();
     std::lock_guard lock(s.mu);
     plat::Found f = plat::DecodeResource(s, data);
     if (!f.module) return nullptr;
@@ -304,7 +318,7 @@ LPVOID LockResource(HGLOBAL data) {
 }
 
 DWORD SizeofResource(HMODULE, HRSRC res) {
-    State& s = S();
+    State& s = Modules();
     std::lock_guard lock(s.mu);
     plat::Found f = plat::DecodeResource(s, res);
     return f.module ? f.module->pack.At(f.index).size : 0;

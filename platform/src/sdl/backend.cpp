@@ -239,7 +239,7 @@ void SdlBackend::SetNativeTitle(HWND hwnd, const std::string& utf8) {
 // Menus and tooltips the window system stacks above h go back above it, bottom first: no window manager
 // keeps them there. Other windows are the manager's to stack (raising one would also give it the focus).
 void SdlBackend::KeepAbove(HWND h) {
-    ui::Window* desk = ui::Find(ui::S().desktop);
+    ui::Window* desk = ui::Find(ui::WindowSystem().desktop);
     if (!desk) return;
     auto& order = desk->children; // topmost first
     auto at = std::find(order.begin(), order.end(), h);
@@ -254,7 +254,7 @@ void SdlBackend::KeepAbove(HWND h) {
 
 void SdlBackend::RaiseNativeWindow(HWND hwnd) {
     NativeWindow* n = Find(hwnd);
-    ui::Window* desk = ui::Find(ui::S().desktop);
+    ui::Window* desk = ui::Find(ui::WindowSystem().desktop);
     if (!n || !desk || !IsWindowVisible(hwnd)) return;
     // Raised only when nothing but topmost windows stands above it now; those are put back above it.
     bool topmost = GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST;

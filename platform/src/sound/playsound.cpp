@@ -1,4 +1,5 @@
 #include "platform/sound.h"
+#include "resource/extent.h"
 #include "sound/engine.h"
 
 namespace plat {
@@ -56,10 +57,14 @@ BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
     if (!pszSound || (fdwSound & SND_PURGE)) return plat::PlaySoundBytes(nullptr, 0, fdwSound);
     // Names of files, aliases and resources are not played here: callers hand over the bytes.
     const BYTE* file = reinterpret_cast<const BYTE*>(pszSound);
-    size_t length = (fdwSound & SND_MEMORY) ? plat::WaveFileLength(file) : 0;
+    // Bytes of a resource end where the resource ends, whatever their RIFF header claims.
+    size_t resource = plat::ResourceBytesFrom(file);
+    size_t length = 0;
+    if ((fdwSound & SND_MEMORY) && (resource == 0 || resource >= plat::kRiffHeaderBytes))
+        length = plat::WaveFileLength(file);
     if (length == 0) {
         plat::SoundEngine::Get().Refuse(fdwSound);
         return FALSE;
     }
-    return plat::PlayBounded(file, length, fdwSound);
+    return plat::PlayBounded(file, resource ? resource : length, fdwSound);
 }

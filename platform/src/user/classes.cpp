@@ -20,7 +20,7 @@ bool NameMatches(const WndClass& c, LPCSTR name) {
 WndClass* FindClass(LPCSTR name, HINSTANCE instance) {
     if (!name) return nullptr;
     WndClass* any = nullptr;
-    for (auto& c : S().classes) {
+    for (auto& c : WindowSystem().classes) {
         if (!NameMatches(*c, name)) continue;
         if (c->instance == instance) return c.get();
         if (!any || (c->style & CS_GLOBALCLASS)) any = c.get();
@@ -35,12 +35,12 @@ using namespace plat::ui;
 ATOM RegisterClassEx(const WNDCLASSEX* wc) {
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
     if (reinterpret_cast<uintptr_t>(wc->lpszClassName) <= 0xFFFF || !*wc->lpszClassName) return 0;
-    for (auto& c : S().classes)
+    for (auto& c : WindowSystem().classes)
         if (c->instance == wc->hInstance && strcasecmp(c->name.c_str(), wc->lpszClassName) == 0) return 0;
     auto c = std::make_unique<WndClass>();
     c->name = wc->lpszClassName;
     c->instance = wc->hInstance;
-    c->atom = S().next_atom++;
+    c->atom = WindowSystem().next_atom++;
     c->style = wc->style;
     c->proc = wc->lpfnWndProc;
     c->wnd_extra = wc->cbWndExtra > 0 ? wc->cbWndExtra : 0;
@@ -55,7 +55,7 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc) {
         c->menu_name = c->menu_name_text.c_str();
     }
     ATOM atom = c->atom;
-    S().classes.push_back(std::move(c));
+    WindowSystem().classes.push_back(std::move(c));
     return atom;
 }
 
@@ -68,7 +68,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
 }
 
 BOOL UnregisterClass(LPCSTR name, HINSTANCE instance) {
-    auto& classes = S().classes;
+    auto& classes = WindowSystem().classes;
     for (auto it = classes.begin(); it != classes.end(); ++it) {
         WndClass& c = **it;
         bool match = reinterpret_cast<uintptr_t>(name) <= 0xFFFF

@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <time.h>
 
 namespace plat {
@@ -35,17 +36,13 @@ void SetClock(Clock* clock) {
     ui::RebaseTimers(old_now, GetClock().now());
 }
 
-void ManualClock::advance(uint64_t ms) {
-    uint64_t target = now_ + ms;
-    ++advancing_;
-    while (ui::PumpAll()) {
-        auto due = ui::NextTimerDue();
-        if (!due || *due > target || *due <= now_) break;
-        now_ = *due;
+int Clock::wait_until(std::optional<uint64_t> deadline, const Waiter& wait) {
+    int timeout = -1;
+    if (deadline) {
+        uint64_t t = now();
+        timeout = *deadline > t ? int(std::min<uint64_t>(*deadline - t, 0x7FFFFFFF)) : 0;
     }
-    if (target > now_) now_ = target;
-    ui::PumpAll();
-    --advancing_;
+    return wait(timeout);
 }
 
 } // namespace plat

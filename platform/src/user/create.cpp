@@ -107,7 +107,7 @@ void Free(HWND h) {
     for (HWND c : kids) Free(c);
     SendMessage(h, WM_NCDESTROY, 0, 0);
     if (!(w = Find(h))) return;
-    State& st = S();
+    State& st = WindowSystem();
     if (st.focus == h) st.focus = nullptr;
     if (st.active == h) st.active = nullptr;
     ForgetWindowInput(h);
@@ -132,7 +132,7 @@ using namespace plat::ui;
 HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y, int cx,
                     int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     EnsureRoots();
-    State& st = S();
+    State& st = WindowSystem();
     WndClass* cls = FindClass(class_name, instance);
     if (!cls) return nullptr;
     auto w = std::make_unique<Window>();
@@ -209,7 +209,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
 }
 
 BOOL DestroyWindow(HWND h) {
-    State& st = S();
+    State& st = WindowSystem();
     Window* w = Find(h);
     if (!w || h == st.desktop || h == st.message_root) return FALSE;
     if (w->destroying) return TRUE;
@@ -236,11 +236,11 @@ BOOL DestroyWindow(HWND h) {
 
 BOOL IsWindow(HWND h) {
     Window* w = Find(h);
-    return w && h != S().message_root ? TRUE : FALSE;
+    return w && h != WindowSystem().message_root ? TRUE : FALSE;
 }
 
 HWND SetParent(HWND h, HWND parent) {
-    State& st = S();
+    State& st = WindowSystem();
     Window* w = Find(h);
     if (!w || h == st.desktop) return nullptr;
     if (!parent) parent = st.desktop;

@@ -149,8 +149,8 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX: return reinterpret_cast<LRESULT>(GetSysColorBrush(5));
     case WM_CANCELMODE:
-        if (S().capture == h) ReleaseCapture();
-        if (S().drag && S().drag->hwnd == h) S().drag.reset();
+        if (WindowSystem().capture == h) ReleaseCapture();
+        if (Input().drag && Input().drag->hwnd == h) Input().drag.reset();
         return 0;
     case WM_QUERYENDSESSION: return TRUE;
     }

@@ -8,39 +8,26 @@
 #include <deque>
 
 namespace plat::ui {
-namespace {
 
-struct RawInput {
-    enum Kind { kMove, kButton, kWheel, kKey, kChar } kind;
-    POINT pt{};
-    int button = 0;
-    bool down = false;
-    int delta = 0;
-    UINT code = 0; // virtual key, or the character byte
-};
-
-struct Input {
-    std::deque<RawInput> raw;
-    std::deque<MSG> cooked;
-};
-
-Input& IN() {
-    static Input in;
+InputState& Input() {
+    static InputState in;
     return in;
 }
+
+namespace {
 
 bool InRange(UINT m, UINT min, UINT max) {
     return (min == 0 && max == 0) || (m >= min && m <= max);
 }
 
 WPARAM KeyFlags() {
-    State& st = S();
+    InputState& input = Input();
     WPARAM f = 0;
-    if (st.buttons[0]) f |= MK_LBUTTON;
-    if (st.buttons[1]) f |= MK_RBUTTON;
-    if (st.buttons[2]) f |= MK_MBUTTON;
-    if (st.keys[VK_SHIFT] & 0x80) f |= MK_SHIFT;
-    if (st.keys[VK_CONTROL] & 0x80) f |= MK_CONTROL;
+    if (input.buttons[0]) f |= MK_LBUTTON;
+    if (input.buttons[1]) f |= MK_RBUTTON;
+    if (input.buttons[2]) f |= MK_MBUTTON;
+    if (input.keys[VK_SHIFT] & 0x80) f |= MK_SHIFT;
+    if (input.keys[VK_CONTROL] & 0x80) f |= MK_CONTROL;
     return f;
 }
 
@@ -66,16 +53,16 @@ bool Disabled(Window* w) {
 }
 
 void Emit(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    IN().cooked.push_back(MSG{h, msg, wp, lp, 0, S().cursor});
+    Input().cooked.push_back(MSG{h, msg, wp, lp, 0, Input().cursor});
 }
 
 // Leave tracking: the tracked window loses the mouse when a message goes to another window or to its frame.
 void UpdateLeave(HWND dest, bool client) {
-    State& st = S();
-    if (!st.tracking || (st.tracking == dest && client)) return;
-    HWND t = st.tracking;
-    st.tracking = nullptr;
-    st.track_flags = 0;
+    InputState& input = Input();
+    if (!input.tracking || (input.tracking == dest && client)) return;
+    HWND t = input.tracking;
+    input.tracking = nullptr;
+    input.track_flags = 0;
     if (Find(t)) Emit(t, WM_MOUSELEAVE, 0, 0);
 }
 
@@ -99,7 +86,7 @@ HWND HitForInput(POINT pt, int* hit, UINT msg) {
 bool MouseActivate(HWND h, int hit, UINT msg) {
     Window* w = Find(h);
     Window* top = w ? TopLevel(w) : nullptr;
-    if (!top || S().active == top->hwnd || (top->ex_style & WS_EX_NOACTIVATE)) return true;
+    if (!top || WindowSystem().active == top->hwnd || (top->ex_style & WS_EX_NOACTIVATE)) return true;
     LRESULT r = SendMessage(h, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->hwnd),
                             MAKELPARAM(WORD(hit), WORD(msg)));
     if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0)
@@ -108,21 +95,21 @@ bool MouseActivate(HWND h, int hit, UINT msg) {
 }
 
 UINT DoubleClick(HWND h, int button, UINT msg, POINT pt, bool client) {
-    State& st = S();
+    InputState& input = Input();
     Window* w = Find(h);
     uint64_t now = GetClock().now();
-    bool dbl = client && w && w->cls && (w->cls->style & CS_DBLCLKS) && st.last_click_hwnd == h &&
-               st.last_click_msg == msg && now - st.last_click_time <= GetDoubleClickTime() &&
-               std::abs(pt.x - st.last_click_pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-               std::abs(pt.y - st.last_click_pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    bool dbl = client && w && w->cls && (w->cls->style & CS_DBLCLKS) && input.last_click_hwnd == h &&
+               input.last_click_msg == msg && now - input.last_click_time <= GetDoubleClickTime() &&
+               std::abs(pt.x - input.last_click_pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+               std::abs(pt.y - input.last_click_pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     if (dbl) {
-        st.last_click_hwnd = nullptr;
+        input.last_click_hwnd = nullptr;
         return msg + 2; // WM_xBUTTONDBLCLK follows WM_xBUTTONDOWN by two
     }
-    st.last_click_hwnd = h;
-    st.last_click_msg = msg;
-    st.last_click_time = now;
-    st.last_click_pt = pt;
+    input.last_click_hwnd = h;
+    input.last_click_msg = msg;
+    input.last_click_time = now;
+    input.last_click_pt = pt;
     return msg;
 }
 
@@ -130,10 +117,10 @@ void DragStep(POINT pt);
 void EndDrag();
 
 void CookMouse(const RawInput& in) {
-    State& st = S();
-    st.cursor = in.pt;
-    if (in.kind == RawInput::kButton) st.buttons[in.button] = in.down;
-    if (st.drag && in.kind != RawInput::kWheel) {
+    State& st = WindowSystem();
+    Input().cursor = in.pt;
+    if (in.kind == RawInput::kButton) Input().buttons[in.button] = in.down;
+    if (Input().drag && in.kind != RawInput::kWheel) {
         if (in.kind == RawInput::kMove) DragStep(in.pt);
         if (in.kind == RawInput::kButton && in.button == 0 && !in.down) EndDrag();
         return;
@@ -179,8 +166,8 @@ void CookMouse(const RawInput& in) {
         return;
     if (!Find(h)) return;
     UpdateLeave(h, client);
-    st.mouse_over = h;
-    st.mouse_over_client = client;
+    Input().mouse_over = h;
+    Input().mouse_over_client = client;
     UINT msg = in.kind == RawInput::kMove ? (client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
                                           : ButtonMessage(in.button, in.down, client);
     if (in.kind == RawInput::kButton && in.down) msg = DoubleClick(h, in.button, msg, in.pt, client);
@@ -194,14 +181,14 @@ void CookMouse(const RawInput& in) {
 }
 
 void CookKey(const RawInput& in) {
-    State& st = S();
+    State& st = WindowSystem();
     HWND target =
         st.focus && Find(st.focus) ? st.focus : (st.active && Find(st.active) ? st.active : nullptr);
     if (in.kind == RawInput::kKey) {
-        bool was_down = st.keys[in.code & 0xFF] & 0x80;
-        st.keys[in.code & 0xFF] = in.down
-                                      ? uint8_t(0x80 | ((st.keys[in.code & 0xFF] & 1) ^ (was_down ? 0 : 1)))
-                                      : uint8_t(st.keys[in.code & 0xFF] & 1);
+        bool was_down = Input().keys[in.code & 0xFF] & 0x80;
+        Input().keys[in.code & 0xFF] =
+            in.down ? uint8_t(0x80 | ((Input().keys[in.code & 0xFF] & 1) ^ (was_down ? 0 : 1)))
+                    : uint8_t(Input().keys[in.code & 0xFF] & 1);
         if (!target || Disabled(Find(target))) return;
         LPARAM lp = 1 | (was_down ? (1 << 30) : 0) | (in.down ? 0 : (LPARAM(3) << 30));
         Emit(target, in.down ? WM_KEYDOWN : WM_KEYUP, in.code, lp);
@@ -218,7 +205,7 @@ void Cook(const RawInput& in) {
 }
 
 void Queue(RawInput in) {
-    IN().raw.push_back(std::move(in));
+    Input().raw.push_back(std::move(in));
 }
 
 RECT SizedRect(const Drag& d, POINT pt) {
@@ -251,16 +238,16 @@ void PlaceScreenRect(HWND h, RECT r, UINT flags) {
 }
 
 void DragStep(POINT pt) {
-    State& st = S();
-    Drag d = *st.drag;
+    InputState& input = Input();
+    Drag d = *input.drag;
     Window* w = Find(d.hwnd);
     if (!w) {
-        st.drag.reset();
+        input.drag.reset();
         return;
     }
     if (d.hit == HTCAPTION) {
         int dx = pt.x - d.last.x, dy = pt.y - d.last.y;
-        st.drag->last = pt;
+        input.drag->last = pt;
         if (!dx && !dy) return;
         RECT r = Offset(ScreenRect(w), dx, dy);
         SendMessage(d.hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&r));
@@ -288,16 +275,16 @@ void DragStep(POINT pt) {
 }
 
 void EndDrag() {
-    State& st = S();
-    HWND h = st.drag ? st.drag->hwnd : nullptr;
-    st.drag.reset();
+    InputState& input = Input();
+    HWND h = input.drag ? input.drag->hwnd : nullptr;
+    input.drag.reset();
     if (Find(h)) SendMessage(h, WM_EXITSIZEMOVE, 0, 0);
 }
 
 } // namespace
 
 bool NextInput(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
-    Input& in = IN();
+    InputState& in = Input();
     for (;;) {
         for (auto it = in.cooked.begin(); it != in.cooked.end();) {
             if (!Find(it->hwnd)) {
@@ -320,32 +307,27 @@ bool NextInput(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
 }
 
 void StartDrag(HWND h, int hit) {
-    State& st = S();
+    State& st = WindowSystem();
     Window* w = Find(h);
-    if (!w || !st.buttons[0] || st.drag) return;
-    st.drag = Drag{h, hit, st.cursor, st.cursor, ScreenRect(w)};
+    if (!w || !Input().buttons[0] || Input().drag) return;
+    Input().drag = Drag{h, hit, Input().cursor, Input().cursor, ScreenRect(w)};
     if (st.capture) ReleaseCapture();
     SendMessage(h, WM_ENTERSIZEMOVE, 0, 0);
 }
 
 void ForgetWindowInput(HWND h) {
-    State& st = S();
+    State& st = WindowSystem();
     if (st.capture == h) st.capture = nullptr;
-    if (st.tracking == h) st.tracking = nullptr;
-    if (st.mouse_over == h) st.mouse_over = nullptr;
-    if (st.last_click_hwnd == h) st.last_click_hwnd = nullptr;
-    if (st.drag && st.drag->hwnd == h) st.drag.reset();
+    if (Input().tracking == h) Input().tracking = nullptr;
+    if (Input().mouse_over == h) Input().mouse_over = nullptr;
+    if (Input().last_click_hwnd == h) Input().last_click_hwnd = nullptr;
+    if (Input().drag && Input().drag->hwnd == h) Input().drag.reset();
 }
 
 void ResetInput() {
-    State& st = S();
-    IN().raw.clear();
-    IN().cooked.clear();
-    st.capture = st.focus = st.active = st.tracking = st.mouse_over = st.last_click_hwnd = nullptr;
-    st.drag.reset();
-    for (bool& b : st.buttons) b = false;
-    for (uint8_t& k : st.keys) k = 0;
-    st.cursor = POINT{};
+    State& st = WindowSystem();
+    st.capture = st.focus = st.active = nullptr;
+    Input() = InputState{};
 }
 
 LRESULT DefNcHitTest(HWND h, POINT pt) {
@@ -403,7 +385,7 @@ void DisplayText(std::string_view cp936) {
 } // namespace plat
 
 HWND SetCapture(HWND h) {
-    State& st = S();
+    State& st = WindowSystem();
     if (!Find(h)) return nullptr;
     HWND old = st.capture;
     if (old == h) return old;
@@ -413,7 +395,7 @@ HWND SetCapture(HWND h) {
 }
 
 BOOL ReleaseCapture() {
-    State& st = S();
+    State& st = WindowSystem();
     HWND old = st.capture;
     st.capture = nullptr;
     if (Find(old)) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
@@ -421,11 +403,11 @@ BOOL ReleaseCapture() {
 }
 
 HWND GetCapture() {
-    return Find(S().capture) ? S().capture : nullptr;
+    return Find(WindowSystem().capture) ? WindowSystem().capture : nullptr;
 }
 
 HWND SetFocus(HWND h) {
-    State& st = S();
+    State& st = WindowSystem();
     HWND old = Find(st.focus) ? st.focus : nullptr;
     if (h && !Find(h)) return nullptr;
     if (h == old) return old;
@@ -444,42 +426,42 @@ HWND SetFocus(HWND h) {
 }
 
 HWND GetFocus() {
-    return Find(S().focus) ? S().focus : nullptr;
+    return Find(WindowSystem().focus) ? WindowSystem().focus : nullptr;
 }
 
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
-    State& st = S();
+    InputState& input = Input();
     if (!tme || tme->cbSize < sizeof(TRACKMOUSEEVENT)) return FALSE;
     if (tme->dwFlags & TME_QUERY) {
-        tme->dwFlags = st.tracking ? st.track_flags : 0;
-        tme->hwndTrack = st.tracking;
+        tme->dwFlags = input.tracking ? input.track_flags : 0;
+        tme->hwndTrack = input.tracking;
         return TRUE;
     }
     if (!(tme->dwFlags & TME_LEAVE)) return TRUE;
     if (tme->dwFlags & TME_CANCEL) {
-        if (st.tracking == tme->hwndTrack) st.tracking = nullptr;
+        if (input.tracking == tme->hwndTrack) input.tracking = nullptr;
         return TRUE;
     }
     HWND h = tme->hwndTrack;
     if (!Find(h)) return FALSE;
-    bool over = st.mouse_over == h && st.mouse_over_client;
+    bool over = input.mouse_over == h && input.mouse_over_client;
     if (HWND cap = GetCapture()) over = cap == h;
     if (!over) {
         PostMessage(h, WM_MOUSELEAVE, 0, 0);
         return TRUE;
     }
-    st.tracking = h;
-    st.track_flags = TME_LEAVE;
+    input.tracking = h;
+    input.track_flags = TME_LEAVE;
     return TRUE;
 }
 
 SHORT GetKeyState(int vk) {
-    State& st = S();
+    InputState& input = Input();
     if (vk >= VK_LBUTTON && vk <= VK_MBUTTON && vk != VK_CANCEL) {
         int b = vk == VK_LBUTTON ? 0 : vk == VK_RBUTTON ? 1 : 2;
-        return st.buttons[b] ? SHORT(0x8000) : 0;
+        return input.buttons[b] ? SHORT(0x8000) : 0;
     }
-    uint8_t k = st.keys[vk & 0xFF];
+    uint8_t k = input.keys[vk & 0xFF];
     return SHORT(((k & 0x80) ? 0x8000 : 0) | (k & 1));
 }
 
@@ -489,12 +471,12 @@ SHORT GetAsyncKeyState(int vk) {
 
 BOOL GetCursorPos(LPPOINT pt) {
     if (!pt) return FALSE;
-    *pt = S().cursor;
+    *pt = Input().cursor;
     return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-    S().cursor = POINT{x, y};
+    Input().cursor = POINT{x, y};
     plat::DisplayMouseMove(POINT{x, y});
     return TRUE;
 }

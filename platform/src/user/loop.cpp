@@ -24,7 +24,7 @@ struct Watches {
     uint64_t next_serial = 1;
 };
 
-Watches& WT() {
+Watches& FdWatches() {
     static Watches w;
     return w;
 }
@@ -63,7 +63,7 @@ void SetIdleHook(std::function<void()> hook) {
 }
 
 bool RunReadyFds() {
-    Watches& wt = WT();
+    Watches& wt = FdWatches();
     std::vector<pollfd> fds;
     for (auto& [fd, w] : wt.by_fd)
         if (w.events) fds.push_back(pollfd{fd, w.events, 0});
@@ -88,28 +88,15 @@ bool RunReadyFds() {
 
 void WaitForWork() {
     PresentDirty();
-    Clock& clock = GetClock();
-    auto* manual = dynamic_cast<ManualClock*>(&clock);
-    auto due = NextTimerDue();
-    int timeout = -1;
-    if (due) {
-        if (!manual) {
-            uint64_t now = clock.now();
-            timeout = *due > now ? int(std::min<uint64_t>(*due - now, 0x7FFFFFFF)) : 0;
-        } else if (manual->jumps_when_idle()) {
-            timeout = 0;
-        }
-    }
     std::vector<pollfd> fds{pollfd{WakeFd(), POLLIN, 0}};
-    for (auto& [fd, w] : WT().by_fd)
+    for (auto& [fd, w] : FdWatches().by_fd)
         if (w.events) fds.push_back(pollfd{fd, w.events, 0});
     if (auto& hook = IdleHook()) hook();
-    int n = Backend().Wait(fds, timeout);
+    int n = GetClock().wait_until(NextTimerDue(), [&](int timeout) { return Backend().Wait(fds, timeout); });
     if (n > 0 && (fds[0].revents & POLLIN)) {
         uint64_t v;
         while (read(WakeFd(), &v, sizeof v) > 0) {}
     }
-    if (n == 0 && manual && manual->jumps_when_idle() && due) manual->set(*due);
 }
 
 bool PumpAll() {
@@ -162,12 +149,12 @@ bool RunModalLoop(const std::function<bool()>& done) {
 
 void WatchFd(int fd, short events, FdCallback callback) {
     if (fd < 0) return;
-    auto& wt = ui::WT();
+    auto& wt = ui::FdWatches();
     wt.by_fd[fd] = ui::Watch{events, std::move(callback), wt.next_serial++};
 }
 
 void UnwatchFd(int fd) {
-    ui::WT().by_fd.erase(fd);
+    ui::FdWatches().by_fd.erase(fd);
 }
 
 void WakeLoop() {

@@ -69,24 +69,25 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    State& st = S();
-    HCURSOR old = st.cursor_shape;
+    InputState& input = Input();
+    HCURSOR old = input.cursor_shape;
     if (cursor != old) {
-        st.cursor_shape = cursor;
-        if (st.cursor_count >= 0) Backend().SetCursorShape(int(reinterpret_cast<uintptr_t>(cursor)));
+        input.cursor_shape = cursor;
+        if (input.cursor_count >= 0) Backend().SetCursorShape(int(reinterpret_cast<uintptr_t>(cursor)));
     }
     return old;
 }
 
 HCURSOR GetCursor() {
-    return S().cursor_shape;
+    return Input().cursor_shape;
 }
 
 int ShowCursor(BOOL show) {
-    State& st = S();
-    st.cursor_count += show ? 1 : -1;
-    Backend().SetCursorShape(st.cursor_count >= 0 ? int(reinterpret_cast<uintptr_t>(st.cursor_shape)) : 0);
-    return st.cursor_count;
+    InputState& input = Input();
+    input.cursor_count += show ? 1 : -1;
+    Backend().SetCursorShape(input.cursor_count >= 0 ? int(reinterpret_cast<uintptr_t>(input.cursor_shape))
+                                                     : 0);
+    return input.cursor_count;
 }
 
 namespace {

@@ -30,7 +30,7 @@ POINT SurfaceOrigin(Window* w, bool client_only) {
 }
 
 Surface* ScreenSurface() {
-    State& st = S();
+    State& st = WindowSystem();
     if (!st.screen_surface) {
         st.screen_surface = std::make_unique<Surface>();
         st.screen_surface->Resize(1, 1);
@@ -45,7 +45,7 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit) {
         HRGN none = MakeRgn(Region());
         HDC dc = CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, none);
         DeleteObject(none);
-        if (dc) S().dcs[dc] = State::Dc{w->hwnd, Region()};
+        if (dc) WindowSystem().dcs[dc] = State::Dc{w->hwnd, Region()};
         return dc;
     }
     Region clip = VisibleRegion(w, client_only);
@@ -57,7 +57,7 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     DeleteObject(rgn);
     if (dc) {
         clip.Offset(-origin.x, -origin.y);
-        S().dcs[dc] = State::Dc{w->hwnd, clip};
+        WindowSystem().dcs[dc] = State::Dc{w->hwnd, clip};
     }
     return dc;
 }
@@ -172,7 +172,7 @@ HWND FindPaintWindow(HWND filter) {
         Window* w = Find(filter);
         return w && VisibleChain(w) ? SearchPaint(w) : nullptr;
     }
-    Window* desk = Find(S().desktop);
+    Window* desk = Find(WindowSystem().desktop);
     if (!desk) return nullptr;
     for (HWND th : desk->children)
         if (Window* t = Find(th); t && VisibleChain(t))
@@ -189,7 +189,7 @@ void MarkDirty(Window* top, const RECT& r) {
 }
 
 void PresentDirty() {
-    Window* desk = Find(S().desktop);
+    Window* desk = Find(WindowSystem().desktop);
     if (!desk) return;
     std::vector<HWND> tops = desk->children;
     for (HWND th : tops) {
@@ -202,7 +202,7 @@ void PresentDirty() {
 }
 
 void ReleaseWindowDcs(HWND h) {
-    auto& dcs = S().dcs;
+    auto& dcs = WindowSystem().dcs;
     for (auto it = dcs.begin(); it != dcs.end();) {
         if (it->second.hwnd == h) {
             ReleaseSurfaceDC(it->first);
@@ -214,8 +214,8 @@ void ReleaseWindowDcs(HWND h) {
 }
 
 HRGN DcClipRgn(HDC dc) {
-    auto it = S().dcs.find(dc);
-    return it == S().dcs.end() ? nullptr : MakeRgn(it->second.clip);
+    auto it = WindowSystem().dcs.find(dc);
+    return it == WindowSystem().dcs.end() ? nullptr : MakeRgn(it->second.clip);
 }
 
 void DefaultNcPaint(HWND h) {
@@ -233,7 +233,7 @@ void DefaultNcPaint(HWND h) {
         RECT in = NcInsets(w->style & ~WS_CAPTION, 0);
         RECT bar{o.x + in.left, o.y + in.top, o.x + (w->rect.right - w->rect.left) - in.right,
                  o.y + (w->client.top - w->rect.top)};
-        bool active = S().active == TopLevel(w)->hwnd;
+        bool active = WindowSystem().active == TopLevel(w)->hwnd;
         FillSurface(s, Region::Combine(frame, Region(bar), RGN_AND), Argb(GetSysColor(active ? 2 : 3)));
     }
     MarkDirty(top, frame.Box());
@@ -255,8 +255,8 @@ LRESULT DefaultEraseBackground(HWND h, HDC dc) {
 using namespace plat::ui;
 
 BOOL RedrawWindow(HWND h, const RECT* rect, HRGN rgn, UINT flags) {
-    if (!h || h == S().desktop) {
-        Window* desk = Find(S().desktop);
+    if (!h || h == WindowSystem().desktop) {
+        Window* desk = Find(WindowSystem().desktop);
         if (!desk) return TRUE;
         std::vector<HWND> tops = desk->children;
         for (HWND t : tops) RedrawWindow(t, nullptr, nullptr, flags | RDW_ALLCHILDREN);
@@ -356,7 +356,7 @@ BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) {
 HDC GetDC(HWND h) {
     if (!h) {
         HDC dc = plat::CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, nullptr);
-        if (dc) S().dcs[dc] = State::Dc{nullptr, plat::Region(RECT{0, 0, 1, 1})};
+        if (dc) WindowSystem().dcs[dc] = State::Dc{nullptr, plat::Region(RECT{0, 0, 1, 1})};
         return dc;
     }
     Window* w = Find(h);
@@ -370,7 +370,7 @@ HDC GetWindowDC(HWND h) {
 }
 
 int ReleaseDC(HWND, HDC dc) {
-    auto& dcs = S().dcs;
+    auto& dcs = WindowSystem().dcs;
     auto it = dcs.find(dc);
     if (it == dcs.end()) return 0;
     dcs.erase(it);

@@ -20,7 +20,7 @@ struct Queue {
     int quit_code = 0;
 };
 
-Queue& Q() {
+Queue& MessageQueue() {
     static Queue q;
     return q;
 }
@@ -36,7 +36,7 @@ bool HwndMatches(HWND filter, HWND h) {
 }
 
 bool TakePosted(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     std::lock_guard lock(q.mu);
     for (auto it = q.posted.begin(); it != q.posted.end();) {
         if (it->hwnd && !Find(it->hwnd)) {
@@ -54,7 +54,7 @@ bool TakePosted(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
 }
 
 bool Post(MSG m) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     {
         std::lock_guard lock(q.mu);
         q.posted.push_back(m);
@@ -87,13 +87,13 @@ bool IsUiThread() {
 }
 
 void DropWindowMessages(HWND h) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     std::lock_guard lock(q.mu);
     std::erase_if(q.posted, [h](const MSG& m) { return m.hwnd == h; });
 }
 
 void ResetQueue() {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     std::lock_guard lock(q.mu);
     q.posted.clear();
     q.quit = false;
@@ -106,7 +106,7 @@ bool PeekCore(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     if (RunReadyFds() &&
         (TakePosted(out, filter, min, max, remove) || NextInput(out, filter, min, max, remove)))
         return true;
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     {
         std::lock_guard lock(q.mu);
         if (q.quit) {
@@ -124,9 +124,9 @@ bool PeekCore(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
 }
 
 void Stamp(MSG* m) {
-    State& st = S();
+    State& st = WindowSystem();
     m->time = DWORD(GetClock().now());
-    m->pt = st.cursor;
+    m->pt = Input().cursor;
     st.msg_time = m->time;
     st.msg_pt = m->pt;
 }
@@ -158,7 +158,7 @@ void PostQuitMessage(int code) {
         PostThreadMessage(DWORD(UiThread()), WM_QUIT, WPARAM(code), 0);
         return;
     }
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     std::lock_guard lock(q.mu);
     q.quit = true;
     q.quit_code = code;
@@ -210,11 +210,11 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 LONG GetMessageTime() {
-    return LONG(S().msg_time);
+    return LONG(WindowSystem().msg_time);
 }
 
 DWORD GetMessagePos() {
-    POINT p = S().msg_pt;
+    POINT p = WindowSystem().msg_pt;
     return DWORD(MAKELONG(WORD(SHORT(p.x)), WORD(SHORT(p.y))));
 }
 

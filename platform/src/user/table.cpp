@@ -16,7 +16,7 @@ struct Table {
     std::vector<uint32_t> free;
 };
 
-Table& T() {
+Table& WindowTable() {
     static Table t;
     return t;
 }
@@ -31,7 +31,7 @@ Slot* SlotOf(HWND h) {
     v &= ~kTag;
     uint32_t index = uint32_t(v & ((1u << kIndexBits) - 1));
     uint32_t generation = uint32_t(v >> kIndexBits);
-    auto& slots = T().slots;
+    auto& slots = WindowTable().slots;
     if (index == 0 || index >= slots.size()) return nullptr;
     Slot& s = slots[index];
     return s.w && s.generation == generation ? &s : nullptr;
@@ -39,13 +39,13 @@ Slot* SlotOf(HWND h) {
 
 } // namespace
 
-State& S() {
+State& WindowSystem() {
     static State s;
     return s;
 }
 
 HWND AddWindow(std::unique_ptr<Window> w) {
-    Table& t = T();
+    Table& t = WindowTable();
     uint32_t index;
     if (!t.free.empty()) {
         index = t.free.back();
@@ -72,18 +72,18 @@ void RemoveWindow(HWND h) {
     if (!s) return;
     s->w.reset();
     if (++s->generation >= (1u << (40 - kIndexBits))) s->generation = 1;
-    T().free.push_back(uint32_t(reinterpret_cast<uintptr_t>(h) & ((1u << kIndexBits) - 1)));
+    WindowTable().free.push_back(uint32_t(reinterpret_cast<uintptr_t>(h) & ((1u << kIndexBits) - 1)));
 }
 
 std::vector<HWND> AllWindows() {
     std::vector<HWND> out;
-    for (auto& s : T().slots)
+    for (auto& s : WindowTable().slots)
         if (s.w) out.push_back(s.w->hwnd);
     return out;
 }
 
 void EnsureRoots() {
-    State& st = S();
+    State& st = WindowSystem();
     if (st.desktop) return;
     ClaimUiThread();
     SIZE screen = Backend().ScreenSize();
@@ -100,7 +100,7 @@ void EnsureRoots() {
 Window* TopLevel(Window* w) {
     while (w && !IsTop(w)) {
         Window* p = Find(w->parent);
-        if (!p || p->hwnd == S().desktop || p->hwnd == S().message_root) return nullptr;
+        if (!p || p->hwnd == WindowSystem().desktop || p->hwnd == WindowSystem().message_root) return nullptr;
         w = p;
     }
     return w;
@@ -210,7 +210,7 @@ HWND HitChildren(Window* p, POINT pt, bool skip_disabled, HWND exclude) {
 } // namespace
 
 HWND HitTestTree(POINT pt, bool skip_disabled, HWND exclude) {
-    Window* desk = Find(S().desktop);
+    Window* desk = Find(WindowSystem().desktop);
     if (!desk) return nullptr;
     for (HWND th : desk->children) {
         Window* t = Find(th);

@@ -31,19 +31,19 @@ struct Timers {
     std::vector<Entry> pass;
 };
 
-Timers& TM() {
+Timers& AllTimers() {
     static Timers t;
     return t;
 }
 
 Timer* FindTimer(HWND h, UINT_PTR id) {
-    for (Timer& t : TM().list)
+    for (Timer& t : AllTimers().list)
         if (t.hwnd == h && t.id == id) return &t;
     return nullptr;
 }
 
 void StartPass(uint64_t now) {
-    Timers& tm = TM();
+    Timers& tm = AllTimers();
     std::vector<const Timer*> due;
     for (const Timer& t : tm.list)
         if (t.due <= now) due.push_back(&t);
@@ -60,7 +60,7 @@ namespace {
 
 // Serves the first still-valid entry of the current pass that the filter lets through.
 bool FromPass(MSG* msg, HWND filter, bool remove, uint64_t now) {
-    Timers& tm = TM();
+    Timers& tm = AllTimers();
     for (size_t i = 0; i < tm.pass.size();) {
         auto e = tm.pass[i];
         Timer* t = FindTimer(e.hwnd, e.id);
@@ -88,7 +88,7 @@ bool FromPass(MSG* msg, HWND filter, bool remove, uint64_t now) {
 } // namespace
 
 bool NextTimer(MSG* msg, HWND filter, bool remove) {
-    Timers& tm = TM();
+    Timers& tm = AllTimers();
     uint64_t now = GetClock().now();
     if (!tm.pass.empty() && FromPass(msg, filter, remove, now)) return true;
     if (!tm.pass.empty() && filter) return false; // entries left for other windows: the pass is not over
@@ -98,22 +98,22 @@ bool NextTimer(MSG* msg, HWND filter, bool remove) {
 
 std::optional<uint64_t> NextTimerDue() {
     std::optional<uint64_t> best;
-    for (const Timer& t : TM().list)
+    for (const Timer& t : AllTimers().list)
         if (!best || t.due < *best) best = t.due;
     return best;
 }
 
 void RebaseTimers(uint64_t old_now, uint64_t new_now) {
-    for (Timer& t : TM().list) t.due = new_now + (t.due > old_now ? t.due - old_now : 0);
+    for (Timer& t : AllTimers().list) t.due = new_now + (t.due > old_now ? t.due - old_now : 0);
 }
 
 void KillWindowTimers(HWND h) {
-    std::erase_if(TM().list, [h](const Timer& t) { return t.hwnd == h; });
+    std::erase_if(AllTimers().list, [h](const Timer& t) { return t.hwnd == h; });
 }
 
 void ResetTimers() {
-    TM().list.clear();
-    TM().pass.clear();
+    AllTimers().list.clear();
+    AllTimers().pass.clear();
 }
 
 } // namespace plat::ui
@@ -122,7 +122,7 @@ using namespace plat::ui;
 
 UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     if (h && !Find(h)) return 0;
-    Timers& tm = TM();
+    Timers& tm = AllTimers();
     if (!h && (id == 0 || !FindTimer(nullptr, id))) {
         do id = tm.next_thread_id++;
         while (id == 0 || FindTimer(nullptr, id));
@@ -141,7 +141,7 @@ UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT elapse, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND h, UINT_PTR id) {
-    auto& list = TM().list;
+    auto& list = AllTimers().list;
     auto it =
         std::find_if(list.begin(), list.end(), [&](const Timer& t) { return t.hwnd == h && t.id == id; });
     if (it == list.end()) return FALSE;

@@ -120,15 +120,13 @@ COLORREF ClientPixel(HWND hwnd, int x, int y) {
 }
 
 void ResetWindowSystem() {
-    ui::State& st = ui::S();
+    ui::State& st = ui::WindowSystem();
     for (int round = 0; round < 4; ++round)
         for (HWND h : ui::AllWindows())
             if (h != st.desktop && h != st.message_root) DestroyWindow(h);
     ui::ResetTimers();
     ui::ResetQueue();
     ui::ResetInput();
-    st.cursor_shape = nullptr;
-    st.cursor_count = 0;
 }
 
 } // namespace test

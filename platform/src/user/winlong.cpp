@@ -20,7 +20,7 @@ bool CanActivate(const Window* w) {
 } // namespace
 
 void Activate(HWND h, int how) {
-    State& st = S();
+    State& st = WindowSystem();
     Window* w = Find(h);
     if (!w || !IsTop(w) || w->destroying || (w->style & WS_DISABLED) || st.active == h) return;
     HWND old = Find(st.active) ? st.active : nullptr;
@@ -41,7 +41,7 @@ void Activate(HWND h, int how) {
 }
 
 void ActivateNextAfter(HWND leaving) {
-    State& st = S();
+    State& st = WindowSystem();
     Window* l = Find(leaving);
     HWND next = nullptr;
     if (l && CanActivate(Find(l->owner))) next = l->owner;
@@ -75,8 +75,8 @@ LONG_PTR GetWindowLongPtr(HWND h, int index) {
     case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
     case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
     case GWLP_HWNDPARENT:
-        return reinterpret_cast<LONG_PTR>(IsTop(w) ? w->owner
-                                                   : (w->parent == S().message_root ? nullptr : w->parent));
+        return reinterpret_cast<LONG_PTR>(
+            IsTop(w) ? w->owner : (w->parent == WindowSystem().message_root ? nullptr : w->parent));
     case GWLP_ID: return w->id;
     case GWL_STYLE: return LONG_PTR(LONG(w->style));
     case GWL_EXSTYLE: return LONG_PTR(LONG(w->ex_style));
@@ -180,7 +180,7 @@ HWND GetParent(HWND h) {
 
 HWND GetAncestor(HWND h, UINT flags) {
     Window* w = Find(h);
-    if (!w || h == S().desktop) return nullptr;
+    if (!w || h == WindowSystem().desktop) return nullptr;
     switch (flags) {
     case GA_PARENT: return w->parent;
     case GA_ROOT: return TopLevel(w) ? TopLevel(w)->hwnd : nullptr;
@@ -226,14 +226,14 @@ HWND GetWindow(HWND h, UINT cmd) {
 HWND GetTopWindow(HWND h) {
     if (!h) {
         EnsureRoots();
-        h = S().desktop;
+        h = WindowSystem().desktop;
     }
     return GetWindow(h, GW_CHILD);
 }
 
 HWND GetDesktopWindow() {
     EnsureRoots();
-    return S().desktop;
+    return WindowSystem().desktop;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
@@ -250,7 +250,7 @@ int GetDlgCtrlID(HWND h) {
 }
 
 BOOL EnableWindow(HWND h, BOOL enable) {
-    State& st = S();
+    State& st = WindowSystem();
     Window* w = Find(h);
     if (!w) return FALSE;
     BOOL was_disabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
@@ -272,7 +272,7 @@ BOOL IsWindowEnabled(HWND h) {
 }
 
 HWND GetActiveWindow() {
-    return Find(S().active) ? S().active : nullptr;
+    return Find(WindowSystem().active) ? WindowSystem().active : nullptr;
 }
 
 HWND SetActiveWindow(HWND h) {

@@ -142,7 +142,7 @@ bool Within(HWND root, HWND h) {
 }
 
 void AfterHide(HWND h) {
-    State& st = S();
+    State& st = WindowSystem();
     if (st.active && Within(h, st.active)) ActivateNextAfter(h);
     if (st.focus && Within(h, st.focus)) SetFocus(nullptr);
 }
@@ -194,7 +194,7 @@ bool Minimize(HWND h, bool activate_next) {
     if (!(w = Find(h))) return was;
     w->style = (w->style | WS_MINIMIZE | WS_VISIBLE) & ~WS_MAXIMIZE;
     ShowNative(w);
-    if (activate_next && S().active == h) ActivateNextAfter(h);
+    if (activate_next && WindowSystem().active == h) ActivateNextAfter(h);
     SendMessage(h, WM_SIZE, SIZE_MINIMIZED, 0);
     return was;
 }
@@ -304,7 +304,7 @@ using namespace plat::ui;
 
 BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) {
     Window* w = Find(h);
-    if (!w || h == S().desktop || w->message_only) return FALSE;
+    if (!w || h == WindowSystem().desktop || w->message_only) return FALSE;
     WINDOWPOS wp{h, after, x, y, std::max(cx, 0), std::max(cy, 0), flags};
     if (flags & SWP_NOMOVE) {
         wp.x = w->rect.left;
@@ -348,7 +348,7 @@ BOOL BringWindowToTop(HWND h) {
 
 BOOL ShowWindow(HWND h, int cmd) {
     Window* w = Find(h);
-    if (!w || h == S().desktop || w->message_only) return FALSE;
+    if (!w || h == WindowSystem().desktop || w->message_only) return FALSE;
     return ApplyShow(h, cmd) ? TRUE : FALSE;
 }
 
@@ -434,8 +434,8 @@ BOOL ScreenToClient(HWND h, LPPOINT pt) {
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT pts, UINT count) {
     POINT a{0, 0}, b{0, 0};
-    if (Window* f = Find(from); f && from != S().desktop) a = ClientOrigin(f);
-    if (Window* t = Find(to); t && to != S().desktop) b = ClientOrigin(t);
+    if (Window* f = Find(from); f && from != WindowSystem().desktop) a = ClientOrigin(f);
+    if (Window* t = Find(to); t && to != WindowSystem().desktop) b = ClientOrigin(t);
     int dx = a.x - b.x, dy = a.y - b.y;
     for (UINT i = 0; pts && i < count; ++i) {
         pts[i].x += dx;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,15 +79,18 @@ struct Drag {
     RECT start_rect{}; // screen
 };
 
-struct State {
-    HWND desktop{};
-    HWND message_root{};
-    std::vector<std::unique_ptr<WndClass>> classes;
-    ATOM next_atom = 0xC000;
-    HWND active{};
-    HWND focus{};
-    HWND capture{};
-    // Input.
+// What the mouse and keyboard did: buttons and keys held, the pointer and what it is over, click and drag
+// tracking, the cursor shown, and the events not yet turned into messages. The input code owns it.
+struct RawInput {
+    enum Kind { kMove, kButton, kWheel, kKey, kChar } kind;
+    POINT pt{};
+    int button = 0;
+    bool down = false;
+    int delta = 0;
+    UINT code = 0; // virtual key, or the character byte
+};
+
+struct InputState {
     POINT cursor{};
     bool buttons[3] = {};
     uint8_t keys[256] = {};
@@ -101,6 +105,20 @@ struct State {
     std::optional<Drag> drag;
     HCURSOR cursor_shape{};
     int cursor_count = 0;
+    std::deque<RawInput> raw;
+    std::deque<MSG> cooked;
+};
+
+InputState& Input();
+
+struct State {
+    HWND desktop{};
+    HWND message_root{};
+    std::vector<std::unique_ptr<WndClass>> classes;
+    ATOM next_atom = 0xC000;
+    HWND active{};
+    HWND focus{};
+    HWND capture{};
     // Device contexts handed out for windows, with their clip in the context's own coordinates.
     struct Dc {
         HWND hwnd;
@@ -113,7 +131,7 @@ struct State {
     POINT msg_pt{};
 };
 
-State& S();
+State& WindowSystem();
 
 // Window table.
 HWND AddWindow(std::unique_ptr<Window> w);
@@ -127,7 +145,7 @@ WndClass* FindClass(LPCSTR name, HINSTANCE instance);
 
 // Geometry.
 inline bool IsTop(const Window* w) {
-    return w->parent && w->parent == S().desktop;
+    return w->parent && w->parent == WindowSystem().desktop;
 }
 Window* TopLevel(Window* w);         // the top-level window holding w (w itself for a top-level window)
 POINT ClientOrigin(const Window* w); // screen
@@ -179,7 +197,7 @@ bool NextInput(MSG* out, HWND filter, UINT min, UINT max, bool remove); // input
 bool RunReadyFds();
 void WaitForWork();
 bool PumpAll();                                            // false when WM_QUIT is pending
-PLATFORM_API void SetIdleHook(std::function<void()> hook); // tests: runs just before the loop sleeps
+PLATFORM_API void SetIdleHook(std::function<void()> hook); // benchmarks: runs as the loop goes to sleep
 // The dialog manager's part in the platform's loops: a message the pre-translate hook takes is neither
 // translated nor dispatched; the modal idle hook runs when a nested loop has nothing to do and answers
 // whether it did something (tests answer modal loops there).

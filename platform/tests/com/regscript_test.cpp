@@ -129,4 +129,21 @@ TEST_F(ComTest, BrokenScriptChangesNothing) {
     EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, "Sample.Stale"));
 }
 
+// Nesting is bounded: 10,000 levels (50 KB) would overflow the stack of the parser; 64 still register.
+TEST_F(ComTest, DeeplyNestedScriptIsRefused) {
+    auto nested = [](int levels) {
+        std::string script = "HKCR {";
+        for (int i = 0; i < levels; ++i) script += " k {";
+        for (int i = 0; i <= levels; ++i) script += " }";
+        return script;
+    };
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(plat::UpdateRegistryFromScript(nested(10000), true, kModule), E_INVALIDARG);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("nested too deep"), std::string::npos);
+    EXPECT_EQ(plat::UpdateRegistryFromScript(nested(63), true, kModule), S_OK);
+    std::string path = "k";
+    for (int i = 1; i < 63; ++i) path += "\\k";
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, path));
+}
+
 } // namespace

@@ -23,6 +23,19 @@ TEST_F(MessageBoxTest, AnswersTheButtonPressedAndIsRecorded) {
     EXPECT_EQ(shown.buttons, (std::vector<int>{IDYES, IDNO}));
 }
 
+// A program has no observer: nothing is kept of the modals it showed, however long it runs.
+TEST_F(MessageBoxTest, WithoutAnObserverNothingIsKept) {
+    plat::test::SetModalObserver(nullptr);
+    clock.set_auto_advance(true); // the box waits; a timer answers it
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        PostMessage(GetActiveWindow(), WM_COMMAND, IDOK, 0);
+    });
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(MessageBox(parent, "text", "caption", MB_OK), IDOK);
+    KillTimer(nullptr, timer);
+    plat::test::InstallModalRecorder();
+    EXPECT_TRUE(plat::test::ShownModals().empty());
+}
+
 TEST_F(MessageBoxTest, KeyboardAnswersByType) {
     struct Case {
         UINT type;

@@ -1,8 +1,10 @@
 #include "gdi_test_util.h"
+#include "testing/alloc_probe.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -214,6 +216,47 @@ std::vector<uint8_t> MakeIco() {
     Put16(ico, 1), Put16(ico, 24), Put32(ico, uint32_t(dib.size())), Put32(ico, 22);
     ico.insert(ico.end(), dib.begin(), dib.end());
     return ico;
+}
+
+// A PNG file of a header and the start of its data: chunks with their CRCs.
+std::vector<uint8_t> PngDeclaring(uint32_t w, uint32_t h) {
+    auto crc = [](const uint8_t* p, size_t n) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+        }
+        return ~c;
+    };
+    auto be32 = [](std::vector<uint8_t>& v, uint32_t x) {
+        for (int s = 24; s >= 0; s -= 8) v.push_back(uint8_t(x >> s));
+    };
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, std::vector<uint8_t> data) {
+        be32(png, uint32_t(data.size()));
+        data.insert(data.begin(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        be32(png, crc(data.data(), data.size()));
+    };
+    std::vector<uint8_t> ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, not interlaced
+    chunk("IHDR", ihdr);
+    chunk("IDAT", {0x78, 0x9C});
+    return png;
+}
+
+// 59 bytes cannot fill 8192 x 8192 pixels (256 MB): refused before the pixels are allocated.
+TEST(GdiImage, PngDeclaringMoreThanItsDataIsRefusedUpFront) {
+    std::vector<uint8_t> png = PngDeclaring(8192, 8192);
+    std::string path = TestPath("declares_too_much.png");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    plat::Surface s;
+    plat::test::BeginAllocationProbe();
+    EXPECT_FALSE(plat::ReadSurfacePng(path, &s));
+    EXPECT_LT(plat::test::EndAllocationProbe(), size_t(1) << 20);
 }
 
 TEST(GdiImage, IconsDrawThroughTheirMask) {

@@ -81,7 +81,7 @@ TEST(Menu, MenusFromDataAndTheRegistry) {
     EXPECT_EQ(GetMenuState(m, 13, MF_BYCOMMAND), UINT(MF_GRAYED));
     DestroyMenu(m);
     HINSTANCE module = reinterpret_cast<HINSTANCE>(0x3131);
-    plat::RegisterMenuTemplate(nullptr, &t); // the executable's: found for any module
+    plat::MenuTemplateRegistrar registrar(nullptr, {&t, 1}); // the executable's: found for any module
     HMENU loaded = LoadMenu(module, MAKEINTRESOURCE(300));
     EXPECT_TRUE(loaded);
     DestroyMenu(loaded);

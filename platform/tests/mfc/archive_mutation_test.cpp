@@ -4,70 +4,14 @@
 #include "platform/mfc/archive.h"
 
 #include "mfc_test_util.h"
+#include "testing/alloc_probe.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
-
-// The largest single allocation while probing; the replaced operators keep malloc and free paired.
-namespace {
-std::atomic<bool> g_probe{false};
-std::atomic<size_t> g_largest{0};
-
-void* Allocate(size_t n) {
-    if (g_probe.load(std::memory_order_relaxed)) {
-        size_t seen = g_largest.load(std::memory_order_relaxed);
-        while (n > seen && !g_largest.compare_exchange_weak(seen, n)) {}
-    }
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(size_t n) {
-    return Allocate(n);
-}
-void* operator new[](size_t n) {
-    return Allocate(n);
-}
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -146,17 +90,15 @@ protected:
     int Probe(const std::string& bytes) {
         std::string path = TestPath("mutant");
         WriteAll(path, bytes);
-        g_largest = 0;
-        g_probe = true;
+        plat::test::BeginAllocationProbe();
         int cause = -2;
         try {
             cause = LoadCause(path, bytes.size());
         } catch (...) {
             ADD_FAILURE() << "an exception other than CArchiveException";
         }
-        g_probe = false;
         // The archive's own buffer is the largest allocation a sound reader makes here.
-        EXPECT_LE(g_largest.load(), size_t(64 * 1024));
+        EXPECT_LE(plat::test::EndAllocationProbe(), size_t(64 * 1024));
         return cause;
     }
 

@@ -1,8 +1,10 @@
 #include "platform/registry.h"
+#include "registry/regutil.h"
 #include "registry/store.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -235,6 +237,62 @@ TEST_F(Registry, TransactionWritesOnceOrNotAtAll) {
     // Setting what is already there writes nothing.
     EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "B", REG_SZ, "B", 0), ERROR_SUCCESS);
     EXPECT_EQ(writes, 1);
+}
+
+// "誠" is D5 5C in CP936: its second byte is the separator's, yet the name is one key, here and after a
+// reload from the file (also when it ends a key's path).
+TEST_F(Registry, DoubleByteNameEndingInTheSeparatorByteIsOneKey) {
+    ASSERT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\誠信\\誠", REG_SZ, "1", 0), ERROR_SUCCESS);
+    EXPECT_EQ(plat::reg::SubkeyNames(HKEY_CURRENT_USER, "Software"), std::vector<std::string>{"誠信"});
+    EXPECT_EQ(plat::reg::SubkeyNames(HKEY_CURRENT_USER, "Software\\誠信"), std::vector<std::string>{"誠"});
+    WriteFile(path_, ReadFile(path_)); // a new file: read again
+    std::string text;
+    EXPECT_EQ(ReadDefault("Software\\誠信\\誠", &text), ERROR_SUCCESS);
+    EXPECT_EQ(text, "1");
+}
+
+// A key nested thousands of levels deep would be written back with every ancestor's path on its line
+// (a 20 KB file growing to 100 MB), and deeper still overflow the stack: such a file is refused as
+// damaged, and such a key is never created.
+TEST_F(Registry, KeysNestedTooDeepAreRefused) {
+    std::string deep = "HKEY_CURRENT_USER";
+    for (int i = 0; i < 10000; ++i) deep += "\\a";
+    std::string text = "orvane-registry 1\nkey \"" + deep + "\"\nvalue \"\" sz \"x\"\n";
+    uint64_t h = 0xcbf29ce484222325ull; // FNV-1a over everything before the end line
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    char end[32];
+    std::snprintf(end, sizeof end, "end %016llx\n", (unsigned long long)h);
+    WriteFile(path_, text + end);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software", REG_SZ, "1", 0), ERROR_BADDB);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("too deep"), std::string::npos);
+    fs::remove(path_);
+
+    std::string path = "Software";
+    while (path.size() <= plat::reg::kMaxKeyPath) path += "\\b";
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, path.c_str(), &key), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(key, nullptr);
+    EXPECT_EQ(RegSetValue(HKEY_CURRENT_USER, path.c_str(), REG_SZ, "1", 0), ERROR_INVALID_PARAMETER);
+    // Neither through a key opened part of the way down.
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, path.substr(0, 600).c_str(), &key), ERROR_SUCCESS);
+    HKEY below = nullptr;
+    EXPECT_EQ(RegCreateKey(key, path.substr(601).c_str(), &below), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(below, nullptr);
+    RegCloseKey(key);
+}
+
+// A write that fails (here the disk is full) takes its half-written temporary file away with it.
+TEST_F(Registry, FailedWriteLeavesNoTemporaryFile) {
+    ASSERT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\insound", REG_SZ, "1", 0), ERROR_SUCCESS);
+    std::string before = ReadFile(path_);
+    fs::create_symlink("/dev/full", path_ + ".tmp");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\insound", REG_SZ, "0", 0),
+              ERROR_REGISTRY_IO_FAILED);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path_ + ".tmp")));
+    EXPECT_EQ(ReadFile(path_), before);
 }
 
 TEST_F(Registry, DefaultLocation) {

@@ -78,4 +78,28 @@ TEST(RegistryStore, MutatedLinesNeverCrashTheParser) {
     }
 }
 
+// Depth is bounded before any key is made: a 300,000-level key would overflow the stack freeing the tree.
+TEST(RegistryStore, DeepOrLongKeyLinesAreRefused) {
+    Tree t;
+    std::string error;
+    for (size_t levels : {size_t(600), size_t(300000)}) {
+        std::string line = "key \"HKEY_CLASSES_ROOT";
+        for (size_t i = 0; i < levels; ++i) line += "\\k";
+        EXPECT_FALSE(Parse("orvane-registry 1\n" + line + "\"\n", &t, &error));
+        EXPECT_NE(error.find("too deep"), std::string::npos) << error;
+    }
+    std::string name(kMaxKeyPath + 1, 'n');
+    EXPECT_FALSE(Parse("orvane-registry 1\nkey \"HKEY_CLASSES_ROOT\\" + name + "\"\n", &t, &error));
+    EXPECT_NE(error.find("too long"), std::string::npos) << error;
+    name.pop_back();
+    std::string ok = "orvane-registry 1\nkey \"HKEY_CLASSES_ROOT\\" + name + "\"\n";
+    Parse(ok, &t, &error);
+    EXPECT_NE(error.find("no end line"), std::string::npos) << error;
+}
+
+// "誠" (D5 5C) ends in the separator's byte: it is one name, not a name and a separator.
+TEST(RegistryStore, SplitsPathsByCharacters) {
+    EXPECT_EQ(SplitPath("Software\\誠\\a\\\\b\\"), (std::vector<std::string>{"Software", "誠", "a", "b"}));
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 // PlaySound as its callers see it, through the recording, with output switched off.
+#include "platform/resource_pack.h"
 #include "platform/sound.h"
 #include "wavefile.h"
 
@@ -101,6 +102,32 @@ TEST_F(PlaySoundTest, ReadsNoFurtherThanTheRiffHeaderSays) {
     file[file.size() - 6] = 0;
     std::memcpy(exact.get(), file.data(), file.size());
     EXPECT_TRUE(PlaySound(exact.get(), nullptr, SND_MEMORY | SND_ASYNC));
+}
+
+// A WAVE resource whose RIFF header claims more than the resource holds: the bytes after it belong to the
+// next resource of the library, and are never played.
+TEST_F(PlaySoundTest, AResourceIsPlayedNoFurtherThanItsEnd) {
+    const auto file = Wave({8000, 1, 8}, 0.01);
+    const std::vector<uint8_t> cut(file.begin(), file.end() - 20);
+    plat::PackWriter pack;
+    pack.Add("WAVE", "SHORT", cut);
+    pack.Add("WAVE", "WHOLE", file);
+    pack.Add("WAVE", "TINY", cut.data(), 8); // too short for a RIFF header
+    pack.Add(RT_RCDATA, MAKEINTRESOURCE(1), std::vector<uint8_t>(1000, 0x55));
+    const std::vector<uint8_t> image = pack.Image();
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7A000);
+    ASSERT_TRUE(plat::RegisterModuleResources(module, image.data(), image.size()));
+    auto play = [&](const char* name) {
+        HRSRC r = FindResource(module, name, "WAVE");
+        return PlaySound(static_cast<LPCSTR>(LockResource(LoadResource(module, r))), module,
+                         SND_MEMORY | SND_ASYNC);
+    };
+    EXPECT_FALSE(play("SHORT"));
+    EXPECT_EQ(RecordedSounds().back().call, SoundCall::Refused);
+    EXPECT_TRUE(play("WHOLE"));
+    EXPECT_EQ(RecordedSounds().back().size, file.size());
+    EXPECT_FALSE(play("TINY"));
+    plat::UnregisterModuleResources(module);
 }
 
 TEST_F(PlaySoundTest, TheRecordingStaysBounded) {

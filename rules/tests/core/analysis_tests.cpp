@@ -13,6 +13,10 @@ struct AnalysisCase {
     const char* groups;
 };
 
+void PrintTo(const AnalysisCase& c, std::ostream* os) {
+    *os << "[" << c.cards << "] -> [" << c.groups << "]";
+}
+
 class AnalyseCardsTest : public ::testing::TestWithParam<AnalysisCase> {};
 
 TEST_P(AnalyseCardsTest, GivesGroupsInGroupOrder) {
@@ -32,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AnalysisCase{"QKA", "Ax1~2"}, AnalysisCase{"A23", "2x1 Ax1 3x1"},
                       AnalysisCase{"2sB", "Bx1 sx1 2x1"}, AnalysisCase{"ssBB", "Bx2 sx2"},
                       AnalysisCase{"3333444555", "3x4 5x3~1"}, AnalysisCase{"6 5 4 3 9 8 7", "9x1~6"},
-                      AnalysisCase{"88 JJ 99 TT", "Jx2~3"}));
+                      AnalysisCase{"88 JJ 99 TT", "Jx2~3"}),
+    [](const auto& info) { return NameOf(info.param.cards); });
 
 // Counting must give exactly the groups of the step-by-step analysis, fields and order included.
 TEST(AnalyseCardsTest, CountingMatchesTheStepByStepAnalysis) {

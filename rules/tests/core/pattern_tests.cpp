@@ -12,6 +12,17 @@ struct JudgeCase {
     bool playable;
 };
 
+void PrintTo(const JudgeCase& c, std::ostream* os) {
+    *os << "[" << c.lead << "] then [" << c.selection << "]: " << (c.playable ? "playable" : "refused");
+}
+
+// "33_then_44": the lead and the selection ("leads_44" when the selection leads the trick).
+std::string CaseName(const ::testing::TestParamInfo<JudgeCase>& info) {
+    const JudgeCase& c = info.param;
+    std::string lead = c.lead;
+    return (lead.empty() ? "leads_" : NameOf(lead) + "_then_") + NameOf(c.selection);
+}
+
 // Puts the lead on the table as the trick's first play and judges the selection against it.
 bool Judge(CLord& engine, const std::string& lead, const std::string& selection) {
     engine.m_nSendCount = 0;
@@ -45,18 +56,20 @@ TEST_P(ThreePlayerRulesTest, Judges) {
         << "[" << c.lead << "] then [" << c.selection << "]";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Leading, FourPlayerRulesTest,
-    ::testing::Values(JudgeCase{"", "", false}, JudgeCase{"", "3", true}, JudgeCase{"", "22", true},
-                      JudgeCase{"", "333", true}, JudgeCase{"", "99999999", true},
-                      JudgeCase{"", "34567", false}, JudgeCase{"", "334455", true},
-                      JudgeCase{"", "3344", false}, JudgeCase{"", "333444", true},
-                      JudgeCase{"", "3334", false}, JudgeCase{"", "33344", true},
-                      JudgeCase{"", "3334445566", true}, JudgeCase{"", "3334445555", true},
-                      JudgeCase{"", "3333344455", true}, JudgeCase{"", "44445555", false},
-                      JudgeCase{"", "33334", false}, JudgeCase{"", "sB", false}, JudgeCase{"", "BB", true},
-                      JudgeCase{"", "ssBB", true}, JudgeCase{"", "sB3", false},
-                      JudgeCase{"", "33344455", false}, JudgeCase{"", "3334445", false}));
+INSTANTIATE_TEST_SUITE_P(Leading, FourPlayerRulesTest,
+                         ::testing::Values(JudgeCase{"", "", false}, JudgeCase{"", "3", true},
+                                           JudgeCase{"", "22", true}, JudgeCase{"", "333", true},
+                                           JudgeCase{"", "99999999", true}, JudgeCase{"", "34567", false},
+                                           JudgeCase{"", "334455", true}, JudgeCase{"", "3344", false},
+                                           JudgeCase{"", "333444", true}, JudgeCase{"", "3334", false},
+                                           JudgeCase{"", "33344", true}, JudgeCase{"", "3334445566", true},
+                                           JudgeCase{"", "3334445555", true},
+                                           JudgeCase{"", "3333344455", true},
+                                           JudgeCase{"", "44445555", false}, JudgeCase{"", "33334", false},
+                                           JudgeCase{"", "sB", false}, JudgeCase{"", "BB", true},
+                                           JudgeCase{"", "ssBB", true}, JudgeCase{"", "sB3", false},
+                                           JudgeCase{"", "33344455", false}, JudgeCase{"", "3334445", false}),
+                         CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Following, FourPlayerRulesTest,
@@ -76,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       JudgeCase{"33344", "4445", false}, JudgeCase{"33344", "55556", false},
                       JudgeCase{"44", "sB", false}, JudgeCase{"4445556677", "5555566677", false},
                       JudgeCase{"3333344455", "5555566677", true},
-                      JudgeCase{"4445556677", "3334445566", false}));
+                      JudgeCase{"4445556677", "3334445566", false}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Leading, ThreePlayerRulesTest,
                          ::testing::Values(JudgeCase{"", "", false}, JudgeCase{"", "34567", true},
@@ -88,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Leading, ThreePlayerRulesTest,
                                            JudgeCase{"", "sB34", true}, JudgeCase{"", "33344456", true},
                                            JudgeCase{"", "334455", true}, JudgeCase{"", "3333", true},
                                            JudgeCase{"", "33445", false},
-                                           JudgeCase{"", "5556667778889999", false}));
+                                           JudgeCase{"", "5556667778889999", false}),
+                         CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Following, ThreePlayerRulesTest,
@@ -102,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                       JudgeCase{"333345", "444456", true}, JudgeCase{"333345", "44445", false},
                       JudgeCase{"33344456", "55566678", true}, JudgeCase{"33344456", "5556667778", false},
                       JudgeCase{"3334445556667TJQ", "5556667778889999", true},
-                      JudgeCase{"33344455", "55566677", true}, JudgeCase{"A", "2", true}));
+                      JudgeCase{"33344455", "55566677", true}, JudgeCase{"A", "2", true}),
+    CaseName);
 
 // The received play's list is re-sorted span-first in place, and the comparison reads the re-sorted list.
 TEST(SpanFirstTest, ReceivedListStaysResorted) {

@@ -35,7 +35,7 @@ public:
 
 // Parses the text of a settings file; origin names it in errors. Throws SettingsError.
 CheckValues ParseCheckValues(std::string_view text, const std::string& origin);
-// Reads and parses one file. Throws SettingsError.
+// Reads and parses one file: a regular file of at most 64 KB. Throws SettingsError.
 CheckValues ReadCheckValues(const std::filesystem::path& file);
 // Where the settings are looked for (see above). Throws SettingsError when the executable cannot be found.
 std::filesystem::path DefaultCheckValuesPath();

@@ -1,10 +1,12 @@
 #include "framework/check_values.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
 #include <optional>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vyn {
 namespace {
@@ -79,13 +81,36 @@ CheckValues ParseCheckValues(std::string_view text, const std::string& origin) {
     return p.values;
 }
 
+// Far more than four keys and their comments need.
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
 CheckValues ReadCheckValues(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SettingsError(file.string() + ": cannot open the protocol settings");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw SettingsError(file.string() + ": cannot read the protocol settings");
-    return ParseCheckValues(text.str(), file.string());
+    const std::string name = file.string();
+    // Not blocking on open: a FIFO without a writer would wait forever.
+    int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw SettingsError(name + ": cannot open the protocol settings");
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        throw SettingsError(name + ": the protocol settings are not a regular file");
+    }
+    std::string text(kMaxSettingsBytes + 1, '\0');
+    size_t done = 0;
+    bool ok = true;
+    while (done < text.size()) {
+        ssize_t n = read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        done += size_t(n);
+    }
+    close(fd);
+    if (!ok) throw SettingsError(name + ": cannot read the protocol settings");
+    if (done > kMaxSettingsBytes) throw SettingsError(name + ": larger than any protocol settings file");
+    text.resize(done);
+    return ParseCheckValues(text, name);
 }
 
 std::filesystem::path DefaultCheckValuesPath() {

@@ -1,7 +1,5 @@
 #include "ui/game_button.h"
 
-VYN_GAMEBUTTON_NAMESPACE_BEGIN
-
 // The face brush starts as the system's shared one; deleting it later is harmless.
 CGameButton::CGameButton()
     : m_hFaceBrush(::GetSysColorBrush(COLOR_BTNFACE)), m_crFace(::GetSysColor(COLOR_BTNFACE)) {}
@@ -197,5 +195,3 @@ BOOL CGameButton::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     return TRUE;
 }
-
-VYN_GAMEBUTTON_NAMESPACE_END

@@ -2,22 +2,11 @@
 // It paints its own face (face colour, 3-D edge, state icon, face bitmap, caption), lights up when the
 // mouse is over a flat button, can act as a toggle, and relays mouse moves to a tooltip window.
 //
-// One source, two builds: the client's (library vyn_gamebutton) has SetBorder; the table control's
-// (vyn_gamebutton_table, VYN_GAMEBUTTON_TABLE defined) has not, its buttons always draw the border. The
-// table build lives in its own inline namespace, so the two classes never meet as one type.
+// One source, two builds: the client's (library vyn_gamebutton) has SetBorder; the table control's copy
+// (built in table/ with VYN_GAMEBUTTON_TABLE defined) has not, its buttons always draw the border.
 #pragma once
 
 #include "platform/mfc/ctrl.h"
-
-#ifdef VYN_GAMEBUTTON_TABLE
-#define VYN_GAMEBUTTON_NAMESPACE_BEGIN inline namespace table_variant {
-#define VYN_GAMEBUTTON_NAMESPACE_END }
-#else
-#define VYN_GAMEBUTTON_NAMESPACE_BEGIN
-#define VYN_GAMEBUTTON_NAMESPACE_END
-#endif
-
-VYN_GAMEBUTTON_NAMESPACE_BEGIN
 
 class CGameButton : public CButton {
 public:
@@ -80,5 +69,3 @@ private:
     CBitmap* m_pBitmapNormal = nullptr;
     CBitmap* m_pBitmapDisabled = nullptr;
 };
-
-VYN_GAMEBUTTON_NAMESPACE_END

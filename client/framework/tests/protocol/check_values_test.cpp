@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 using vyn::CheckValues;
 using vyn::SettingsError;
@@ -91,6 +92,27 @@ TEST(CheckValues, ReadsAFileAndNamesAMissingOne) {
         ADD_FAILURE() << "no error";
     } catch (const SettingsError& e) {
         EXPECT_NE(std::string(e.what()).find("absent.conf: cannot open"), std::string::npos);
+    }
+}
+
+// A FIFO without a writer, an endless device or an outsized file is refused instead of read without end.
+TEST(CheckValues, ReadsOnlyABoundedRegularFile) {
+    auto dir = std::filesystem::path(std::getenv("ORVANE_TEST_DIR"));
+    auto fifo = dir / "fifo.conf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto big = TestFile("big.conf", "header_constant = Wxyz\nword_a = 7\nword_b = 8\nword_c = 9\n" +
+                                        std::string(64 * 1024, '#') + "\n");
+    struct Case {
+        std::filesystem::path file;
+        const char* fault;
+    } cases[] = {{fifo, "not a regular file"}, {"/dev/zero", "not a regular file"}, {big, "larger than any"}};
+    for (const auto& c : cases) {
+        try {
+            vyn::ReadCheckValues(c.file);
+            ADD_FAILURE() << c.file << ": no error";
+        } catch (const SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -27,6 +27,7 @@ BOOL Verify(const MessageHeader& h, const std::vector<BYTE>& rest) {
 }
 
 std::vector<BYTE> Rest(const std::vector<BYTE>& frame) {
+    if (frame.size() < 32) return {};
     return std::vector<BYTE>(frame.begin() + 32, frame.end());
 }
 
@@ -114,6 +115,7 @@ TEST_F(FrameTest, CheckAcceptsGoodFramesAndRefusesChangedOnes) {
     vyn::SetLoginValue(kLogin);
 
     auto trailerZero = Rest(exit);
+    ASSERT_FALSE(trailerZero.empty());
     trailerZero.back() = 0x77;
     EXPECT_EQ(Verify(h, trailerZero), TRUE) << "the 17th trailer byte is not compared";
     auto badHeaderDigest = exit;

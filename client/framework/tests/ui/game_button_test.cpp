@@ -20,6 +20,10 @@ struct Snapshot {
     const char* caption;
 };
 
+void PrintTo(const Snapshot& s, std::ostream* os) {
+    *os << s.name;
+}
+
 class ButtonSnapshots : public ButtonTest {
 public:
     HICON Icon(COLORREF fill) { return MakeIcon(fill, RGB(0, 0, 0)); }

@@ -1,0 +1,18 @@
+// Small window and card-area helpers the seats, the views and the control share.
+#pragma once
+
+#include "card_area.h"
+#include "table/card.h"
+
+// Moves a window to r, keeping its place in the z-order; nothing for a null window.
+inline void MoveKeepingZ(HWND wnd, const RECT& r) {
+    if (wnd)
+        SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Empties the area and adds the cards (sorted, as AddCard does).
+inline void FillCardArea(CardPicture& area, short num, const card* cards) {
+    area.RemoveAllCards();
+    for (short i = 0; cards && i < num; ++i) area.AddCard(short(cards[i].m_nValue), short(cards[i].m_nColor));
+}

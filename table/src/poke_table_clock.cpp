@@ -1,0 +1,100 @@
+// The view's side of the clocks and turn flags: stopping clocks, drawing a seat's clock, the countdown
+// settings, the start of a hand and the buttons that say whether the local player may act.
+#include "poke_table.h"
+
+#include "table_ids.h"
+
+#include <algorithm>
+
+namespace {
+
+// The clock shows one minute digit: counters beyond 9:59 are drawn as 9:59.
+constexpr int kLargestClock = 599;
+
+} // namespace
+
+void CPokeTable::StopClock(short loc) {
+    CLocation* seat = Location(loc);
+    if (!seat || loc >= m_nSeatCount) return;
+    if (loc == 0) m_bMyTurn = FALSE;
+    KillTimer(m_hCtlWnd, UINT_PTR(loc));
+    if (HDC dc = GetDC(m_hCtlWnd)) {
+        if (m_hBkBrush) FillRect(dc, &seat->m_rcClock, m_hBkBrush);
+        ReleaseDC(m_hCtlWnd, dc);
+    }
+}
+
+void CPokeTable::StopAllClocks() {
+    m_bMyTurn = FALSE;
+    HDC dc = GetDC(m_hCtlWnd);
+    for (auto& seat : m_vLocations) {
+        KillTimer(m_hCtlWnd, UINT_PTR(seat->m_nLocation));
+        if (dc && m_hBkBrush) FillRect(dc, &seat->m_rcClock, m_hBkBrush);
+    }
+    if (dc) ReleaseDC(m_hCtlWnd, dc);
+}
+
+void CPokeTable::SetTimerOut(long period, long count) {
+    m_nClockPeriod = period;
+    m_nCountdownLength = count;
+    m_nCurrentCountdown = short(count);
+}
+
+void CPokeTable::NewHand() {
+    m_nTrickNo = 0;
+    for (auto& seat : m_vLocations) {
+        seat->m_vTrickHistory.clear();
+        seat->m_bReady = FALSE;
+    }
+    m_bTimedOut = FALSE;
+    m_nCurrentCountdown = short(m_nCountdownLength);
+}
+
+void CPokeTable::ShowStartButton(BOOL show) {
+    if (show && m_bPlaying) {
+        if (m_btnStart.m_hWnd) {
+            const RECT& r = m_rcStart;
+            SetWindowPos(m_btnStart.m_hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            m_btnStart.ShowWindow(SW_SHOW);
+        }
+        if (m_btnSend.m_hWnd) m_btnSend.EnableWindow(FALSE);
+        if (m_btnPass.m_hWnd) m_btnPass.EnableWindow(FALSE);
+        SetTimer(m_hCtlWnd, 103, UINT(m_nStartTimeout), nullptr);
+        return;
+    }
+    if (m_btnStart.m_hWnd) m_btnStart.ShowWindow(SW_HIDE);
+    ShowPlayButtons();
+}
+
+void CPokeTable::LightSend(short on) {
+    if (!m_bPlaying) return;
+    const bool lit = on == 1;
+    m_bMyTurn = lit;
+    if (m_btnSend.m_hWnd) m_btnSend.EnableWindow(lit);
+    m_bPlayLightOff = !lit;
+}
+
+void CPokeTable::LightGuoPai(short on) {
+    if (!m_bPlaying) return;
+    if (m_btnPass.m_hWnd) m_btnPass.EnableWindow(on == 1);
+}
+
+void CPokeTable::DrawClock(short loc) {
+    CLocation* seat = Location(loc);
+    if (!seat || loc >= m_nSeatCount) return;
+    HDC dc = GetDC(m_hCtlWnd);
+    if (!dc) return;
+    const RECT& r = seat->m_rcClock;
+    const int c = seat->m_nClockCount;
+    if (c < 0) {
+        if (m_hBkBrush) FillRect(dc, &r, m_hBkBrush);
+    } else {
+        const int shown = std::min(c, kLargestClock);
+        const int m = shown / 60, s = shown % 60;
+        HICON icons[4] = {m_hClockIcons[m], m_hClockIcons[10], m_hClockIcons[s / 10], m_hClockIcons[s % 10]};
+        for (int i = 0; i < 4; ++i)
+            if (icons[i]) DrawIconEx(dc, r.left + 13 * i, r.top, icons[i], 13, 24, 0, nullptr, DI_NORMAL);
+    }
+    ReleaseDC(m_hCtlWnd, dc);
+}
