@@ -88,6 +88,8 @@ Bytes HeadIcon(int index) {
     static const COLORREF shirts[] = {RGB(200, 60, 60),  RGB(60, 140, 200), RGB(80, 170, 80),
                                       RGB(200, 160, 40), RGB(150, 80, 180), RGB(60, 170, 170),
                                       RGB(220, 120, 40), RGB(90, 90, 90)};
+    // The second library's faces wear a collar, so the two libraries can be told apart.
+    const bool collar = index >= 8;
     Canvas c(32, 32);
     COLORREF key = RGB(255, 0, 255);
     HDC dc = c.dc();
@@ -98,6 +100,12 @@ Bytes HeadIcon(int index) {
     Ellipse(dc, 4, 20, 28, 44);
     SelectObject(dc, skin);
     Ellipse(dc, 9, 3, 23, 19);
+    if (collar) {
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        RECT band{10, 19, 22, 23};
+        FillRect(dc, &band, white);
+        DeleteObject(white);
+    }
     SelectObject(dc, ob);
     SelectObject(dc, op);
     DeleteObject(shirt);

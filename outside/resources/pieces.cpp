@@ -143,7 +143,7 @@ const Piece kPieces[] = {
     {"picture11.dll", Kind::String, 1285, nullptr,
      [](const Palette&) { return SkinColour(RGB(0, 110, 0)); }}, // colours 4, 5, 6
     {"picture11.dll", Kind::String, 1286, nullptr,
-     [](const Palette&) { return SkinColour(RGB(128, 128, 128)); }},
+     [](const Palette&) { return SkinColour(RGB(255, 255, 255)); }}, // the selected row's text
     {"picture11.dll", Kind::String, 1287, nullptr,
      [](const Palette&) { return SkinColour(RGB(200, 100, 0)); }},
     {"picture11.dll", Kind::String, 1288, nullptr, [](const Palette&) { return Str("LIST_BK"); }},
@@ -175,6 +175,13 @@ const Piece kPieces[] = {
     {"room/heada.dll", Kind::Icon, 0, "IDI_5", [](const Palette&) { return HeadIcon(5); }},
     {"room/heada.dll", Kind::Icon, 0, "IDI_6", [](const Palette&) { return HeadIcon(6); }},
     {"room/heada.dll", Kind::Icon, 0, "IDI_7", [](const Palette&) { return HeadIcon(7); }},
+
+    // Head-icon library 'b': its icons are numbered on from the first library's count.
+    {"room/headb.dll", Kind::String, 1, nullptr, [](const Palette&) { return Str("4"); }},
+    {"room/headb.dll", Kind::Icon, 0, "IDI_8", [](const Palette&) { return HeadIcon(8); }},
+    {"room/headb.dll", Kind::Icon, 0, "IDI_9", [](const Palette&) { return HeadIcon(9); }},
+    {"room/headb.dll", Kind::Icon, 0, "IDI_10", [](const Palette&) { return HeadIcon(10); }},
+    {"room/headb.dll", Kind::Icon, 0, "IDI_11", [](const Palette&) { return HeadIcon(11); }},
 
     // The client's own: the timed and message dialogs' corner picture and button face.
     {"client", Kind::Bitmap, 181, nullptr, [](const Palette&) { return DialogCorner(); }},

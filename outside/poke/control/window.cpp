@@ -1,6 +1,7 @@
 // The control's own window: painting through an off-screen bitmap, clicks and the send gestures.
 #include "control/poke.h"
 
+#include <outside/buffered_paint.h>
 #include <platform/gdi.h>
 #include <platform/user.h>
 
@@ -12,30 +13,15 @@ CPoke* ControlOf(HWND hwnd) {
     return reinterpret_cast<CPoke*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
 }
 
-void PaintWindow(HWND hwnd, CPoke* control) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    if (control && client.right > 0 && client.bottom > 0) {
-        // Drawn whole off screen, then copied, so overlapping cards never flicker.
-        HDC mem = CreateCompatibleDC(dc);
-        HBITMAP bmp = CreateCompatibleBitmap(dc, client.right, client.bottom);
-        HGDIOBJ old = SelectObject(mem, bmp);
-        control->OnDraw(mem, client);
-        BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteObject(bmp);
-        DeleteDC(mem);
-    }
-    EndPaint(hwnd, &ps);
-}
-
 LRESULT CALLBACK PokeWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     CPoke* control = ControlOf(hwnd);
     switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: PaintWindow(hwnd, control); return 0;
+    case WM_PAINT:
+        outside::PaintBuffered(hwnd, [control](HDC dc, const RECT& client) {
+            if (control) control->OnDraw(dc, client);
+        });
+        return 0;
     case WM_LBUTTONDOWN:
         if (control) control->OnClick(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;

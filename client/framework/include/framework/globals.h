@@ -4,4 +4,5 @@
 
 #include <platform/base.h>
 
-extern SHORT g_nSeatCount; // seats at the table: 3 or 4
+extern SHORT g_nSeatCount;  // seats at the table: 3 or 4
+extern BOOL g_bDoubleStyle; // the lobby's double-style display of the table
