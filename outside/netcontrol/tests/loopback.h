@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <testing/loopback.h>
+#include <testing/pump.h>
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -90,27 +91,7 @@ struct Recorder : NetEvents {
     }
 };
 
-// Runs the loop until done(); a test hung for 30 s is ended by a quit message instead of the time-out.
-inline bool PumpUntil(const std::function<bool()>& done) {
-    int finished[2];
-    if (pipe(finished) != 0) return false;
-    DWORD ui = GetCurrentThreadId();
-    std::thread guard([&] {
-        pollfd p{finished[0], POLLIN, 0};
-        if (poll(&p, 1, 30000) == 0) PostThreadMessage(ui, WM_QUIT, 1, 0);
-    });
-    bool ok = plat::RunModalLoop(done);
-    BYTE b = 1;
-    if (write(finished[1], &b, 1) != 1) ok = false;
-    guard.join();
-    close(finished[0]);
-    close(finished[1]);
-    if (!ok) {
-        MSG msg;
-        PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE); // the guard's quit, posted again
-    }
-    return ok;
-}
+using plat::test::PumpUntil;
 
 inline std::vector<BYTE> Bytes(size_t n, BYTE first = 0) {
     std::vector<BYTE> v(n);

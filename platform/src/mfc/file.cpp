@@ -1,5 +1,6 @@
 #include "platform/mfc/file.h"
 
+#include "platform/fileapi.h"
 #include "platform/text.h"
 
 #include <cerrno>
@@ -34,15 +35,8 @@ int CauseOf(int err) {
     }
 }
 
-// The system's names use the backslash; the second byte of a double-byte character is left as it is.
 std::string OsPath(LPCSTR name) {
-    std::string s = name ? name : "";
-    for (size_t i = 0; i < s.size();) {
-        size_t n = plat::Cp936CharLength(s, i);
-        if (n == 1 && s[i] == '\\') s[i] = '/';
-        i += n;
-    }
-    return plat::Cp936ToUtf8(s);
+    return plat::OsFileName(name);
 }
 
 int OpenFlagsFor(UINT nOpenFlags) {

@@ -38,7 +38,7 @@ Surface* ScreenSurface() {
     return st.screen_surface.get();
 }
 
-HDC MakeDc(Window* w, bool client_only, const Region* limit) {
+HDC MakeDc(Window* w, bool client_only, const Region* limit, Region* drawn = nullptr) {
     Window* top = TopLevel(w);
     if (!top || !top->surface) {
         // A window with nowhere to draw (message-only) still gets a context; it draws nothing.
@@ -50,6 +50,7 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     }
     Region clip = VisibleRegion(w, client_only);
     if (limit) clip = Region::Combine(clip, *limit, RGN_AND);
+    if (drawn) *drawn = clip;
     MarkDirty(top, clip.Box());
     HRGN rgn = MakeRgn(clip);
     POINT origin = SurfaceOrigin(w, client_only);
@@ -70,13 +71,47 @@ Region UpdateInSurface(Window* w) {
     return u;
 }
 
+// Drawing on `drawn` (surface coordinates) covers the windows that stand above w there without clipping it
+// out: its children when it lacks WS_CLIPCHILDREN, the siblings above it (or above an ancestor) when it
+// lacks WS_CLIPSIBLINGS. They get that part to paint again, so they paint after w and stay on top.
+void InvalidateOverdrawn(Window* w, const Region& drawn, bool erase) {
+    Window* top = TopLevel(w);
+    if (!top || drawn.Empty()) return;
+    RECT tr = ScreenRect(top);
+    POINT org{tr.left, tr.top};
+    UINT flags = RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0);
+    auto over = [&](HWND h) {
+        Window* c = Find(h);
+        if (!c || !(c->style & WS_VISIBLE)) return;
+        Region hit = Region::Combine(drawn, CoverArea(c, org), RGN_AND);
+        if (hit.Empty()) return;
+        POINT o = SurfaceOrigin(c, true);
+        Region client(RECT{o.x, o.y, o.x + (c->client.right - c->client.left),
+                           o.y + (c->client.bottom - c->client.top)});
+        if (HasFrame(c) && !Region::Combine(hit, client, RGN_DIFF).Empty()) c->nc_dirty = true;
+        hit.Offset(-o.x, -o.y);
+        InvalidateTree(c, hit, flags);
+    };
+    for (HWND ch : w->children) over(ch);
+    for (Window* c = w; c != top;) {
+        Window* p = Find(c->parent);
+        if (!p) break;
+        for (HWND sib : p->children) {
+            if (sib == c->hwnd) break;
+            over(sib);
+        }
+        c = p;
+    }
+}
+
 void EraseNow(HWND h) {
     Window* w = Find(h);
     if (!w || !w->erase) return;
     w->erase = false;
-    Region limit = UpdateInSurface(w);
-    HDC dc = MakeDc(w, true, &limit);
+    Region limit = UpdateInSurface(w), drawn;
+    HDC dc = MakeDc(w, true, &limit, &drawn);
     if (!dc) return;
+    InvalidateOverdrawn(w, drawn, true);
     SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     ReleaseDC(h, dc);
 }
@@ -338,8 +373,10 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
     w->update = plat::Region();
     w->erase = false;
     w->internal_paint = false;
-    HDC dc = MakeDc(w, true, &limit);
+    plat::Region drawn;
+    HDC dc = MakeDc(w, true, &limit, &drawn);
     if (!dc) return nullptr;
+    InvalidateOverdrawn(w, drawn, erase);
     ps->hdc = dc;
     RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
     IntersectRect(&ps->rcPaint, &box, &client);

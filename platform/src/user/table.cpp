@@ -140,9 +140,6 @@ bool VisibleChain(const Window* w) {
     return false;
 }
 
-namespace {
-
-// The area a window covers, in its top-level surface's coordinates.
 Region CoverArea(const Window* w, POINT top_origin) {
     RECT r = ScreenRect(w);
     Region area(Offset(r, -top_origin.x, -top_origin.y));
@@ -153,8 +150,6 @@ Region CoverArea(const Window* w, POINT top_origin) {
     }
     return area;
 }
-
-} // namespace
 
 Region VisibleRegion(Window* w, bool client_only) {
     Window* top = TopLevel(w);

@@ -124,6 +124,14 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
         if (!hide && !restacked) old_area = Region::Combine(old_area, Covered(w), RGN_DIFF);
         InvalidateParentArea(w, old_area);
     }
+    if (!redraw && !top && (moved || sized) && (w->style & WS_VISIBLE)) {
+        // Placed without redrawing where its parent is still to paint: that part is to paint where the
+        // window now stands, the window's own part included (a layout in WM_SIZE after a resize).
+        Window* p = Find(w->parent);
+        Region pending = p ? Region::Combine(p->update, Covered(w), RGN_AND) : Region();
+        if (!pending.Empty())
+            InvalidateTree(p, pending, RDW_INVALIDATE | RDW_ALLCHILDREN | (p->erase ? RDW_ERASE : 0));
+    }
     bool client_changed = !EqualRect(&old_client, &w->client);
     bool whole = sized || show || client_changed || (!top && (moved || restacked));
     if ((w->style & WS_VISIBLE) && (redraw || show || (top && sized))) {

@@ -154,6 +154,9 @@ RECT ScreenClient(const Window* w);  // client rectangle, screen
 bool VisibleChain(const Window* w);  // w and every ancestor visible, top-level not minimised
 // What of w (client area or whole window) can be drawn on, in its top-level surface's coordinates.
 Region VisibleRegion(Window* w, bool client_only);
+// The area w covers (rectangle and window region) in its top-level surface, given the surface's screen
+// origin.
+Region CoverArea(const Window* w, POINT top_origin);
 RECT Offset(RECT r, int dx, int dy);
 RECT NcInsets(DWORD style, DWORD ex_style); // frame widths left, top, right, bottom
 HWND HitTestTree(POINT screen, bool skip_disabled, HWND exclude);

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 using namespace uitest;
 using plat::test::ClientPixel;
@@ -30,11 +32,17 @@ protected:
             HBRUSH b = CreateSolidBrush(it->second);
             FillRect(dc, &r, b); // the whole client area: the clip decides what shows
             DeleteObject(b);
+            if (auto d = during.find(h); d != during.end()) {
+                auto once = std::move(d->second);
+                during.erase(d);
+                once();
+            }
             EndPaint(h, &ps);
             return 0;
         };
     }
     std::map<HWND, COLORREF> fill;
+    std::map<HWND, std::function<void()>> during; // run once inside the window's next WM_PAINT
 };
 
 TEST_F(DrawingTest, ChildrenPaintOverTheirParentUnlessClipped) {
@@ -130,6 +138,86 @@ TEST_F(DrawingTest, WindowPngHoldsTheComposedWindow) {
     ASSERT_TRUE(plat::ReadSurfacePng(child_path, &s));
     EXPECT_EQ(s.width, 20);
     EXPECT_EQ(s.At(0, 0) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST_F(DrawingTest, HidingOrMovingAChildRepaintsWhatItUncoversAndKeepsSiblingsAboveOnTop) {
+    // upper (10,10)-(40,40) over lower (30,30)-(60,60); a change made in the parent's WM_PAINT or outside.
+    struct Case {
+        const char* name;
+        bool in_paint;
+        int hide; // 1: hide upper; 0: move upper to (60,60); -1: move lower under upper to (20,20)
+        COLORREF at15, at35, at25, at75;
+    } cases[] = {
+        {"hide upper in paint", true, 1, kRed, kBlue, kRed, kRed},
+        {"move upper in paint", true, 0, kRed, kBlue, kRed, kGreen},
+        {"move lower under upper in paint", true, -1, kGreen, kGreen, kGreen, kRed},
+        {"move lower under upper", false, -1, kGreen, kGreen, kGreen, kRed},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        HWND top = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+        HWND upper = Child(top, 1, 10, 10, 30, 30);
+        HWND lower = Child(top, 2, 30, 30, 30, 30);
+        fill[top] = kRed;
+        fill[upper] = kGreen;
+        fill[lower] = kBlue;
+        Pump();
+        ASSERT_EQ(ClientPixel(top, 35, 35), kGreen);
+        auto change = [&] {
+            if (t.hide > 0)
+                ShowWindow(upper, SW_HIDE);
+            else if (t.hide == 0)
+                MoveWindow(upper, 60, 60, 30, 30, TRUE);
+            else
+                MoveWindow(lower, 20, 20, 30, 30, TRUE);
+        };
+        if (t.in_paint) {
+            during[top] = change;
+            InvalidateRect(top, nullptr, TRUE);
+        } else {
+            change();
+        }
+        Pump();
+        EXPECT_EQ(ClientPixel(top, 15, 15), t.at15);
+        EXPECT_EQ(ClientPixel(top, 35, 35), t.at35);
+        EXPECT_EQ(ClientPixel(top, 25, 25), t.at25);
+        EXPECT_EQ(ClientPixel(top, 75, 75), t.at75);
+        EXPECT_EQ(ClientPixel(top, 45, 45), kBlue);
+        plat::test::ResetWindowSystem();
+    }
+}
+
+TEST_F(DrawingTest, ChildrenLaidOutInTheParentsResizeAllPaint) {
+    HWND top = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND c = Child(top, 1, 0, 0, 50, 50);
+    fill[top] = kRed;
+    fill[c] = kGreen;
+    // The child fills the parent's right half, placed without repainting as a layout does.
+    g_on = [inner = g_on, c](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_SIZE && h != c) MoveWindow(c, LOWORD(l) / 2, 0, LOWORD(l) / 2, HIWORD(l), FALSE);
+        return inner(h, m, w, l);
+    };
+    Pump();
+    SetWindowPos(top, nullptr, 0, 0, 200, 160, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    EXPECT_EQ(ClientPixel(top, 50, 80), kRed);
+    EXPECT_EQ(ClientPixel(c, 5, 5), kGreen);
+    EXPECT_EQ(ClientPixel(c, 95, 155), kGreen); // where neither the old child nor the old parent was
+}
+
+TEST_F(DrawingTest, AParentWithoutClipChildrenPaintsUnderItsChildren) {
+    HWND top = Top(0, 0, 100, 100);
+    HWND c = Child(top, 1, 10, 10, 30, 30);
+    fill[top] = kRed;
+    fill[c] = kGreen;
+    Pump();
+    // The child is drawn and validated at once while its parent still has a paint pending over it.
+    fill[top] = kBlue;
+    InvalidateRect(top, nullptr, TRUE);
+    UpdateWindow(c);
+    Pump();
+    EXPECT_EQ(ClientPixel(top, 5, 5), kBlue);
+    EXPECT_EQ(ClientPixel(c, 5, 5), kGreen);
 }
 
 } // namespace

@@ -114,7 +114,11 @@ TEST_F(PaintTest, ClipSiblingsRemovesTheSiblingsAbove) {
     EXPECT_FALSE(Covers(Of(lower)->inside, 5, 5));
     EXPECT_TRUE(Covers(Of(lower)->inside, 30, 30));
     EXPECT_TRUE(Covers(Of(plain)->inside, 5, 5));
-    EXPECT_TRUE(Of(upper) == nullptr);
+    // plain drew over upper where they meet: upper paints that part again, after it.
+    ASSERT_TRUE(Of(upper));
+    const RECT shared{30, 30, 50, 50};
+    EXPECT_TRUE(EqualRect(&Of(upper)->rc, &shared));
+    EXPECT_EQ(Order().back(), upper);
 }
 
 TEST_F(PaintTest, ChildrenAreClippedToTheirParentAndWindowRegions) {

@@ -3,22 +3,27 @@
 import random
 
 from . import frame
-from . import messages as m
+from . import landlord_messages as lm
 
-FAULT_KINDS = ("bad_trailer", "repeat_sequence", "zero_sequence", "short_body", "huge_length", "drop")
+FAULT_KINDS = ("bad_trailer", "repeat_sequence", "zero_sequence", "short_body", "huge_length", "bad_length",
+               "big_count", "bad_cards", "drop")
 HUGE_LENGTH = 0x7FFFFFF0
+# Defaults of the faults that take a value: a length field below the trailer's 17 bytes, a card count above
+# any card field, a byte outside the card code.
+FAULT_VALUES = {"bad_length": 5, "big_count": 200, "bad_cards": 0x3F}
 
 
 class Fault:
     """Applies to the next `count` frames sent (of `type` when given)."""
 
-    def __init__(self, kind, count=1, type=None, cut=1):
+    def __init__(self, kind, count=1, type=None, cut=1, value=None):
         if kind not in FAULT_KINDS:
             raise ValueError("unknown fault %r" % kind)
         self.kind = kind
         self.count = int(count)
         self.type = None if type is None else int(type)
         self.cut = int(cut)
+        self.value = int(FAULT_VALUES.get(kind, 0) if value is None else value)
 
     def applies(self, msg_type):
         return self.count > 0 and (self.type is None or self.type == msg_type)
@@ -139,6 +144,13 @@ class Connection:
                 sequence = self.sent_sequence
         else:
             key = self.floor
+        # Spoilt bodies: the landlord bodies' card counts and card bytes, or a body cut short.
+        big = self._take("big_count", msg_type) if msg_type in lm.COUNTED_CARDS else None
+        if big:
+            body = lm.spoil_count(msg_type, body, big.value)
+        bad = self._take("bad_cards", msg_type) if msg_type in lm.CARD_FIELDS else None
+        if bad:
+            body = lm.spoil_cards(msg_type, body, bad.value)
         short = self._take("short_body", msg_type)
         if short:
             body = body[:max(0, len(body) - short.cut)]
@@ -147,6 +159,9 @@ class Connection:
             data[-17] ^= 0xFF
         if self._take("huge_length", msg_type):
             data[:32] = frame.header_bytes(msg_type, HUGE_LENGTH, sequence, self.values)
+        small = self._take("bad_length", msg_type)
+        if small:
+            data[:32] = frame.header_bytes(msg_type, small.value, sequence, self.values)
         self.sent.append((msg_type, sequence, bytes(body)))
         self.out += data
 

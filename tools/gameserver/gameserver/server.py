@@ -10,7 +10,9 @@ import time
 from . import frame
 from . import messages as m
 from .connection import Connection, Fault
-from .table import Game, Person, Table
+from .landlord import LandlordGame
+from .table import Person, Table
+from .timers import Timers
 
 LOOPBACK = "127.0.0.1"
 DEFAULT_SEATS = 4
@@ -33,14 +35,18 @@ def default_person(person_id):
 
 
 class Server:
-    def __init__(self, values, port=0, control_port=0, game_factory=Game, log=None, clock=time.monotonic,
-                 keep_alive=KEEP_ALIVE_SECONDS, seed=None):
+    def __init__(self, values, port=0, control_port=0, game_factory=LandlordGame, log=None, clock=time.monotonic,
+                 keep_alive=KEEP_ALIVE_SECONDS, seed=None, table_defaults=None):
         self.values = values
         self.game_factory = game_factory
         self.log_file = log if log is not None else sys.stderr
         self.clock = clock
         self.keep_alive = keep_alive
         self.rng = random.Random(seed)
+        self.timers = Timers(clock)
+        # Settings of every new table ("robots": None, "fill", "all" or a list of seats; "pace": seconds a
+        # robot waits before it acts; "hands": hands a robot-only table plays), and those set per desk.
+        self.table_defaults = dict(table_defaults or {})
         self.selector = selectors.DefaultSelector()
         self.listener = self._listen(port, self._accept_client)
         self.control_listener = self._listen(control_port, self._accept_control)
@@ -50,7 +56,7 @@ class Server:
         self.controls = []
         self.tables = {}
         self.persons = {}  # id -> details registered by a test
-        self.seat_counts = {}  # desk -> seat count set by a test
+        self.desk_settings = {}  # desk -> settings set by a test, "seats" among them
         self.next_number = 1
 
     def _listen(self, port, handler):
@@ -73,11 +79,10 @@ class Server:
 
     def step(self, timeout):
         """Waits at most timeout seconds (None: until something is due) and handles what is ready."""
-        wait = self._until_keep_alive()
-        if timeout is not None:
-            wait = timeout if wait is None else min(wait, timeout)
-        for key, mask in self.selector.select(wait):
+        waits = [w for w in (self._until_keep_alive(), self.timers.until_next(), timeout) if w is not None]
+        for key, mask in self.selector.select(min(waits) if waits else None):
             key.data(key.fileobj, mask)
+        self.timers.run_due()
         self._send_keep_alives()
         self._flush_all()
         self._answer_waits()
@@ -144,7 +149,12 @@ class Server:
                 self.log("conn %d: refused frame type %d sequence %d: %s"
                          % (c.number, rec["type"], rec["sequence"], rec["reason"]))
                 continue
-            self._handle(c, f.header.type, f.body, rec["after_reply"])
+            refused = self._handle(c, f.header.type, f.body, rec["after_reply"])
+            if refused:
+                # Checked, but the game would not take it: recorded as refused; no answer exists for it.
+                rec["accepted"], rec["reason"] = False, refused
+                self.log("conn %d: refused frame type %d sequence %d: %s"
+                         % (c.number, rec["type"], rec["sequence"], refused))
 
     def _body_ok(self, c, msg_type, body):
         ok = m.client_body_ok(msg_type, body)
@@ -170,6 +180,16 @@ class Server:
             self._forget_empty(t)
         if why:
             self.log("conn %d: %s" % (c.number, why))
+
+    def table(self, desk):
+        """The table of a desk, made on first use with the desk's settings."""
+        t = self.tables.get(desk)
+        if t is None:
+            settings = dict(self.table_defaults)
+            settings.update(self.desk_settings.get(desk, {}))
+            t = self.tables[desk] = Table(desk, int(settings.get("seats", DEFAULT_SEATS)), self.game_factory,
+                                          settings, self.timers.call_later, self.rng, self.log)
+        return t
 
     def _forget_empty(self, t):
         # A seat whose player lost his connection keeps the table.
@@ -245,19 +265,18 @@ class Server:
                 c.person = None
                 t.watcher_left(p)
                 self._forget_empty(t)
-        elif msg_type in (m.MSG_EXIT_REQUEST, m.MSG_EXIT_VOTE):
+        elif msg_type in (m.MSG_EXIT_REQUEST, m.MSG_EXIT_VOTE, m.MSG_DESK_CHAT, m.MSG_DESK_CHAT_ON_START):
+            # Chat lines go to everyone at the table, the writer too, watchers in the watching form.
             t.to_all(msg_type, body)
         else:
-            t.game.on_message(p, msg_type, body)
+            return t.game.on_message(p, msg_type, body)
+        return None
 
     def _enter(self, c, e):
         if c.person is not None:
             self.log("conn %d: a second entry message ignored" % c.number)
             return
-        t = self.tables.get(e.desk)
-        if t is None:
-            t = self.tables[e.desk] = Table(e.desk, self.seat_counts.get(e.desk, DEFAULT_SEATS),
-                                           self.game_factory)
+        t = self.table(e.desk)
         back = False
         if e.watching:
             if not 0 <= e.seat < t.seat_count:
@@ -327,8 +346,20 @@ class Server:
             self.persons[int(info["id"])] = info
             return {"ok": True}
         if cmd == "table":
-            self.seat_counts[int(req["desk"])] = int(req["seats"])
+            desk = int(req["desk"])
+            settings = self.desk_settings.setdefault(desk, {})
+            for key in ("seats", "robots", "pace", "hands"):
+                if key in req:
+                    settings[key] = req[key]
+            if settings.get("robots") == "all":
+                self.table(desk)  # a robot-only table starts playing at once
             return {"ok": True}
+        if cmd == "game":
+            t = self.tables.get(int(req["desk"]))
+            if t is None:
+                raise ValueError("no table at desk %r" % req["desk"])
+            describe = getattr(t.game, "describe", None)
+            return {"ok": True, "game": describe() if describe else {}}
         if cmd == "await":
             return self._await(req)
         raise ValueError("unknown command %r" % cmd)

@@ -6,6 +6,8 @@ own. A game layer derives from it; a seat may hold a person without a connection
 whose connection was lost), to whom sending does nothing.
 """
 
+import random
+
 from . import messages as m
 
 
@@ -17,6 +19,7 @@ class Person:
         self.seat = seat
         self.watchno = watchno
         self.conn = None
+        self.robot = False  # a robot seat: never connected, played by the game
 
     @property
     def watching(self):
@@ -29,7 +32,8 @@ class Person:
         return info
 
     def send(self, msg_type, body):
-        if self.conn is not None:
+        # Nothing before the client took the login reply: its entry messages and the state come first.
+        if self.conn is not None and self.conn.confirmed:
             self.conn.send(msg_type, body)
 
     def send_common(self, msg_type, body):
@@ -63,12 +67,23 @@ class Game:
         """person's connection was lost; the seat stays his."""
 
 
+def _no_timers(delay, fn):
+    raise RuntimeError("this table has no timers")
+
+
 class Table:
-    def __init__(self, desk, seat_count, game_factory=Game):
+    def __init__(self, desk, seat_count, game_factory=Game, settings=None, call_later=_no_timers, rng=None,
+                 log=None):
         self.desk = desk
         self.seat_count = seat_count
         self.seats = {}  # seat -> Person
         self.watchers = []
+        # What the game reads of its table: its settings ("robots", "pace", "hands"), the loop's timers, the
+        # server's random numbers and its log.
+        self.settings = dict(settings or {})
+        self.call_later = call_later
+        self.rng = rng or random.Random()
+        self.log = log or (lambda text: None)
         self.game = game_factory(self)
 
     def persons(self):
@@ -102,7 +117,10 @@ class Table:
             del self.seats[person.seat]
 
     def empty(self):
-        return not self.seats and not self.watchers
+        """Nobody but robots left (a robot-only table is kept: it plays on its own)."""
+        if self.settings.get("robots") == "all":
+            return False
+        return all(p.robot for p in self.seats.values()) and not self.watchers
 
     # ---- The lists and notices of entry and exit ----
 

@@ -48,7 +48,7 @@ class Harness:
         self.server.close()
 
     def pump(self, done, what="the condition"):
-        for _ in range(400):
+        for _ in range(100):
             if done():
                 return
             self.server.step(0.05)

@@ -147,6 +147,29 @@ class ServerTest(unittest.TestCase):
         a.wait_type(m.MSG_WATCHER_EXIT)
         self.assertEqual(self.server.tables[0].watchers, [])
 
+    def test_chat_lines_go_to_the_whole_table(self):
+        a, b, w = self.h.client(), self.h.client(), self.h.client()
+        a.enter(1, seat=0)
+        b.enter(2, seat=1)
+        w.enter(3, seat=0, watchno=0)
+        w.wait_frames(2)
+        text = "牌不错".encode("gbk") + b"\0"
+        line = struct.pack(">Ihh20sIh5hhh", 2, 1, -1, "宋体".encode("gbk"), 0xFF, 9, 0, 0, 0, 0, 0,
+                           len(text) - 1, 0) + text
+        b.send(m.MSG_DESK_CHAT, line)
+        self.assertEqual(a.wait_type(m.MSG_DESK_CHAT).body, line)
+        self.assertEqual(b.wait_type(m.MSG_DESK_CHAT).body, line, "the writer's own comes back")
+        self.assertEqual(w.wait_type(m.MSG_DESK_CHAT + m.WATCH).body, line)
+        a.send(m.MSG_DESK_CHAT_ON_START, line)
+        b.wait_type(m.MSG_DESK_CHAT_ON_START)
+        w.wait_type(m.MSG_DESK_CHAT_ON_START + m.WATCH)
+        # A line whose length disagrees with its text is refused, not passed on.
+        b.send(m.MSG_DESK_CHAT, line[:-1])
+        self.h.pump(lambda: "refused frame type 1521" in self.h.log.getvalue())
+        b.send(m.MSG_DESK_CHAT, line)
+        self.assertEqual(a.wait_type(m.MSG_DESK_CHAT).body, line)
+        self.assertFalse(any(f.header.type == m.MSG_DESK_CHAT for f in a.frames), "only the good line came")
+
     def test_keep_alive_after_quiet_time(self):
         c = self.h.client()
         c.enter(1)

@@ -1,10 +1,13 @@
 // The reference server against the client's own frame code: both were written apart, so each checks the
 // other. The golden frames are shared with the server's Python tests.
+#include "framework/card_code.h"
 #include "framework/message.h"
+#include "server_process.h"
 
 #include <gtest/gtest.h>
 #include <testing/loopback.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
 #include <fcntl.h>
@@ -82,39 +85,8 @@ TEST(GoldenFrames, TheClientBuildsAndChecksEachAsTheServerDoes) {
 
 // ---- A session with the server ----
 
-struct Server {
-    pid_t pid = 0;
-    int port = 0, control = 0;
-    std::string log;
-
-    void Start() {
-        log = std::string(std::getenv("ORVANE_TEST_DIR")) + "/gameserver.log";
-        setenv("PYTHONDONTWRITEBYTECODE", "1", 1); // nothing written into the source tree
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-        posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addclose(&fa, out[0]);
-        std::vector<std::string> args = {PYTHON3, GAMESERVER_MAIN, "--port",
-                                         "0",     "--settings",    PROTOCOL_CONF};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&pid, PYTHON3, &fa, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        ASSERT_EQ(fscanf(f, "port %d\ncontrol %d", &port, &control), 2);
-        fclose(f);
-    }
-    ~Server() {
-        if (pid) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+struct Server : gameserver::test::ServerProcess {
+    void Start() { ServerProcess::Start(PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF); }
 };
 
 int Dial(int port) {
@@ -189,11 +161,12 @@ protected:
     }
 
     // The table window's entry message and the play table's answer to the login reply.
-    void Enter() {
+    void Enter(SHORT desk = 2, SHORT seat = 1) {
         BYTE body[16] = {};
         DWORD id = htonl(4711);
         std::memcpy(body, &id, 4);
-        const SHORT fields[6] = {SHORT(htons(2)), SHORT(htons(1)), SHORT(htons(0xFFFF)), 0, 0, 0};
+        const SHORT fields[6] = {
+            SHORT(htons(WORD(desk))), SHORT(htons(WORD(seat))), SHORT(htons(0xFFFF)), 0, 0, 0};
         std::memcpy(body + 4, fields, sizeof fields);
         MessageHeader h{};
         h.m_nType = 1501;
@@ -295,6 +268,163 @@ TEST_F(ServerSession, AWrongTrailerIsRefusedAndRecorded) {
     EXPECT_NE(log.find("conn 1: refused frame type 1511 sequence " + std::to_string(first + 2) + ": trailer"),
               std::string::npos)
         << log;
+}
+
+// ---- A whole landlord hand: this client at seat 1, robots at the other three seats ----
+
+SHORT Be16(const std::vector<BYTE>& b, size_t at) {
+    WORD v;
+    std::memcpy(&v, b.data() + at, 2);
+    return SHORT(ntohs(v));
+}
+
+// Rank order of the rules: three lowest, then up to the ace, the deuce, the small and the big joker.
+int Rank(BYTE b) {
+    const card c = vyn::CardFromByte(b);
+    return c.m_nValue == 2 ? 15 : c.m_nValue;
+}
+
+struct LandlordClient {
+    int sock;
+    SHORT seat;
+    std::vector<BYTE> hand;
+    bool trickHasPlay = false;
+
+    // A landlord body in network order, sent with the keyed trailer.
+    void Send(WORD type, const std::vector<BYTE>& body) {
+        MessageHeader h{};
+        h.m_nType = type;
+        h.m_nLength = DWORD(body.size() + 17);
+        MessageBuffer copy;
+        HeaderToNet(h, copy);
+        MessageBuffer m = BuildMessage(h, body.data(), body.size(), vyn::TrailerKind::Keyed);
+        ASSERT_EQ(send(sock, m.GetFrame(), m.GetFrameLength(), MSG_NOSIGNAL), ssize_t(m.GetFrameLength()));
+    }
+    static void Put16(std::vector<BYTE>& b, size_t at, SHORT v) {
+        const WORD n = htons(WORD(v));
+        std::memcpy(b.data() + at, &n, 2);
+    }
+    void Ready() {
+        std::vector<BYTE> b(4);
+        Put16(b, 0, seat);
+        Put16(b, 2, 1);
+        Send(702, b);
+    }
+    void Bid(int32_t bid) {
+        std::vector<BYTE> b(8);
+        Put16(b, 0, seat);
+        Put16(b, 2, -1);
+        const DWORD n = htonl(DWORD(bid));
+        std::memcpy(b.data() + 4, &n, 4);
+        Send(711, b);
+    }
+    // Leads the lowest card; passes on any play.
+    void Move() {
+        std::vector<BYTE> b(40);
+        Put16(b, 0, seat);
+        if (!trickHasPlay) {
+            auto low =
+                std::min_element(hand.begin(), hand.end(), [](BYTE x, BYTE y) { return Rank(x) < Rank(y); });
+            Put16(b, 2, 1);
+            b[4] = *low;
+        }
+        Send(716, b);
+    }
+};
+
+TEST_F(ServerSession, AWholeLandlordHandAgainstThreeRobots) {
+    ASSERT_NE(Ask(R"({"cmd": "table", "desk": 2, "seats": 4, "robots": [0, 2, 3]})").find(R"("ok": true)"),
+              std::string::npos);
+    Enter(2, 1);
+    LandlordClient me{game, 1};
+    int starts = 0, plays = 0;
+    SHORT lord = -1;
+    std::vector<BYTE> scores;
+    std::vector<std::vector<BYTE>> results;
+    while (scores.empty()) {
+        Received r = Next();
+        ASSERT_GE(r.rest.size(), 17u) << "the stream ended";
+        const std::vector<BYTE> b = r.Body();
+        const WORD type = r.header.m_nType;
+        if (type >= 701 && type <= 733) {
+            EXPECT_TRUE(verified) << type;
+        }
+        if (type == 701) {
+            ASSERT_EQ(b.size(), 6u);
+            EXPECT_EQ(Be16(b, 2), 1) << "hand number";
+            EXPECT_EQ(Be16(b, 4), 1) << "started";
+            ++starts;
+            me.Ready();
+        } else if (type == 706) {
+            ASSERT_EQ(b.size(), 42u);
+            ASSERT_EQ(Be16(b, 4), 25);
+            me.hand.assign(b.begin() + 6, b.begin() + 6 + 25);
+            if (Be16(b, 2) == me.seat) me.Bid(3);
+        } else if (type == 711) {
+            ASSERT_EQ(b.size(), 8u);
+            EXPECT_EQ(Be32(b, 4) >> 16, 0u) << "a bid of 0 to 3 in 32 bits";
+            if (Be16(b, 2) == me.seat) me.Bid(3);
+        } else if (type == 712) {
+            ASSERT_EQ(b.size(), 20u);
+            lord = Be16(b, 0);
+            EXPECT_EQ(Be16(b, 8), 8) << "bottom cards";
+            if (lord == me.seat) me.hand.insert(me.hand.end(), b.begin() + 10, b.begin() + 18);
+            me.trickHasPlay = false;
+            if (lord == me.seat) me.Move();
+        } else if (type == 717) {
+            ASSERT_EQ(b.size(), 48u);
+            ++plays;
+            const SHORT who = Be16(b, 0), count = Be16(b, 2), next = Be16(b, 40), over = Be16(b, 42),
+                        left = Be16(b, 46);
+            ASSERT_TRUE(count >= 0 && count <= 35);
+            for (int i = 0; i < 36; ++i)
+                EXPECT_EQ(b[4 + i] != 0, i < count) << "exactly count card bytes, zero-padded";
+            if (who == me.seat) {
+                for (int i = 0; i < count; ++i) {
+                    auto it = std::find(me.hand.begin(), me.hand.end(), b[4 + i]);
+                    ASSERT_NE(it, me.hand.end()) << "my own play echoed";
+                    me.hand.erase(it);
+                }
+                EXPECT_EQ(size_t(left), me.hand.size());
+            }
+            if (count > 0) me.trickHasPlay = true;
+            if (over) me.trickHasPlay = false;
+            if (next == me.seat && left > 0) me.Move();
+        } else if (type == 721) {
+            ASSERT_GE(b.size(), 20u);
+            const SHORT n = Be16(b, 18);
+            ASSERT_EQ(n, 4);
+            ASSERT_EQ(b.size(), 20u + 74u * size_t(n));
+            for (int i = 0; i < n; ++i)
+                results.emplace_back(b.begin() + 20 + 74 * i, b.begin() + 20 + 74 * (i + 1));
+        } else if (type == 723) {
+            ASSERT_EQ(b.size(), 80u);
+            scores = b;
+        }
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_GT(plays, 0);
+    ASSERT_EQ(results.size(), 4u);
+    // My record: the hand as dealt less what I played is what I hold.
+    const std::vector<BYTE>& mine = results[1];
+    EXPECT_EQ(Be16(mine, 0), 1);
+    std::vector<BYTE> left(mine.begin() + 2, mine.begin() + 38);
+    for (size_t i = 38; i < 74 && mine[i]; ++i) left.erase(std::find(left.begin(), left.end(), mine[i]));
+    left.erase(std::remove(left.begin(), left.end(), 0), left.end());
+    std::sort(left.begin(), left.end());
+    std::sort(me.hand.begin(), me.hand.end());
+    EXPECT_EQ(left, me.hand);
+    // The scores add up to 0 and are the server's own.
+    int32_t sum = 0;
+    std::string hand = "[";
+    for (int i = 0; i < 4; ++i) {
+        sum += int32_t(Be32(scores, 4 * i));
+        hand += (i ? ", " : "") + std::to_string(int32_t(Be32(scores, 4 * i)));
+    }
+    EXPECT_EQ(sum, 0);
+    const std::string game = Ask(R"({"cmd": "game", "desk": 2})");
+    EXPECT_NE(game.find(R"("scores": )" + hand + "]"), std::string::npos) << hand << " " << game;
+    EXPECT_NE(game.find(R"("lord": )" + std::to_string(lord)), std::string::npos) << game;
 }
 
 } // namespace
