@@ -54,4 +54,34 @@ Bytes DialogButtonFace() {
     return c.Bmp();
 }
 
+Bytes ExitDialogBackground(const Palette& p) {
+    // A title band in the style's header colour, a light body, the close box at the top right.
+    const int w = 313, h = 154;
+    Canvas c(w, h);
+    Fill(c.dc(), RECT{0, 0, w, h}, p.header);
+    RoundBox(c.dc(), RECT{4, 32, w - 4, h - 4}, 12, RGB(236, 246, 255), RGB(150, 190, 235));
+    RECT box{w - 38, 12, w - 12, 38};
+    RoundBox(c.dc(), box, 6, RGB(210, 60, 50), RGB(255, 255, 255));
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(255, 255, 255));
+    HGDIOBJ old = SelectObject(c.dc(), pen);
+    MoveToEx(c.dc(), box.left + 7, box.top + 7, nullptr);
+    LineTo(c.dc(), box.right - 8, box.bottom - 8);
+    MoveToEx(c.dc(), box.right - 8, box.top + 7, nullptr);
+    LineTo(c.dc(), box.left + 7, box.bottom - 8);
+    SelectObject(c.dc(), old);
+    DeleteObject(pen);
+    return c.Bmp();
+}
+
+Bytes CloseButtonFace(bool disabled) {
+    const int w = 72, h = 39;
+    Canvas c(w, h);
+    Fill(c.dc(), RECT{0, 0, w, h}, RGB(236, 246, 255));
+    if (disabled)
+        RoundBox(c.dc(), RECT{0, 0, w, h}, 10, RGB(214, 214, 214), RGB(160, 160, 160));
+    else
+        RoundBox(c.dc(), RECT{0, 0, w, h}, 10, RGB(200, 228, 255), RGB(90, 150, 220));
+    return c.Bmp();
+}
+
 } // namespace resgen

@@ -123,6 +123,10 @@ const Piece kPieces[] = {
     {"style", Kind::Icon, 0, "IDI_NEXT", [](const Palette&) { return ToolIcon(1); }},
     {"style", Kind::Icon, 0, "IDI_SAVE", [](const Palette&) { return ToolIcon(2); }},
     {"style", Kind::Icon, 0, "IDI_AUTOSEND", [](const Palette&) { return ToolIcon(3); }},
+    {"style", Kind::Bitmap, 0, "IDB_EXITDLGBK", [](const Palette& p) { return ExitDialogBackground(p); }},
+    {"style", Kind::Bitmap, 0, "IDB_CLOSE_BUTTON_BK", [](const Palette&) { return CloseButtonFace(false); }},
+    {"style", Kind::Bitmap, 0, "IDB_CLOSE_BUTTON_DISABLE_BK",
+     [](const Palette&) { return CloseButtonFace(true); }},
 
     // The picture library: the caption and player-list elements, then the head-icon library's name.
     {"picture11.dll", Kind::String, 1237, nullptr,

@@ -351,8 +351,9 @@ template <class T, class I = IUnknown> ComPtr<I> MakeObject() {
 class PLATFORM_API ClassFactory final : public IClassFactory {
 public:
     using CreateFn = HRESULT (*)(Module* module, REFIID riid, void** ppv);
-    // A new factory for `create`, answering riid.
-    static HRESULT Make(CreateFn create, Module* module, REFIID riid, void** ppv);
+    // A new factory for `create`, answering riid. A library's factory counts against its module while it
+    // lives; an executable's (`counts` false) does not, or a server offering it could never end.
+    static HRESULT Make(CreateFn create, Module* module, REFIID riid, void** ppv, bool counts = true);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -361,11 +362,12 @@ public:
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
 
 private:
-    ClassFactory(CreateFn create, Module* module);
+    ClassFactory(CreateFn create, Module* module, bool counts);
     ~ClassFactory();
     std::atomic<ULONG> refs_{0};
     CreateFn create_;
     Module* module_;
+    bool counts_;
 };
 
 struct ClassEntry {
@@ -384,6 +386,7 @@ public:
            const TypeLibDesc* typelib = nullptr);
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
+    virtual ~Module() = default;
 
     HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv);
     HRESULT CanUnloadNow() const { return locks_.load() == 0 ? S_OK : S_FALSE; }
@@ -391,9 +394,15 @@ public:
     HRESULT RegisterServer(const std::string& path);
     HRESULT UnregisterServer(const std::string& path);
 
-    void Lock() { ++locks_; }
-    void Unlock() { --locks_; }
+    // The new count. An executable's module may act when the count falls to 0.
+    virtual LONG Lock() { return ++locks_; }
+    virtual LONG Unlock() { return --locks_; }
     LONG LockCount() const { return locks_.load(); }
+
+    // An executable offers its classes to other processes (CoRegisterClassObject with clsctx and flags),
+    // with factories that do not count against the module; revoked all at once.
+    HRESULT RegisterClassObjects(DWORD clsctx, DWORD flags);
+    HRESULT RevokeClassObjects();
 
     // The full path of the loaded file that holds `address`.
     static std::string PathOf(const void* address);
@@ -403,6 +412,7 @@ private:
     const char* script_;
     const TypeLibDesc* typelib_;
     std::atomic<LONG> locks_{0};
+    std::vector<DWORD> cookies_;
 };
 
 } // namespace plat

@@ -1,5 +1,6 @@
 // The class table: class objects registered by this process, and in-process servers named by the
 // registry, loaded with dlopen and asked for their class objects.
+#include "com/localserver.h"
 #include "platform/comutil.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -119,8 +120,13 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, LPVOID, REFIID riid, LPVO
         object->Release();
         return hr;
     }
-    if (clsctx & CLSCTX_INPROC_SERVER) return InprocClassObject(clsid, riid, ppv);
-    return REGDB_E_CLASSNOTREG;
+    HRESULT hr = REGDB_E_CLASSNOTREG;
+    if (clsctx & CLSCTX_INPROC_SERVER) {
+        hr = InprocClassObject(clsid, riid, ppv);
+        if (hr != REGDB_E_CLASSNOTREG) return hr;
+    }
+    if (clsctx & CLSCTX_LOCAL_SERVER) return plat::local::ClassObject(clsid, riid, ppv);
+    return hr;
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsctx, REFIID riid, LPVOID* ppv) {
@@ -138,6 +144,7 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWORD clsctx, D
     factory->AddRef();
     *cookie = ClassTable().next_cookie++;
     ClassTable().registered.push_back({*cookie, clsid, factory, clsctx});
+    if (clsctx & CLSCTX_LOCAL_SERVER) plat::local::Offer(clsid, factory, *cookie);
     return S_OK;
 }
 
@@ -155,6 +162,7 @@ HRESULT CoRevokeClassObject(DWORD cookie) {
         }
     }
     if (!object) return CO_E_OBJNOTREG;
+    plat::local::Withdraw(cookie);
     object->Release();
     return S_OK;
 }

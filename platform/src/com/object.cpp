@@ -200,18 +200,19 @@ HRESULT SinkBase::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
 
 // ---- ClassFactory ----
 
-ClassFactory::ClassFactory(CreateFn create, Module* module) : create_(create), module_(module) {
-    if (module_) module_->Lock();
+ClassFactory::ClassFactory(CreateFn create, Module* module, bool counts)
+    : create_(create), module_(module), counts_(counts) {
+    if (module_ && counts_) module_->Lock();
 }
 
 ClassFactory::~ClassFactory() {
-    if (module_) module_->Unlock();
+    if (module_ && counts_) module_->Unlock();
 }
 
-HRESULT ClassFactory::Make(CreateFn create, Module* module, REFIID riid, void** ppv) {
+HRESULT ClassFactory::Make(CreateFn create, Module* module, REFIID riid, void** ppv, bool counts) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    auto* f = new (std::nothrow) ClassFactory(create, module);
+    auto* f = new (std::nothrow) ClassFactory(create, module, counts);
     if (!f) return E_OUTOFMEMORY;
     f->AddRef();
     HRESULT hr = f->QueryInterface(riid, ppv);
@@ -261,6 +262,27 @@ HRESULT Module::GetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
     for (const ClassEntry& c : classes_)
         if (*c.clsid == clsid) return ClassFactory::Make(c.create, this, riid, ppv);
     return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+HRESULT Module::RegisterClassObjects(DWORD clsctx, DWORD flags) {
+    HRESULT result = S_OK;
+    for (const ClassEntry& c : classes_) {
+        ComPtr<IUnknown> factory;
+        HRESULT hr = ClassFactory::Make(c.create, this, IID_IUnknown, factory.PutVoid(), false);
+        DWORD cookie = 0;
+        if (SUCCEEDED(hr)) hr = CoRegisterClassObject(*c.clsid, factory, clsctx, flags, &cookie);
+        if (SUCCEEDED(hr))
+            cookies_.push_back(cookie);
+        else
+            result = hr;
+    }
+    return result;
+}
+
+HRESULT Module::RevokeClassObjects() {
+    for (DWORD cookie : cookies_) CoRevokeClassObject(cookie);
+    cookies_.clear();
+    return S_OK;
 }
 
 HRESULT Module::RegisterServer(const std::string& path) {

@@ -1,0 +1,36 @@
+#include "exit_rules.h"
+
+#include "close_dialog.h"
+
+#include <ui/timer_dialog.h>
+
+ExitDecision DecideExit(const ExitState& s, ExitCaller caller) {
+    if (caller == ExitCaller::kMainFrame && (s.bStartFailed || s.bReview)) return ExitDecision::kClose;
+    if (s.bReview || s.bClosing || s.bRetried) return ExitDecision::kClose;
+    if (!s.bHandInProgress && s.bMyCardsDealt && s.bPlayer && s.bForcedExitForbidden)
+        return ExitDecision::kRefuse;
+    return ExitDecision::kAsk;
+}
+
+BOOL RunExitRules(ExitDesk& desk, ExitCaller caller) {
+    const ExitState s = desk.GetExitState();
+    switch (DecideExit(s, caller)) {
+    case ExitDecision::kClose: return TRUE;
+    case ExitDecision::kRefuse:
+        // The application shows the refusal only over the main frame; the frame always does.
+        if (caller == ExitCaller::kMainFrame || s.bMainWindowIsFrame) {
+            desk.PlayWave("IDW_FAIL");
+            CTimerDialog notice;
+            notice.SetText(kForcedExitRefused);
+            notice.HideButtons();
+            notice.DoModal();
+        }
+        return FALSE;
+    case ExitDecision::kAsk: {
+        CGameCloseDialog dialog(desk);
+        dialog.DoModal();
+        return dialog.m_bCloseClient;
+    }
+    }
+    return FALSE;
+}

@@ -1,0 +1,91 @@
+// The application object: the launch data the lobby hands over, the services the rest of the client
+// calls on it, and the process's start-up and shut-down.
+#pragma once
+
+#include "framework/chat_message.h"
+#include "framework/person.h"
+#include "platform/mfc/cstring.h"
+#include "platform/mfc/wnd.h"
+
+#include <cstdint>
+#include <vector>
+
+class CStartGame;
+
+// Where the play table connects, as the lobby gave it. The proxy user and password are kept in memory
+// only and handed only to the network control's proxy login.
+struct ConnectionSettings {
+    CString m_strServerAddress;
+    int32_t m_nServerPort = 0;
+    CString m_strProxyAddress;
+    int32_t m_nProxyPort = 0;
+    int32_t m_nUseProxy = 0;
+    int16_t m_nSocketType = 0;
+    int32_t m_nProxyNeedsPassword = 0;
+    CString m_strProxyUser;
+    CString m_strProxyPassword;
+};
+
+class CFeltdeskApp : public CWinApp {
+public:
+    CFeltdeskApp();
+    ~CFeltdeskApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // ---- services ----
+    int LoadResources(CStartGame* start_game);
+    PersonRecord* FindPersonBySeat(short seat, short status);
+    PersonRecord* FindPersonAtDesk(short desk, short seat, short status);
+    void SetLevelName(PersonRecord* person);
+    void PlayWave(LPCSTR name);
+    void ShowJoinTeamDialog(LPCSTR text, int timeout_ms, long joined_id);
+    // The main frame's answer to the invitation's consent: AgreeOrNot to the lobby.
+    void FireAgreeOrNot(long joined_id);
+    // The launch object that opened the window went away: nothing is fired at it any more.
+    void StartGameGone(CStartGame* start_game);
+    // Why the start is refused, or null when the launch data is enough to start.
+    const char* StartRefusal() const;
+
+    // ---- launch data ----
+    std::vector<PersonRecord*> m_vPersons; // owned
+    PersonRecord* m_pMe = nullptr;
+    int16_t m_nSeatNum = 0;
+    ConnectionSettings m_Connection;
+    int m_bPlayer = 1;
+    int m_bReview = 0;
+    int16_t m_nServiceType = 0;
+    int16_t m_nGameType = 0;
+    int16_t m_nSubType = 1;
+    CString m_strGameAdvUrl;
+    CString m_strTableAdv;
+    CString m_strComInfo;
+    CString m_strReviewFileName;
+    int m_nDoubleStyle = 0;
+    CString m_strDllFileName;
+    CString m_strCurrentDirectory;
+    int32_t m_nScorePerLevel = 0;
+    std::vector<CString> m_vLevelNames;
+    int16_t m_nSendTime = 0;
+    int16_t m_nRoomId = 0;
+    CString m_strPageUrl;
+    CString m_strHelpUrl;
+    CStartGame* m_pStartGame = nullptr; // not owned
+
+    // ---- application state ----
+    int m_bLargeLayout = 1;
+    int m_bStartFailed = 0;
+    int m_bInvitationShown = 0;
+    HMODULE m_hPictureDll = nullptr;
+    HMODULE m_hStyleDll = nullptr;
+    int m_nStyle = 0;
+    HANDLE m_hMutex = nullptr;
+
+    // What start-up acquired, so that shut-down releases only that.
+    bool m_bWinSockStarted = false;
+    bool m_bComStarted = false;
+    bool m_bModuleStarted = false;
+};
+
+extern CFeltdeskApp theApp;

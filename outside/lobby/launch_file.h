@@ -1,0 +1,36 @@
+// The lobby's launch file: who plays, where the game server is, and what the client is told before its
+// window opens. Format: README, "Lobby".
+#pragma once
+
+#include "landlord/startgame_itf.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lobby {
+
+// One IStartGame setter, in the order the launch file gives them.
+struct LaunchCall {
+    int line = 0;
+    std::string key;
+    std::vector<std::string> args; // as written; numbers are checked while reading
+};
+
+struct LaunchFile {
+    std::vector<PERSON> players;
+    std::vector<LaunchCall> calls; // everything but players and the local player
+    std::optional<std::string> me; // SetMe
+    std::optional<int32_t> my_id;  // SetMyID
+};
+
+// The file read; false with a message naming the line when it is malformed.
+bool ReadLaunchFile(const std::string& text, LaunchFile* out, std::string* error);
+// One setter line alone (the lobby's `call` command), checked as in a file.
+bool ReadLaunchLine(const std::string& line, int number, LaunchFile* out, std::string* error);
+
+// The text as a GAMESTR or BIG_GAMESTR (zero-filled, terminated).
+GAMESTR Game(const std::string& s);
+BIG_GAMESTR BigGame(const std::string& s);
+
+} // namespace lobby

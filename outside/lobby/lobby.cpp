@@ -1,0 +1,280 @@
+// The lobby stand-in: starts the landlord client through the local server, hands it the launch data of a
+// launch file, opens its window, and then takes commands on standard input:
+//   show                          ShowWindow
+//   call <launch-file line>       that setter once more
+//   join <username> <id>          Join_Team
+//   adv <link> <text...>          SetAdvMessage (link "-" for none)
+//   msg <text...>                 ShowInstantMessage
+//   create                        another StartGame
+//   recreate                      release every StartGame and create one at once
+//   release                       release every StartGame
+//   quit (or end of input)        release and end
+// It prints what happens, one line each: "created pid N", "AgreeOrNot roomno=R isagree=A joined_id=J",
+// "ok <command>", "error ...".
+#include "launch_file.h"
+#include "platform/comobj.h"
+#include "platform/loop.h"
+#include "platform/process.h"
+#include "platform/user.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+class Lobby {
+public:
+    bool Create() {
+        plat::ComPtr<IDispatch> game;
+        HRESULT hr = game.CreateInstance(CLSID_StartGame, nullptr, CLSCTX_LOCAL_SERVER);
+        if (FAILED(hr)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "error creating StartGame: 0x%08X", unsigned(hr));
+            Say(text);
+            return false;
+        }
+        games_.push_back(game);
+        sink_.Unadvise();
+        sink_.Advise(game);
+        Say("created pid " + std::to_string(plat::ServerProcessOf(game)));
+        return true;
+    }
+    void Release() {
+        sink_.Unadvise();
+        games_.clear();
+        Say("released");
+    }
+    IDispatch* Game() { return games_.empty() ? nullptr : games_.back().Get(); }
+
+    // The setters in the order the client expects them: the players first, the local player last.
+    void SendLaunchData(const lobby::LaunchFile& f) {
+        for (const PERSON& p : f.players) Call(StartGameDisp::AddPerson, &p);
+        for (const lobby::LaunchCall& c : f.calls) Send(c);
+        if (f.me) {
+            GAMESTR me = lobby::Game(*f.me);
+            Call(StartGameDisp::SetMe, &me);
+        }
+        if (f.my_id) Call(StartGameDisp::SetMyID, LONG(*f.my_id));
+    }
+
+    void Send(const lobby::LaunchCall& c) {
+        const auto& a = c.args;
+        auto n = [&](size_t i) { return SHORT(std::stol(a[i])); };
+        if (c.key == "seats") {
+            Call(StartGameDisp::SetSeatNum, n(0));
+        } else if (c.key == "server" || c.key == "chat") {
+            GAMESTR ip = lobby::Game(a[0]);
+            Call(c.key == "server" ? StartGameDisp::SetGameSockIp : StartGameDisp::SetChatSockIp, &ip, n(1));
+        } else if (c.key == "mode") {
+            Call(StartGameDisp::SetWatchStyle, SHORT(a[0] == "review" ? 2 : a[0] == "watch" ? 1 : 0));
+        } else if (c.key == "subtype") {
+            Call(StartGameDisp::SetSubType, n(0), n(1), n(2), SHORT(a.size() > 3 ? n(3) : 0));
+        } else if (c.key == "adv" || c.key == "page") {
+            GAMESTR x = lobby::Game(a[0]), y = lobby::Game(a[1]);
+            Call(c.key == "adv" ? StartGameDisp::SetAdvUrl : StartGameDisp::SetPageUrl, &x, &y);
+        } else if (c.key == "proxystyle") {
+            Call(StartGameDisp::SetProxyStyle, n(0), n(1), n(2));
+        } else if (c.key == "proxy") {
+            GAMESTR ip = lobby::Game(a[0]);
+            if (a.size() == 4) {
+                GAMESTR user = lobby::Game(a[2]), password = lobby::Game(a[3]);
+                Call(StartGameDisp::SetProxy, &ip, n(1), &user, &password);
+            } else {
+                Call(StartGameDisp::SetProxy, &ip, n(1), static_cast<GAMESTR*>(nullptr),
+                     static_cast<GAMESTR*>(nullptr));
+            }
+        } else if (c.key == "double") {
+            Call(StartGameDisp::SetDoubleStyle, n(0));
+        } else if (c.key == "level") {
+            Call(StartGameDisp::SetLevel, LONG(std::stol(a[0])));
+        } else if (c.key == "room") {
+            Call(StartGameDisp::AddRoomInfo1, n(0), n(1), n(2));
+        } else {
+            GAMESTR text = lobby::Game(a[0]);
+            DISPID id = c.key == "cominfo"     ? StartGameDisp::SetComInfo
+                        : c.key == "review"    ? StartGameDisp::SetReviewFileName
+                        : c.key == "dll"       ? StartGameDisp::SetDllFileName
+                        : c.key == "directory" ? StartGameDisp::SetCurrentDirectory
+                                               : StartGameDisp::AddLevelInfo;
+            Call(id, &text);
+        }
+    }
+
+    template <class... A> bool Call(DISPID id, const A&... args) {
+        if (!Game()) {
+            Say("error: no StartGame");
+            return false;
+        }
+        try {
+            plat::DispatchMethod(Game(), id, args...);
+            return true;
+        } catch (const _com_error& e) {
+            char text[80];
+            std::snprintf(text, sizeof text, "error in call %d: 0x%08X", int(id), unsigned(e.Error()));
+            Say(text);
+            return false;
+        }
+    }
+
+    void AgreeOrNot(SHORT roomno, SHORT isagree, LONG joined_id) {
+        Say("AgreeOrNot roomno=" + std::to_string(roomno) + " isagree=" + std::to_string(isagree) +
+            " joined_id=" + std::to_string(joined_id));
+    }
+
+private:
+    static std::span<const plat::DispEntry<Lobby>> Events() {
+        static constexpr plat::DispEntry<Lobby> map[] = {
+            plat::EventSink<Lobby>::Method<StartGameEvent::AgreeOrNot, &Lobby::AgreeOrNot>};
+        return map;
+    }
+    std::vector<plat::ComPtr<IDispatch>> games_;
+    plat::EventSink<Lobby> sink_{this, StartGameEvents::iid, Events()};
+};
+
+Lobby* g_lobby = nullptr;
+std::string g_input;
+
+void Command(const std::string& line) {
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    std::string rest;
+    std::getline(in, rest);
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    Lobby& l = *g_lobby;
+    bool ok = true;
+    if (cmd.empty()) {
+        return;
+    } else if (cmd == "show") {
+        ok = l.Call(StartGameDisp::ShowWindow);
+    } else if (cmd == "call") {
+        lobby::LaunchFile f;
+        std::string error;
+        if (!lobby::ReadLaunchLine(rest, 1, &f, &error)) {
+            Say("error: " + error);
+            return;
+        }
+        if (!f.players.empty()) {
+            ok = l.Call(StartGameDisp::AddPerson, &f.players[0]);
+        } else if (f.me) {
+            GAMESTR me = lobby::Game(*f.me);
+            ok = l.Call(StartGameDisp::SetMe, &me);
+        } else if (f.my_id) {
+            ok = l.Call(StartGameDisp::SetMyID, LONG(*f.my_id));
+        } else if (!f.calls.empty()) {
+            l.Send(f.calls[0]);
+        }
+    } else if (cmd == "join") {
+        std::istringstream a(rest);
+        std::string user;
+        long id = 0;
+        a >> user >> id;
+        GAMESTR name = lobby::Game(user);
+        ok = l.Call(StartGameDisp::Join_Team, &name, LONG(id));
+    } else if (cmd == "adv") {
+        std::istringstream a(rest);
+        std::string link, text;
+        a >> link;
+        std::getline(a, text);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        BIG_GAMESTR format{}, chat = lobby::BigGame(text);
+        GAMESTR l2 = lobby::Game(link == "-" ? "" : link);
+        ok = l.Call(StartGameDisp::SetAdvMessage, &format, SHORT(0), &l2, &chat);
+    } else if (cmd == "msg") {
+        BIG_GAMESTR text = lobby::BigGame(rest);
+        ok = l.Call(StartGameDisp::ShowInstantMessage, LONG(0), LONG(0), &text, SHORT(rest.size()));
+    } else if (cmd == "create") {
+        ok = l.Create();
+    } else if (cmd == "recreate") {
+        l.Release();
+        ok = l.Create();
+    } else if (cmd == "release") {
+        l.Release();
+    } else if (cmd == "quit") {
+        PostQuitMessage(0);
+        return;
+    } else {
+        Say("error: unknown command '" + cmd + "'");
+        return;
+    }
+    if (ok) Say("ok " + cmd);
+}
+
+void OnInput(int fd, short) {
+    char buf[1024];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n <= 0) {
+        plat::UnwatchFd(fd);
+        PostQuitMessage(0);
+        return;
+    }
+    g_input.append(buf, size_t(n));
+    for (size_t nl; (nl = g_input.find('\n')) != std::string::npos;) {
+        std::string line = g_input.substr(0, nl);
+        g_input.erase(0, nl + 1);
+        Command(line);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    plat::SetCommandLine(argc, argv);
+    bool show = true;
+    const char* path = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-show") == 0)
+            show = false;
+        else
+            path = argv[i];
+    }
+    if (!path) {
+        std::fprintf(stderr, "usage: lobby [--no-show] launch-file\n");
+        return 2;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "lobby: cannot read %s\n", path);
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    lobby::LaunchFile launch;
+    std::string error;
+    if (!lobby::ReadLaunchFile(text.str(), &launch, &error)) {
+        std::fprintf(stderr, "lobby: %s: %s\n", path, error.c_str());
+        return 2;
+    }
+    CoInitialize(nullptr);
+    int code = 0;
+    {
+        Lobby l;
+        g_lobby = &l;
+        if (!l.Create()) {
+            code = 1;
+        } else {
+            l.SendLaunchData(launch);
+            Say("ok launch");
+            if (show && l.Call(StartGameDisp::ShowWindow)) Say("ok show");
+            plat::WatchFd(STDIN_FILENO, POLLIN, OnInput);
+            plat::RunMessageLoop();
+            plat::UnwatchFd(STDIN_FILENO);
+            l.Release();
+        }
+        g_lobby = nullptr;
+    }
+    CoUninitialize();
+    return code;
+}

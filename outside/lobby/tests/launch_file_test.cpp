@@ -1,0 +1,61 @@
+// The launch file: a good file gives the players and setters in order; a malformed one names its line.
+#include "launch_file.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kGood[] = R"(# three players
+player 7 alice Alice 0 1 4 250
+player 8 bob Bob 1
+player 9 carol Carol 2 1 5
+me alice
+seats 3
+server 127.0.0.1 7000
+proxy 127.0.0.1 1080 user secret
+mode watch
+levelname 新手
+cominfo a hand at table 1
+)";
+
+TEST(LaunchFile, ReadsPlayersAndSettersInOrder) {
+    lobby::LaunchFile f;
+    std::string error;
+    ASSERT_TRUE(lobby::ReadLaunchFile(kGood, &f, &error)) << error;
+    ASSERT_EQ(f.players.size(), 3u);
+    EXPECT_EQ(f.players[0].id, 7u);
+    EXPECT_STREQ(f.players[0].username, "alice");
+    EXPECT_EQ(f.players[0].deskno, 1);
+    EXPECT_EQ(f.players[0].gamescore, 250);
+    EXPECT_EQ(f.players[2].status, 5);
+    EXPECT_EQ(f.me, "alice");
+    ASSERT_EQ(f.calls.size(), 6u);
+    EXPECT_EQ(f.calls[0].key, "seats");
+    EXPECT_EQ(f.calls[2].args, (std::vector<std::string>{"127.0.0.1", "1080", "user", "secret"}));
+    EXPECT_EQ(f.calls[5].args, (std::vector<std::string>{"a hand at table 1"}));
+}
+
+TEST(LaunchFile, MalformedLinesAreNamed) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"player 1 a A 0\nme a\nseats x\n", "line 3: seats value 1 is not a 16-bit number"},
+        {"player 1 a A 0\nme a\nfoo 1\n", "line 3: unknown key 'foo'"},
+        {"player 1 a A\n", "line 1: player needs"},
+        {"player 1 a A 0\nplayer 1 b B 1\n", "line 2: player id 1 given twice"},
+        {"player 1 a A 0\nproxy h 1 user\nme a\n", "line 2: proxy login needs both"},
+        {"player 1 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa A 0\n", "line 1: user name longer than 33 bytes"},
+        {"player 1 a A 0\nmode sit\n", "line 2: mode is play, watch or review"},
+        {"player 1 a A 0\nseats 3\n", "no local player"},
+        {"seats 3\n", "no player given"},
+    };
+    for (const Case& c : cases) {
+        lobby::LaunchFile f;
+        std::string error;
+        EXPECT_FALSE(lobby::ReadLaunchFile(c.text, &f, &error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+} // namespace
