@@ -121,6 +121,20 @@ struct ExitVoteBody {
 static_assert(sizeof(ExitVoteBody) == 16 && offsetof(ExitVoteBody, m_nAskerId) == 8);
 static_assert(offsetof(ExitVoteBody, m_nVote) == 14);
 
+namespace vyn {
+// The order every sender keeps: header, sequence number and header digest; the body to network order in
+// place; then the frame.
+template <typename Body> MessageBuffer PackBody(WORD type, Body& body, TrailerKind kind) {
+    MessageHeader header{};
+    header.m_nType = type;
+    header.m_nLength = DWORD(Body::GetBodySize() + kTrailerBytes);
+    MessageBuffer copy;
+    HeaderToNet(header, copy);
+    body.ToNet();
+    return BuildMessage(header, &body, Body::GetBodySize(), kind);
+}
+} // namespace vyn
+
 // Each builds the whole frame: header (length = body size + 17, the next sequence number), the body turned
 // to network order, the trailer. Send GetFrameLength() = body size + 49 bytes.
 MessageBuffer PackEnterTable(EnterTableBody body);

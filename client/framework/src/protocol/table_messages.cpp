@@ -5,18 +5,6 @@
 namespace vyn {
 namespace {
 
-// The order every sender keeps: header, sequence number and header digest; the body to network order in
-// place; then the frame.
-template <typename Body> MessageBuffer Pack(WORD type, Body& body, TrailerKind kind) {
-    MessageHeader header{};
-    header.m_nType = type;
-    header.m_nLength = DWORD(Body::GetBodySize() + kTrailerBytes);
-    MessageBuffer copy;
-    HeaderToNet(header, copy);
-    body.ToNet();
-    return BuildMessage(header, &body, Body::GetBodySize(), kind);
-}
-
 // A list: every whole record in order; a trailing partial record is left unread.
 template <typename Record> std::vector<Record> ReadList(BodyReader& body) {
     std::vector<Record> records;
@@ -195,23 +183,23 @@ Dispatched DispatchCommonMessage(WORD type, std::span<const BYTE> body, TableMes
 using namespace vyn;
 
 MessageBuffer PackEnterTable(EnterTableBody body) {
-    return Pack(MSG_ENTER_TABLE, body, TrailerKind::Fixed);
+    return PackBody(MSG_ENTER_TABLE, body, TrailerKind::Fixed);
 }
 
 MessageBuffer PackLeaveBeforeStart(LeaveBeforeStartBody body) {
-    return Pack(MSG_LEAVE_BEFORE_START, body, TrailerKind::Fixed);
+    return PackBody(MSG_LEAVE_BEFORE_START, body, TrailerKind::Fixed);
 }
 
 MessageBuffer PackIdMessage(WORD type, IdMessageBody body) {
-    return Pack(type, body, TrailerKind::Keyed);
+    return PackBody(type, body, TrailerKind::Keyed);
 }
 
 MessageBuffer PackWatcherLeave(WatcherLeaveBody body) {
-    return Pack(MSG_WATCHER_EXIT, body, TrailerKind::Keyed);
+    return PackBody(MSG_WATCHER_EXIT, body, TrailerKind::Keyed);
 }
 
 MessageBuffer PackExitVote(ExitVoteBody body) {
-    return Pack(MSG_EXIT_VOTE, body, TrailerKind::Keyed);
+    return PackBody(MSG_EXIT_VOTE, body, TrailerKind::Keyed);
 }
 
 MessageBuffer PackKeepAlive(WORD type) {

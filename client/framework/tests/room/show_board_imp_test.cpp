@@ -1,30 +1,16 @@
 // The score-board adapter against the real board, created by class id, checked through the board's own
 // interface and its window.
+#include "board_host.h"
 #include "room/show_board_imp.h"
 
 #include "testing/golden.h"
-#include "testing/process.h"
-#include "testing/registry.h"
 
 #include <felto/poke_iface.h>
 #include <platform/axhost.h>
-#include <platform/clock.h>
-#include <platform/resource.h>
-#include <platform/uitest.h>
 
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <cstdlib>
 #include <memory>
-#include <string>
 
 namespace {
-
-std::string RealPath(const char* path) {
-    char full[PATH_MAX];
-    return realpath(path, full) ? full : path;
-}
 
 // The client's board adapter: creates the board by class id and hands it the style library's cards.
 class TestBoardImp : public CVynPokeShowBoardImp {
@@ -44,21 +30,10 @@ public:
     HWND Window() { return m_wndShowBoard.m_hWnd; }
 };
 
-class ShowBoardImpTest : public ::testing::Test {
+class ShowBoardImpTest : public BoardHostTest {
 protected:
     void SetUp() override {
-        plat::test::UseRegistryOfThisTest();
-        plat::SetClock(&clock);
-        ASSERT_EQ(CoInitialize(nullptr), S_OK);
-        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {RealPath(SHOWBOARD_LIBRARY)}), 0);
-        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {RealPath(POKE_LIBRARY)}), 0);
-        pack = LoadLibrary(PACK_DIR "\\landres01.dll");
-        ASSERT_NE(pack, nullptr);
-        small = LoadBitmap(pack, "CARDS_SMALL");
-        large = LoadBitmap(pack, "CARDS_LARGE");
-        back = LoadBitmap(pack, "CARDS_BACK");
-        ASSERT_TRUE(
-            table.CreateEx(0, nullptr, "table", WS_POPUP | WS_VISIBLE, 0, 0, 400, 500, nullptr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenHost(REGSVR_PROGRAM, {SHOWBOARD_LIBRARY, POKE_LIBRARY}, PACK_DIR));
         g_nSeatCount = 3;
         imp = MakeImp<TestBoardImp>();
         ASSERT_TRUE(imp->Create(&table, &table));
@@ -67,12 +42,7 @@ protected:
     }
     void TearDown() override {
         imp.reset();
-        table.DestroyWindow();
-        plat::test::ResetWindowSystem();
-        for (HBITMAP b : {small, large, back}) DeleteObject(b);
-        FreeLibrary(pack);
-        CoUninitialize();
-        plat::SetClock(nullptr);
+        CloseHost();
     }
     // The card count of line i's fan, read from its control.
     SHORT Cards(int line) {
@@ -93,10 +63,6 @@ protected:
         return p;
     }
 
-    plat::ManualClock clock;
-    HMODULE pack = nullptr;
-    HBITMAP small = nullptr, large = nullptr, back = nullptr;
-    CWnd table;
     std::unique_ptr<TestBoardImp> imp;
 };
 
