@@ -1,6 +1,6 @@
 #include "game/landlord_show_board_imp.h"
 
-#include "game/landlord_globals.h"
+#include "framework/globals.h"
 
 #include <cstdio>
 

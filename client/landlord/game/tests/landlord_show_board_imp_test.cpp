@@ -1,6 +1,6 @@
 // The landlord's score-board adapter against the real score board, created by class id: its elements, its
 // landlord and score lines, the colour it is given.
-#include "game/landlord_globals.h"
+#include "framework/globals.h"
 #include "game/landlord_show_board_imp.h"
 
 #include "room/board_host.h"
