@@ -21,8 +21,6 @@ CFeltdeskApp theApp;
 
 namespace {
 
-constexpr char kStyleKey[] = "Software\\qortix\\land_gamestyle";
-
 // The directory part of a path written with either slash; empty when it has none.
 CString DirectoryOf(const CString& path) {
     std::string s(static_cast<LPCSTR>(path));
@@ -59,9 +57,12 @@ bool HasSwitch(const char* line, const char* name) {
 
 } // namespace
 
-CFeltdeskApp::CFeltdeskApp() : CWinApp("landlord") {}
+CFeltdeskApp::CFeltdeskApp() : CWinApp("landlord") {
+    SetLandlordServices(this);
+}
 
 CFeltdeskApp::~CFeltdeskApp() {
+    SetLandlordServices(nullptr);
     for (PersonRecord* p : m_vPersons) delete p;
 }
 
@@ -144,6 +145,7 @@ int CFeltdeskApp::ExitInstance() {
     m_vPersons.clear();
     m_pMe = nullptr;
     DestroyInvitationDialog();
+    m_ShowElements.ReleaseSkin();
     if (m_hPictureDll) FreeLibrary(m_hPictureDll);
     m_hPictureDll = nullptr;
     if (m_hStyleDll) FreeLibrary(m_hStyleDll);
@@ -186,17 +188,43 @@ int CFeltdeskApp::LoadResources(CStartGame* start_game) {
 
     CString dir = DirectoryOf(m_strDllFileName);
     CString picture = "picture11.dll";
-    CString style;
-    style.Format("landres%d1.dll", m_nStyle);
     m_hPictureDll = LoadFrom(dir, picture);
-    m_hStyleDll = LoadFrom(dir, style);
     m_pStartGame = start_game;
     if (!m_hPictureDll) m_hPictureDll = LoadFrom(ExecutableDirectory(), picture);
-    // The skin set's pictures and the head icons load here once the table window's parts exist.
-    if (!m_hStyleDll) m_hStyleDll = LoadFrom(ExecutableDirectory(), style);
+    if (m_hPictureDll) m_ShowElements.LoadPictures(m_hPictureDll);
+    m_ShowElements.m_PersonList.LoadHeadIconDlls();
+    m_hStyleDll = LoadStyleLibrary(m_nStyle);
     ClientLog("resources: style %d, picture library %s, style library %s", m_nStyle,
               m_hPictureDll ? "loaded" : "missing", m_hStyleDll ? "loaded" : "missing");
     return 1;
+}
+
+HINSTANCE CFeltdeskApp::LoadStyleLibrary(int style) {
+    CString name;
+    name.Format("landres%d1.dll", style);
+    if (HMODULE library = LoadFrom(DirectoryOf(m_strDllFileName), name)) return library;
+    return LoadFrom(ExecutableDirectory(), name);
+}
+
+void CFeltdeskApp::FreezeLaunch() {
+    TableLaunch& l = m_launch;
+    l.m_nServiceType = m_nServiceType;
+    l.m_nGameType = m_nGameType;
+    l.m_nSubType = m_nSubType;
+    l.m_bPlayer = m_bPlayer;
+    l.m_bReview = m_bReview;
+    l.m_nDoubleStyle = m_nDoubleStyle;
+    l.m_nSeatNum = m_nSeatNum;
+    l.m_nRoomId = m_nRoomId;
+    l.m_strGameAdvUrl = m_strGameAdvUrl;
+    l.m_strPageUrl = m_strPageUrl;
+    l.m_strHelpUrl = m_strHelpUrl;
+    l.m_strDllFileName = m_strDllFileName;
+    l.m_bLargeLayout = m_bLargeLayout;
+}
+
+COLORREF CFeltdeskApp::PersonListBkColor() {
+    return TableWindowListColour();
 }
 
 PersonRecord* CFeltdeskApp::FindPersonBySeat(short seat, short status) {

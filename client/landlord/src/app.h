@@ -4,8 +4,11 @@
 
 #include "framework/chat_message.h"
 #include "framework/person.h"
+#include "landlord_services.h"
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/wnd.h"
+#include "table_show_elements.h"
+#include "window/table_wnd_app.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +29,7 @@ struct ConnectionSettings {
     CString m_strProxyPassword;
 };
 
-class CFeltdeskApp : public CWinApp {
+class CFeltdeskApp : public CWinApp, public TableWndApp, public LandlordServices {
 public:
     CFeltdeskApp();
     ~CFeltdeskApp() override;
@@ -38,11 +41,33 @@ public:
     int LoadResources(CStartGame* start_game);
     PersonRecord* FindPersonBySeat(short seat, short status);
     PersonRecord* FindPersonAtDesk(short desk, short seat, short status);
-    void SetLevelName(PersonRecord* person);
-    void PlayWave(LPCSTR name);
+    void SetLevelName(PersonRecord* person) override;
+    void PlayWave(LPCSTR name) override;
     void ShowJoinTeamDialog(LPCSTR text, int timeout_ms, long joined_id);
     // The main frame's answer to the invitation's consent: AgreeOrNot to the lobby.
-    void FireAgreeOrNot(long joined_id);
+    void FireAgreeOrNot(long joined_id) override;
+    // The launch data as the window side reads it, taken once the launch is frozen (ShowWindow).
+    void FreezeLaunch();
+
+    // ---- the window side's view (TableWndApp) ----
+    const TableLaunch& Launch() override { return m_launch; }
+    PersonRecord* Me() override { return m_pMe; }
+    int GetStyle() override { return m_nStyle; }
+    void SetStyle(int style) override { m_nStyle = style; }
+    HINSTANCE GetStyleDll() override { return m_hStyleDll; }
+    void SetStyleDll(HINSTANCE style) override { m_hStyleDll = style; }
+    HINSTANCE LoadStyleLibrary(int style) override;
+    void MarkStartFailed() override { m_bStartFailed = 1; }
+    BOOL StartFailed() override { return m_bStartFailed; }
+    CCaptionShowElements* CaptionElement() override { return &m_ShowElements.m_Caption; }
+    void InvitationTimerEnded() override { m_bInvitationShown = 0; }
+
+    // ---- the player list's view (LandlordServices) ----
+    std::vector<PersonRecord*> Players() override { return m_vPersons; }
+    std::string CurrentDirectory() override { return std::string(m_strCurrentDirectory.GetString()); }
+    CTableShowElements& ShowElements() override { return m_ShowElements; }
+    HINSTANCE StyleLibrary() override { return m_hStyleDll; }
+    COLORREF PersonListBkColor() override;
     // The launch object that opened the window went away: nothing is fired at it any more.
     void StartGameGone(CStartGame* start_game);
     // Why the start is refused, or null when the launch data is enough to start.
@@ -81,6 +106,8 @@ public:
     HMODULE m_hStyleDll = nullptr;
     int m_nStyle = 0;
     HANDLE m_hMutex = nullptr;
+    CTableShowElements m_ShowElements;
+    TableLaunch m_launch;
 
     // What start-up acquired, so that shut-down releases only that.
     bool m_bWinSockStarted = false;

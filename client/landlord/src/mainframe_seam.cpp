@@ -65,3 +65,7 @@ void ShowInvitationDialog(const char* text, int timeout_ms, long joined_id) {
 }
 
 void DestroyInvitationDialog() {}
+
+COLORREF TableWindowListColour() {
+    return 0;
+}

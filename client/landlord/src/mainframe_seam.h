@@ -16,6 +16,8 @@ void ShowPlainLine(const TextFormat& format, const char* text);
 // The invitation question; accepting sends kJoinTeamConsent (wParam: the joined id) to the main frame.
 void ShowInvitationDialog(const char* text, int timeout_ms, long joined_id);
 void DestroyInvitationDialog();
+// The table window's player-list colour (skin colour 103), 0 before it exists.
+COLORREF TableWindowListColour();
 
 inline constexpr UINT kJoinTeamConsent = 0x4C8;
 inline constexpr UINT_PTR kInvitationTimer = 220;

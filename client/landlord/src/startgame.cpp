@@ -55,6 +55,7 @@ HRESULT CStartGame::ShowWindow() {
         return S_OK;
     }
     theApp.LoadResources(this);
+    theApp.FreezeLaunch();
     CFrameWnd* frame = CreateMainFrame();
     if (!frame) {
         ClientLog("ShowWindow: the main frame could not be made");
