@@ -110,8 +110,10 @@ HRESULT CStartGame::SetSeatNum(SHORT num) {
 HRESULT CStartGame::SetGameSockIp(GAMESTR* ipstr, SHORT port) {
     if (Frozen(__func__)) return S_OK;
     theApp.m_Connection.m_strServerAddress = Text(ipstr);
-    theApp.m_Connection.m_nServerPort = port;
-    ClientLog("SetGameSockIp: %s:%d", Str(theApp.m_Connection.m_strServerAddress), port);
+    // A port is 16 bits without sign: ports above 32767 come as negative numbers.
+    theApp.m_Connection.m_nServerPort = uint16_t(port);
+    ClientLog("SetGameSockIp: %s:%d", Str(theApp.m_Connection.m_strServerAddress),
+              int(theApp.m_Connection.m_nServerPort));
     return S_OK;
 }
 
@@ -165,7 +167,7 @@ HRESULT CStartGame::SetProxy(GAMESTR* ipstr, SHORT port, GAMESTR* username, GAME
     if (Frozen(__func__)) return S_OK;
     ConnectionSettings& c = theApp.m_Connection;
     c.m_strProxyAddress = Text(ipstr);
-    c.m_nProxyPort = port;
+    c.m_nProxyPort = uint16_t(port);
     if (username && passwd) {
         c.m_strProxyUser = Text(username);
         c.m_strProxyPassword = Text(passwd);
