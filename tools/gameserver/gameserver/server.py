@@ -93,8 +93,9 @@ class Server:
         for ctl in list(self.controls):
             ctl.close()
         for s in (self.listener, self.control_listener):
-            self.selector.unregister(s)
-            s.close()
+            if s is not None:
+                self.selector.unregister(s)
+                s.close()
         self.selector.close()
 
     # ---- Clients ----
@@ -333,6 +334,16 @@ class Server:
                 c.silent = bool(req["silence"])
             for f in req.get("faults", []):
                 c.add_fault(Fault(**f))
+            return {"ok": True}
+        if cmd == "listen":
+            # Closed, new connections are refused (an unreachable server); opened again on the same port.
+            if req.get("open", True):
+                if self.listener is None:
+                    self.listener = self._listen(self.port, self._accept_client)
+            elif self.listener is not None:
+                self.selector.unregister(self.listener)
+                self.listener.close()
+                self.listener = None
             return {"ok": True}
         if cmd == "drop":
             self._close(self._conn(req), "dropped by the control port")

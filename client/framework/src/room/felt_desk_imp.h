@@ -10,6 +10,7 @@
 
 #include "personlist/person_list_imp.h"
 #include "room/show_board_imp.h"
+#include "ui/exit_vote_dialog.h"
 #include "ui/show_elements.h"
 #include "ui/timer_dialog.h"
 
@@ -55,7 +56,7 @@ inline constexpr UINT kWatchdogPeriod = 45000;
 inline constexpr UINT kEntryWatchdogPeriod = 56427000;
 } // namespace DeskTimers
 
-class CVynPokeFeltDeskImp : public VRoomImp, protected vyn::TableMessageTarget {
+class CVynPokeFeltDeskImp : public VRoomImp, protected vyn::TableMessageTarget, public vyn::ExitVoteDesk {
 public:
     CVynPokeFeltDeskImp();
     ~CVynPokeFeltDeskImp() override;
@@ -177,6 +178,14 @@ public:
     // Sends one built frame on the network control, then restarts the keep-alive.
     void SendMessageFrame(MessageBuffer& frame);
 
+    // exits and votes
+    // The received-sequence rule, for every header the receive loop takes: 0 passes, a number above the
+    // last passes and becomes the last, anything else closes and reconnects (counted).
+    void CheckSequence(const MessageHeader& header);
+    // The close dialog's request button: no request pending and fewer than two sent in this game.
+    BOOL CanRequestExitVote();
+    IDispatch* GetNetControl() override { return m_pNetwork.Get(); }
+
     // ---- Fields, in declaration order ------------------------------------------------------------------
     CWnd* m_pParentWnd = nullptr;
     CWnd* m_pOwnerWnd = nullptr;
@@ -238,4 +247,12 @@ private:
     void Arrived(PersonRecord* person, bool referee);
     void Left(DWORD id, bool referee);
     void RefreshLocations();
+
+    // exits and votes
+    // One failure more against the common counter; false once it is the fourth (the count starts again).
+    bool CountFailure();
+    // The fourth failure: every watchdog stopped, the game ends for this client.
+    void GiveUp(bool timedNotice);
+    // Every timer of the play table, before a modal notice that ends the game.
+    void KillPlayTableTimers();
 };
