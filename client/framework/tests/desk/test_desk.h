@@ -24,6 +24,7 @@ public:
     std::vector<std::string> lines; // "colour:text"
     std::vector<std::string> waves;
     int closed = 0;
+    int connects = 0; // connections begun, the first one included
     int gdiInits = 0;
     std::vector<WORD> received; // types of the frames the loop took, trailer checked
 
@@ -96,7 +97,10 @@ public:
             return FALSE;
         return SUCCEEDED(m_pArithmetic.QueryFrom(m_wndArithmetic.GetControlUnknown()));
     }
-    void ConnectGameServer() override { ConnectServer(settings); }
+    void ConnectGameServer() override {
+        ++connects;
+        ConnectServer(settings);
+    }
     void SendChatText(TextFormat*, LONG, const char*) override {}
     void ShowSystemText(TextFormat* format, const char* text) override {
         lines.push_back(std::to_string(format->m_crColor) + ":" + text);
