@@ -225,8 +225,9 @@ class Server:
     def _until_keep_alive(self):
         if not self.keep_alive:
             return None
+        # A connection whose person left the table gets nothing more.
         due = [c.last_send_time + self.keep_alive for c in self.connections.values()
-               if not c.closed and c.confirmed]
+               if not c.closed and c.confirmed and c.person is not None]
         return None if not due else max(0.0, min(due) - self.clock())
 
     def _send_keep_alives(self):
@@ -234,7 +235,8 @@ class Server:
             return
         now = self.clock()
         for c in self.connections.values():
-            if not c.closed and c.confirmed and now - c.last_send_time >= self.keep_alive:
+            if (not c.closed and c.confirmed and c.person is not None
+                    and now - c.last_send_time >= self.keep_alive):
                 c.send(m.MSG_WATCH_KEEP_ALIVE if c.person.watching else m.MSG_KEEP_ALIVE, b"")
                 c.last_send_time = now
 

@@ -4,10 +4,11 @@
 // stop it listening, so that reconnections fail.
 #include "server_session.h"
 
+#include "ui/exit_vote_dialog.h"
+
 #include <platform/dialog.h>
 
 using namespace desktest;
-using plat::test::ScriptModal;
 
 namespace {
 
@@ -44,6 +45,8 @@ protected:
             resultFor = desk->connects;
             if (result == 1) EnterTable();
         };
+        answers.answer = [this](HWND modal) { return Answer(modal); };
+        plat::test::SetModalObserver(&answers);
     }
 
     // Opens the table and waits until the server has me at it.
@@ -53,7 +56,6 @@ protected:
         Settle(0, 0);
         ASSERT_EQ(desk->m_nRetryCount, 0);
     }
-    size_t Count(WORD type) { return size_t(std::count(desk->received.begin(), desk->received.end(), type)); }
     // Waits for a new connection's outcome (or the end), and when it was made, for my entry.
     void Settle(size_t statesBefore, int connectsBefore) {
         ASSERT_TRUE(PumpUntil([&] {
@@ -67,18 +69,20 @@ protected:
             << Ask(R"({"cmd": "connections"})") << Ask(R"({"cmd": "received"})");
         conn = MyConnection();
     }
-    // Every modal the steps open is read and answered as the user would.
-    void AnswerNotice() {
-        ScriptModal([this](HWND modal) {
-            CWnd* w = CWnd::FromHandlePermanent(modal);
-            if (auto* m = dynamic_cast<CMessageDialog*>(w)) {
-                notices.push_back(m->m_strText.GetString());
-                plat::test::KeyPress(VK_RETURN);
-            } else if (auto* t = dynamic_cast<CTimerDialog*>(w)) {
-                notices.push_back(t->m_strText.GetString());
-                clock.advance(4000);
-            }
-        });
+    // Every notice the steps open is read and answered as the user would.
+    bool Answer(HWND modal) {
+        CWnd* w = CWnd::FromHandlePermanent(modal);
+        if (auto* m = dynamic_cast<CMessageDialog*>(w)) {
+            notices.push_back(m->m_strText.GetString());
+            plat::test::KeyPress(VK_RETURN);
+            return true;
+        }
+        auto* t = dynamic_cast<CTimerDialog*>(w);
+        if (!t || dynamic_cast<CExitTimerDialog*>(w) || t == timedAnswered) return false;
+        timedAnswered = t;
+        notices.push_back(t->m_strText.GetString());
+        clock.advance(4000);
+        return true;
     }
     void Fault(const std::string& faults) {
         Ask(R"({"cmd": "fault", "conn": )" + std::to_string(conn) + R"(, "faults": [)" + faults + "]}");
@@ -97,19 +101,16 @@ protected:
         switch (step) {
         case Step::kSilence:
             Ask(R"({"cmd": "fault", "conn": )" + c + R"(, "silence": true})");
-            AnswerNotice();
             clock.advance(DeskTimers::kWatchdogPeriod);
             break;
         case Step::kDrop:
             Ask(R"({"cmd": "drop", "conn": )" + c + "}");
-            AnswerNotice();
             clock.advance(DeskTimers::kWatchdogPeriod);
             break;
         case Step::kBadTrailer:
         case Step::kRepeat:
             Fault(step == Step::kBadTrailer ? R"({"kind": "bad_trailer"})"
                                             : R"({"kind": "repeat_sequence"})");
-            AnswerNotice();
             ServerSends(step == Step::kBadTrailer ? MSG_EXIT_VOTE : MSG_KEEP_ALIVE);
             break;
         case Step::kZero: {
@@ -126,19 +127,16 @@ protected:
         }
         case Step::kRefuse: Ask(R"({"cmd": "listen", "open": false})"); return;
         case Step::kAccept: Ask(R"({"cmd": "listen", "open": true})"); return;
-        case Step::kWait:
-            AnswerNotice();
-            clock.advance(DeskTimers::kWatchdogPeriod);
-            break;
+        case Step::kWait: clock.advance(DeskTimers::kWatchdogPeriod); break;
         }
         Settle(states, connects);
-        // A script that found no modal is dropped: every notice must be one the row names.
-        plat::test::ResetModals();
     }
 
     int conn = -1;
     int resultFor = 0; // the connection begun last when a connect result came
     std::vector<std::string> notices;
+    DialogAnswers answers;
+    CTimerDialog* timedAnswered = nullptr;
 };
 
 void PrintTo(const Row& row, std::ostream* os) {

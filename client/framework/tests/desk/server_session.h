@@ -112,6 +112,16 @@ private:
 constexpr DWORD kMe = 4711, kOther = 5001, kWatcher = 6001;
 constexpr short kDesk = 2;
 
+// Answers the modal dialogs a test expects, and only them: a loop waiting for the network idles too,
+// and must not take an answer meant for a dialog still to come.
+class DialogAnswers : public plat::test::ModalObserver {
+public:
+    // Answers the modal when it is one the test expects; true when it acted.
+    std::function<bool(HWND)> answer;
+    void Shown(const plat::test::ShownModal&) override {}
+    bool Idle(HWND modal) override { return answer && modal && answer(modal); }
+};
+
 class ServerSessionTest : public DeskFixture {
 protected:
     void SetUp() override {
@@ -199,6 +209,7 @@ protected:
             found = std::stoi((*it)[1]);
         return found;
     }
+    size_t Count(WORD type) { return size_t(std::count(desk->received.begin(), desk->received.end(), type)); }
     bool Received(WORD type) {
         return std::find(desk->received.begin(), desk->received.end(), type) != desk->received.end();
     }
