@@ -62,6 +62,15 @@ int CVynPokeFeltDeskImp::OnNetMessage(LONG type, LONG length, CWnd*, const char*
 }
 
 int CVynPokeFeltDeskImp::OnNetTimer(CWnd*, int id) {
+    // A watchdog that re-arms itself after each reconnection; the fourth failure gives up.
+    auto watchdog = [this](UINT_PTR timer, UINT period, bool timedNotice) {
+        if (!CountFailure()) {
+            GiveUp(timedNotice);
+            return;
+        }
+        ConnectGameServer();
+        SetDeskTimer(timer, period);
+    };
     switch (id) {
     case kKeepAlive:
     case kWatchKeepAlive: {
@@ -69,22 +78,8 @@ int CVynPokeFeltDeskImp::OnNetTimer(CWnd*, int id) {
         SendMessageFrame(keepAlive);
         return 1;
     }
-    case kStateWatchdog:
-        if (!CountFailure()) {
-            GiveUp(true);
-            return 1;
-        }
-        ConnectGameServer();
-        SetDeskTimer(kStateWatchdog, kWatchdogPeriod);
-        return 1;
-    case kEntryWatchdog:
-        if (!CountFailure()) {
-            GiveUp(false);
-            return 1;
-        }
-        ConnectGameServer();
-        SetDeskTimer(kEntryWatchdog, kEntryWatchdogPeriod);
-        return 1;
+    case kStateWatchdog: watchdog(kStateWatchdog, kWatchdogPeriod, true); return 1;
+    case kEntryWatchdog: watchdog(kEntryWatchdog, kEntryWatchdogPeriod, false); return 1;
     case kDataWatchdog:
         KillDeskTimer(kKeepAlive);
         KillDeskTimer(kWatchKeepAlive);
