@@ -35,22 +35,15 @@ protected:
         desk->SendExit(1);
         return true;
     }
-    // What the server took from me, by type.
+    // What the server took from me: the type of each frame.
+    std::vector<int> Types() {
+        return Numbers(Ask(R"({"cmd": "received", "conn": )" + conn + "}"), R"("type": )");
+    }
     int Sent(WORD type) {
-        const std::string all = Ask(R"({"cmd": "received", "conn": )" + conn + "}");
-        const std::string key = R"("type": )" + std::to_string(type) + ",";
-        int n = 0;
-        for (size_t at = all.find(key); at != std::string::npos; at = all.find(key, at + 1)) ++n;
-        return n;
+        const std::vector<int> types = Types();
+        return int(std::count(types.begin(), types.end(), int(type)));
     }
-    int Records() {
-        const std::string all = Ask(R"({"cmd": "received", "conn": )" + conn + "}");
-        int n = 0;
-        for (size_t at = all.find(R"("conn": )"); at != std::string::npos;
-             at = all.find(R"("conn": )", at + 1))
-            ++n;
-        return n;
-    }
+    int Records() { return int(Types().size()); }
     void AwaitSent(int records) {
         ASSERT_NE(
             Ask(R"({"cmd": "await", "conn": )" + conn + R"(, "received": )" + std::to_string(records) + "}")

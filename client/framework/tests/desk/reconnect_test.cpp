@@ -224,14 +224,7 @@ TEST_F(ServerSessionTest, KeepAliveOnlyAfterThirtySecondsOfSilence) {
     OpenTable();
     ASSERT_TRUE(PumpUntil([&] { return Received(MSG_PERSON_STATE); }));
     const std::string conn = std::to_string(MyConnection());
-    auto types = [&] {
-        std::string all = Ask(R"({"cmd": "received", "conn": )" + conn + "}");
-        std::vector<int> out;
-        static const std::regex type(R"re("type": (\d+))re");
-        for (std::sregex_iterator it(all.begin(), all.end(), type), end; it != end; ++it)
-            out.push_back(std::stoi((*it)[1]));
-        return out;
-    };
+    auto types = [&] { return Numbers(Ask(R"({"cmd": "received", "conn": )" + conn + "}"), R"("type": )"); };
     ASSERT_EQ(types(), (std::vector<int>{MSG_ENTER_TABLE, MSG_KEEP_ALIVE})) << "the login reply's answer";
     clock.advance(29999);
     desk->RequestExitVote(); // any message sent

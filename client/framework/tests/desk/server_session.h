@@ -14,7 +14,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <regex>
 
 namespace desktest {
 
@@ -202,12 +201,21 @@ protected:
     // The newest open connection the server has for the person (me by default).
     int MyConnection(DWORD person = kMe) {
         const std::string all = Ask(R"({"cmd": "connections"})");
-        const std::regex mine(R"re(\{"conn": (\d+), "peer": "[^"]*", "open": true, "person": )re" +
-                              std::to_string(person) + ",");
+        const std::string open = R"("open": true, "person": )" + std::to_string(person) + ",";
         int found = -1;
-        for (std::sregex_iterator it(all.begin(), all.end(), mine), end; it != end; ++it)
-            found = std::stoi((*it)[1]);
+        for (size_t at = all.find(R"({"conn": )"); at != std::string::npos;
+             at = all.find(R"({"conn": )", at + 1)) {
+            const std::string one = all.substr(at, all.find('}', at) - at);
+            if (one.find(open) != std::string::npos) found = std::stoi(one.substr(9));
+        }
         return found;
+    }
+    // The numbers that follow each occurrence of key in a control answer.
+    static std::vector<int> Numbers(const std::string& answer, const std::string& key) {
+        std::vector<int> out;
+        for (size_t at = answer.find(key); at != std::string::npos; at = answer.find(key, at + 1))
+            out.push_back(std::stoi(answer.substr(at + key.size())));
+        return out;
     }
     size_t Count(WORD type) { return size_t(std::count(desk->received.begin(), desk->received.end(), type)); }
     bool Received(WORD type) {
