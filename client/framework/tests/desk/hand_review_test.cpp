@@ -11,9 +11,11 @@
 #include <platform/dialog.h>
 #include <platform/resource.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 using namespace desktest;
 using plat::test::ScriptModal;
@@ -108,6 +110,31 @@ public:
         };
         return map;
     }
+};
+
+// What the play table asks of a score board (the adapter itself is tested against the real board).
+class RecordingBoard : public CVynPokeShowBoardImp {
+public:
+    std::vector<std::string> calls;
+    BOOL CreateShowBoardControl(CWnd*) override { return FALSE; }
+    HBITMAP GetCardBitmap() override { return nullptr; }
+    HBITMAP GetCardBackBitmap() override { return nullptr; }
+    HBITMAP GetSmallCardBitmap() override { return nullptr; }
+    void ClearCardLines() override { calls.push_back("clear"); }
+    void ShowHandAndTrick(SHORT hand, SHORT trick) override {
+        calls.push_back("hand " + std::to_string(hand) + " trick " + std::to_string(trick));
+    }
+    void AddCardLine(const char* text, SHORT count, const card* cards, SHORT xinter, SHORT yinter, SHORT sep,
+                     SHORT issort, SHORT is_separate) override {
+        calls.push_back("line " + std::string(text) + ": " + Text(Cards(cards, cards + count)) + " (" +
+                        std::to_string(xinter) + "," + std::to_string(yinter) + "," + std::to_string(sep) +
+                        "," + std::to_string(issort) + "," + std::to_string(is_separate) + ")");
+    }
+    void RemoveCards(SHORT line, SHORT pivot, SHORT count, const card* cards) override {
+        calls.push_back("remove " + std::to_string(line) + "/" + std::to_string(pivot) + ": " +
+                        Text(Cards(cards, cards + count)));
+    }
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
 };
 
 HWND FindById(HWND parent, int id) {
@@ -272,9 +299,12 @@ TEST_F(HandReviewTest, AHandIsPlayedSavedReadBackAndReplayed) {
 
     // Trick 2: my pair, accepted by the engine, goes out with no clock running; the server echoes it.
     Cards pair = {C(3, 0), C(3, 1)};
+    desk->m_pTable.Call(&ICommTable::StartChoice, SHORT(0));
     desk->OnRequestSend(2, pair.data());
     ASSERT_EQ(desk->sent.size(), 1u);
     EXPECT_EQ(Text(desk->sent[0]), "3/0 3/1");
+    clock.advance(30000);
+    EXPECT_EQ(desk->autoSends, 0) << "my clock stopped before the play went out";
     desk->Played(0, pair, 1);
     desk->Played(1, {C(5, 2), C(5, 3)}, 2);
     desk->Played(2, {}, 0);
@@ -458,4 +488,168 @@ TEST_F(HandReviewTest, AHandIsPlayedSavedReadBackAndReplayed) {
     const size_t modals = ShownModals().size();
     desk->SaveHand();
     EXPECT_EQ(ShownModals().size(), modals);
+}
+
+TEST_F(HandReviewTest, AWatcherSeesTheHandFromTrickOneAndCannotPlay) {
+    g_bIsPlayer = 0;
+    Open();
+    RecordingBoard board;
+    desk->SetShowBoards(&board, nullptr);
+    desk->OnStartResult(3, 1);
+    EXPECT_EQ(board.Take(), std::vector<std::string>{"hand 3 trick 1"});
+    const std::vector<char> deal = Bytes(kMyDeal);
+    desk->DealMyCards(short(deal.size()), deal.data());
+    EXPECT_EQ(desk->m_bMyCardsDealt, 0) << "only a player's own cards count as dealt";
+    EXPECT_EQ(MyHand(), "14/0 13/3 7/2 3/1 3/0") << "the watched player's cards";
+    desk->OnNewHand(0);
+    EXPECT_TRUE(desk->m_vTricks.empty()) << "the engine counts no trick for a watcher's hand start";
+    EXPECT_EQ(board.Take(), (std::vector<std::string>{"clear", "hand 3 trick 1", "clear"}));
+    desk->StartNextTrick(0);
+    EXPECT_EQ(desk->m_nTrickNo, 1);
+    // No play, no clock of mine, no notice.
+    Cards pair = {C(3, 0), C(3, 1)};
+    desk->OnRequestSend(2, pair.data());
+    desk->OnTimeOut(0);
+    EXPECT_TRUE(desk->sent.empty());
+    EXPECT_EQ(desk->autoSends, 0);
+    EXPECT_TRUE(ShownModals().empty());
+}
+
+TEST_F(HandReviewTest, AStartThatFailedLeavesTheTableOpenWithANotice) {
+    Open();
+    std::string text;
+    int timeout = 0;
+    ScriptModal([&](HWND dialog) {
+        auto* notice = dynamic_cast<CTimerDialog*>(CWnd::FromHandlePermanent(dialog));
+        ASSERT_TRUE(notice);
+        text = notice->m_strText.GetString();
+        timeout = notice->m_nTimeout;
+        clock.advance(2000);
+    });
+    desk->OnStartResult(1, 0);
+    EXPECT_EQ(text, "由于网络故障,游戏结束");
+    EXPECT_EQ(timeout, 2000);
+    EXPECT_EQ(desk->m_bClosing, 1);
+    EXPECT_EQ(desk->m_bGameStarted, 1);
+    EXPECT_EQ(desk->closed, 0);
+}
+
+TEST_F(HandReviewTest, TheTrickBoardPagesThroughTheRecordedTricks) {
+    Open();
+    RecordingBoard board;
+    desk->SetShowBoards(&board, nullptr);
+    desk->OnStartResult(1, 1);
+    const std::vector<char> deal = Bytes(kMyDeal);
+    desk->DealMyCards(short(deal.size()), deal.data());
+    desk->OnNewHand(0);
+    desk->StartNextTrick(0);
+    desk->Played(0, {C(3, 0), C(3, 1)}, 1);
+    desk->Played(1, {C(5, 2), C(5, 3)}, 2);
+    desk->Played(2, {}, 0);
+    desk->StartNextTrick(1);
+    desk->Played(1, {C(9, 0)}, 2);
+    board.Take();
+
+    desk->m_nTrickNo = 2;
+    desk->ShowTrick();
+    EXPECT_EQ(board.Take(),
+              (std::vector<std::string>{"clear", "hand 1 trick 2", "line 玩家0: 3/0 3/1 (10,25,2,0,0)",
+                                        "line 玩家1: 5/2 5/3 (10,25,2,0,0)"}))
+        << "a pass shows no line";
+    desk->NextTrick();
+    EXPECT_EQ(board.Take(),
+              (std::vector<std::string>{"clear", "hand 1 trick 3", "line 玩家1: 9/0 (10,25,2,0,0)"}));
+    desk->NextTrick();
+    desk->NextTrick();
+    EXPECT_EQ(desk->m_nTrickNo, 5) << "counts on past the recorded tricks";
+    EXPECT_TRUE(board.Take().empty()) << "and shows nothing there";
+    desk->m_nTrickNo = 1;
+    desk->PrevTrick();
+    EXPECT_EQ(desk->m_nTrickNo, 1);
+    EXPECT_TRUE(board.Take().empty());
+    desk->PrevTrick();
+    desk->m_nTrickNo = 2;
+    desk->PrevTrick();
+    EXPECT_EQ(board.Take(), (std::vector<std::string>{"clear", "hand 1 trick 1"}))
+        << "the bidding's trick, empty";
+}
+
+TEST_F(HandReviewTest, ReviewWithoutPlaysBadFilesAndTheReviewBoard) {
+    g_bReview = 1;
+    Open();
+    // No plays: nothing to step to, either way, and nothing breaks.
+    desk->ReviewStep();
+    EXPECT_EQ(desk->m_nReviewPos, -1);
+    desk->ReviewStepBack();
+    EXPECT_EQ(desk->m_nReviewPos, 0);
+    desk->ReviewStepBack();
+    EXPECT_EQ(desk->m_nReviewPos, 0);
+    desk->ReviewPrevTrick();
+    desk->ReviewNextTrick();
+    desk->AutoReviewStep();
+    EXPECT_TRUE(table.KillTimer(DeskTimers::kAutoReview));
+
+    // A file without a name, a missing one, a short one: refused, nothing changes.
+    EXPECT_FALSE(desk->LoadReview());
+    CHandStorage hand;
+    hand.m_nOwnerId = 10;
+    hand.m_strHandTitle = "t";
+    hand.m_nHandSeatCount = 3;
+    for (PersonRecord* p : desk->persons.List())
+        if (p->status == 4) hand.m_vHandPersons.push_back(*p);
+    hand.m_vHandPlays = {PlayRecord{1, 2, 1, {C(5, 2), C(5, 3)}}, PlayRecord{1, 2, 2, {C(6, 0)}},
+                         PlayRecord{1, 2, 0, {C(8, 1)}}, PlayRecord{1, 3, 1, {C(9, 0)}}};
+    const std::string path = dir + "/review.sav";
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        hand.Serialize(ar);
+        ar.Close();
+    }
+    desk->reviewFile = (dir + "/none.sav").c_str();
+    EXPECT_FALSE(desk->LoadReview());
+    const std::string cut = dir + "/cut.sav";
+    {
+        CFile in(path.c_str(), CFile::modeRead), out(cut.c_str(), CFile::modeCreate | CFile::modeWrite);
+        std::vector<char> bytes(size_t(in.GetLength()) - 3);
+        ASSERT_EQ(in.Read(bytes.data(), UINT(bytes.size())), bytes.size());
+        out.Write(bytes.data(), UINT(bytes.size()));
+    }
+    desk->reviewFile = cut.c_str();
+    EXPECT_FALSE(desk->LoadReview());
+    EXPECT_TRUE(desk->m_vPlays.empty());
+    EXPECT_TRUE(desk->m_vHands.empty());
+
+    // With a review board: a line per other seat that played, captioned from the file, cards taken off it
+    // as they are replayed; my own cards are my hand.
+    RecordingBoard board;
+    desk->SetShowBoards(&board, &board);
+    desk->reviewFile = path.c_str();
+    ASSERT_TRUE(desk->LoadReview());
+    EXPECT_EQ(board.Take(), (std::vector<std::string>{"line 玩家1: 5/2 5/3 9/0 (10,0,2,1,1)",
+                                                      "line 玩家2: 6/0 (10,0,2,1,1)"}));
+    EXPECT_EQ(MyHand(), "8/1");
+    desk->ReviewStep();
+    desk->ReviewStep();
+    desk->ReviewStep();
+    EXPECT_EQ(board.Take(), (std::vector<std::string>{"remove 1/0: 5/2 5/3", "remove 2/0: 6/0"}));
+    // The automatic review from the end rebuilds the panel from the persons at the table.
+    desk->persons.FindById(kMe + 2)->nickname[0] = 'X';
+    desk->m_nReviewPos = 3;
+    desk->AutoReviewStep();
+    EXPECT_EQ(desk->m_nReviewPos, 0);
+    std::vector<std::string> rebuilt = board.Take();
+    ASSERT_EQ(rebuilt.size(), 3u);
+    EXPECT_EQ(rebuilt[0], "clear");
+    EXPECT_EQ(rebuilt[2].rfind("line X", 0), 0u) << rebuilt[2];
+    EXPECT_EQ(desk->m_vHands.size(), 3u);
+}
+
+TEST_F(HandReviewTest, ACancelledSaveWritesNothingAndSaysNothing) {
+    Open();
+    ScriptModal(plat::test::PressButton(IDCANCEL));
+    desk->SaveHand();
+    ASSERT_EQ(ShownModals().size(), 1u);
+    EXPECT_EQ(ShownModals()[0].kind, plat::test::ModalKind::kFileDialog);
+    EXPECT_EQ(plat::test::PendingModalScripts(), 0u);
 }
