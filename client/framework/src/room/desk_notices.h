@@ -1,10 +1,7 @@
-// The play table's modal notices: a timed one without buttons, and a message with one OK button. Both run
-// their own loop, so timers and network events keep arriving while they are open.
+// The play table's modal notices: a self-closing one without buttons, and the message dialog with OK.
 #pragma once
 
 #include "ui/timer_dialog.h"
-
-namespace vyn {
 
 inline void ShowTimedNotice(const char* text, int ms) {
     CTimerDialog dialog(nullptr);
@@ -19,5 +16,3 @@ inline void ShowMessageDialog(const char* text) {
     dialog.SetText(text);
     dialog.DoModal();
 }
-
-} // namespace vyn

@@ -80,7 +80,7 @@ void CVynPokeFeltDeskImp::OnPlayerExit(DWORD id, short type) {
         KillPlayTableTimers();
         CString text;
         text.Format("用户强退，游戏结束,玩家id=%d", int(id));
-        vyn::ShowMessageDialog(text);
+        ShowMessageDialog(text);
         CloseMainWindow();
         return;
     }
@@ -99,7 +99,7 @@ void CVynPokeFeltDeskImp::OnPlayerExit(DWORD id, short type) {
         }
         plat::DispatchMethod(m_pNetwork.Get(), NetControlDisp::Close);
         KillPlayTableTimers();
-        vyn::ShowMessageDialog(text);
+        ShowMessageDialog(text);
         CloseMainWindow();
         return;
     }

@@ -1,5 +1,4 @@
 #include "room/felt_desk_imp.h"
-
 #include "room/desk_notices.h"
 
 #include <framework/body_reader.h>
@@ -10,8 +9,6 @@
 #include <algorithm>
 
 using namespace DeskTimers;
-using vyn::ShowMessageDialog;
-using vyn::ShowTimedNotice;
 
 namespace {
 
@@ -370,29 +367,3 @@ void CVynPokeFeltDeskImp::UpdatePersonLocation(short loc) {
     if (PersonRecord* p = FindPersonAtDesk(MyDesk(), seat, vyn::kPlayingStatus))
         m_pTable.Call(&ICommTable::SetPersonLocation, loc, Ptr(GetHeadIcon(p)), Ptr(p));
 }
-
-// The game's course, exits and the hand history build on these; the base does nothing yet.
-void CVynPokeFeltDeskImp::OnStartResult(short, short) {}
-void CVynPokeFeltDeskImp::OnNewHand(short) {}
-void CVynPokeFeltDeskImp::ShowStartSign(short) {}
-void CVynPokeFeltDeskImp::ShowLeftCards(short, short, const char*) {}
-void CVynPokeFeltDeskImp::SetDealing(short) {}
-void CVynPokeFeltDeskImp::OnRequestSend(short, card*) {}
-void CVynPokeFeltDeskImp::OnTimeOut(short) {}
-void CVynPokeFeltDeskImp::OpenTableSetup() {}
-void CVynPokeFeltDeskImp::SelectCardStyle(LONG) {}
-void CVynPokeFeltDeskImp::AutoSend() {}
-void CVynPokeFeltDeskImp::ShowTrick() {}
-void CVynPokeFeltDeskImp::StartTrick(short) {}
-void CVynPokeFeltDeskImp::RecordTrickStart(short) {}
-void CVynPokeFeltDeskImp::PrevTrick() {}
-void CVynPokeFeltDeskImp::NextTrick() {}
-void CVynPokeFeltDeskImp::SaveHand() {}
-void CVynPokeFeltDeskImp::LoadReview() {}
-void CVynPokeFeltDeskImp::ReviewStepBack() {}
-void CVynPokeFeltDeskImp::ReviewStep() {}
-void CVynPokeFeltDeskImp::ReviewPrevTrick() {}
-void CVynPokeFeltDeskImp::ReviewNextTrick() {}
-void CVynPokeFeltDeskImp::ReviewShowPlay(const PlayRecord&) {}
-void CVynPokeFeltDeskImp::GetHandOfSeat(short, std::vector<card>&) {}
-void CVynPokeFeltDeskImp::RemoveReviewCards(short, short, card*) {}

@@ -118,7 +118,7 @@ void CVynPokeFeltDeskImp::CheckSequence(const MessageHeader& header) {
     KillDeskTimer(kStateWatchdog);
     KillDeskTimer(kEntryWatchdog);
     KillDeskTimer(kDataWatchdog);
-    vyn::ShowMessageDialog("网络故障,重连服务器");
+    ShowMessageDialog("网络故障,重连服务器");
     SetDeskTimer(kDataWatchdog, kWatchdogPeriod);
     ConnectGameServer();
 }
@@ -137,9 +137,9 @@ void CVynPokeFeltDeskImp::GiveUp(bool timedNotice) {
     for (UINT_PTR id : {kKeepAlive, kWatchKeepAlive, kStateWatchdog, kEntryWatchdog, kDataWatchdog})
         KillDeskTimer(id);
     if (timedNotice)
-        vyn::ShowTimedNotice(kCannotConnect, 4000);
+        ShowTimedNotice(kCannotConnect, 4000);
     else
-        vyn::ShowMessageDialog(kCannotConnect);
+        ShowMessageDialog(kCannotConnect);
     CloseMainWindow();
 }
 
@@ -156,7 +156,7 @@ void CVynPokeFeltDeskImp::OnLoginReply(const LoginReply& reply) {
 
 void CVynPokeFeltDeskImp::ExitCannotConnect() {
     m_bClosing = 1;
-    vyn::ShowTimedNotice(kCannotConnect, 4000);
+    ShowTimedNotice(kCannotConnect, 4000);
     CloseMainWindow();
 }
 
