@@ -20,15 +20,7 @@ protected:
         DeskFixture::SetUp();
         vyn::SetCheckValues(kValues);
         desk = std::make_unique<TestDesk>();
-        desk->myId = kMe;
-        desk->mySeat = 0;
-        PersonRecord me;
-        me.id = kMe;
-        std::strcpy(me.nickname, "me");
-        me.deskno = kMyDesk;
-        me.seatno = 0;
-        me.status = 4;
-        desk->persons.Add(me);
+        desk->SeatMe(kMe, kMyDesk, 0);
         net = new FakeNetwork;
         desk->SetNetwork(net);
         net->Release(); // the play table holds it

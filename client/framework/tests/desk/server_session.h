@@ -152,15 +152,7 @@ protected:
         manager->SetGameTypes(1, 2, 0);
         manager->CreateNetworkControl(&host, 4);
         desk = std::make_unique<TestDesk>();
-        desk->myId = kMe;
-        desk->mySeat = 1;
-        PersonRecord me; // as the lobby hands the local player over
-        me.id = kMe;
-        std::strcpy(me.nickname, "me");
-        me.deskno = kDesk;
-        me.seatno = 1;
-        me.status = 4;
-        desk->persons.Add(me);
+        desk->SeatMe(kMe, kDesk, 1);
         desk->SetNetwork(manager->m_pNetwork);
         host.desk = desk.get();
         ASSERT_TRUE(desk->Create(&host, &host));

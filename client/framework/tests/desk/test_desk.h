@@ -8,6 +8,7 @@
 #include <platform/comdisp.h>
 #include <vynsock/net_iface.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,19 @@ public:
     std::vector<WORD> received; // types of the frames the loop took, trailer checked
 
     ~TestDesk() override = default;
+
+    // The local player as the lobby hands him over: "me", playing at that desk and seat.
+    void SeatMe(DWORD id, short desk, short seat) {
+        myId = id;
+        mySeat = seat;
+        PersonRecord me;
+        me.id = id;
+        std::strcpy(me.nickname, "me");
+        me.deskno = desk;
+        me.seatno = seat;
+        me.status = 4;
+        persons.Add(me);
+    }
 
     // The receive loop: every part restarts the data watchdog; a header passes the sequence check, then the
     // rest it announces is asked for; a rest whose trailer fails closes and reconnects; common types go to
