@@ -10,6 +10,7 @@
 
 #include "personlist/person_list_imp.h"
 #include "room/show_board_imp.h"
+#include "ui/exit_vote_dialog.h"
 #include "ui/show_elements.h"
 #include "ui/timer_dialog.h"
 
@@ -17,6 +18,7 @@
 #include <framework/chat_message.h>
 #include <framework/connection_settings.h>
 #include <framework/globals.h>
+#include <framework/hand_file.h>
 #include <framework/person_store.h>
 #include <framework/room_imp.h>
 #include <framework/table_messages.h>
@@ -34,14 +36,6 @@ struct TrickPlay {
     std::vector<card> m_vCards;
 };
 
-// One play or pass of a hand (no cards for a pass).
-struct PlayRecord {
-    SHORT m_nHand = 0;
-    SHORT m_nTrick = 0;
-    SHORT m_nSeat = 0;
-    std::vector<card> m_vCards;
-};
-
 // Timers of the play table, all on the parent window.
 namespace DeskTimers {
 inline constexpr UINT_PTR kKeepAlive = 201;
@@ -53,9 +47,12 @@ inline constexpr UINT_PTR kWatchKeepAlive = 215;
 inline constexpr UINT kKeepAlivePeriod = 30000;
 inline constexpr UINT kWatchdogPeriod = 45000;
 inline constexpr UINT kEntryWatchdogPeriod = 56427000;
+// flow and review
+inline constexpr UINT_PTR kAutoReview = 210;
+inline constexpr UINT kAutoReviewPeriod = 1000;
 } // namespace DeskTimers
 
-class CVynPokeFeltDeskImp : public VRoomImp, protected vyn::TableMessageTarget {
+class CVynPokeFeltDeskImp : public VRoomImp, protected vyn::TableMessageTarget, public vyn::ExitVoteDesk {
 public:
     CVynPokeFeltDeskImp();
     ~CVynPokeFeltDeskImp() override;
@@ -145,7 +142,7 @@ public:
     virtual void PrevTrick();
     virtual void NextTrick();
     virtual void SaveHand();
-    virtual void LoadReview();
+    virtual BOOL LoadReview();
     virtual void ReviewStepBack();
     virtual void ReviewStep();
     virtual void ReviewPrevTrick();
@@ -176,6 +173,22 @@ public:
 
     // Sends one built frame on the network control, then restarts the keep-alive.
     void SendMessageFrame(MessageBuffer& frame);
+
+    // exits and votes
+    // The received-sequence rule, for every header the receive loop takes: 0 passes, a number above the
+    // last passes and becomes the last, anything else closes and reconnects (counted).
+    void CheckSequence(const MessageHeader& header);
+    // The close dialog's request button: no request pending and fewer than two sent in this game.
+    BOOL CanRequestExitVote();
+    IDispatch* GetNetControl() override { return m_pNetwork.Get(); }
+
+    // flow and review
+    // My dealt cards: into my hand on the table and, for a player, the rules engine's.
+    void DealMyCards(short count, const char* bytes);
+    // Replaces my hand on the table (nothing for no cards).
+    void ShowMyHand(const std::vector<card>& cards);
+    // Review mode: starts (or restarts from the first play) the automatic review, timer 210.
+    void AutoReviewStep();
 
     // ---- Fields, in declaration order ------------------------------------------------------------------
     CWnd* m_pParentWnd = nullptr;
@@ -238,4 +251,17 @@ private:
     void Arrived(PersonRecord* person, bool referee);
     void Left(DWORD id, bool referee);
     void RefreshLocations();
+
+    // exits and votes
+    // One failure more against the common counter; false once it is the fourth (the count starts again).
+    bool CountFailure();
+    // The fourth failure: every watchdog stopped, the game ends for this client.
+    void GiveUp(bool timedNotice);
+    // Every timer of the play table, before a modal notice that ends the game.
+    void KillPlayTableTimers();
+
+    // flow and review
+    // Each seat's cards at the start of the hand into m_vHands, mine into my hand, the others' as lines
+    // of the review board when there is one; nameOf gives the line's caption for a seat.
+    template <typename NameOf> void RebuildReviewPanel(NameOf nameOf);
 };
