@@ -141,7 +141,10 @@ TEST_F(LaunchObject, ProxyLoginNeedsBothUserAndPassword) {
     EXPECT_EQ(theApp.m_Connection.m_nProxyPort, 1080);
     game_->SetProxy(&host, -1, &user, &password);
     EXPECT_STREQ(theApp.m_Connection.m_strProxyPassword, "p");
-    EXPECT_EQ(theApp.m_Connection.m_nProxyPort, -1); // sign-extended as given
+    EXPECT_EQ(theApp.m_Connection.m_nProxyPort, 65535); // a port has no sign
+    GAMESTR server = Game("127.0.0.1");
+    game_->SetGameSockIp(&server, SHORT(-27091));
+    EXPECT_EQ(theApp.m_Connection.m_nServerPort, 38445) << "ports above 32767 arrive as negative numbers";
 }
 
 TEST_F(LaunchObject, UnterminatedLobbyTextsAreReadWithinTheirRecord) {

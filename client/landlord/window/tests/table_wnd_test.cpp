@@ -347,3 +347,26 @@ TEST_F(TableWndTest, AReloadKeepsTheOldLibraryUntilTheNewOneLoaded) {
 
 } // namespace
 } // namespace windowtest
+
+namespace windowtest {
+namespace {
+
+TEST_F(TableWndTest, InReviewTheHandIsLoadedWithoutAConnectionAndAnUnreadableOneFailsTheStart) {
+    app.launch.m_bReview = 1;
+    for (BOOL loads : {TRUE, FALSE}) {
+        LandDesk::reviewLoads = loads;
+        calls.clear();
+        app.startFailed = FALSE;
+        MainFrame* frame = OpenFrame();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(calls.front(), "LoadReview");
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "ConnectGameServer"), 0);
+        EXPECT_EQ(app.startFailed, !loads);
+        frame->DestroyWindow();
+    }
+    LandDesk::reviewLoads = TRUE;
+    g_bReview = 0;
+}
+
+} // namespace
+} // namespace windowtest

@@ -37,7 +37,11 @@ public:
         return SUCCEEDED(m_pArithmetic.QueryFrom(m_wndArithmetic.GetControlUnknown()));
     }
     void ConnectGameServer() override { Note("ConnectGameServer"); }
-    void LoadReview() override { Note("LoadReview"); }
+    BOOL LoadReview() override {
+        Note("LoadReview");
+        return reviewLoads;
+    }
+    static inline BOOL reviewLoads = TRUE;
     void OnTimer(CWnd*, int id) override { Note("OnTimer(" + std::to_string(id) + ")"); }
     void OnReceive(CWnd*, VARIANT, LONG length) override {
         Note("OnReceive(" + std::to_string(length) + ")");

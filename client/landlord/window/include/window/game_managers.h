@@ -55,7 +55,8 @@ public:
         if (!m_pFeltDesk->Create(pParent, pOwner)) return FALSE;
         m_pFeltDesk->SetPersonList(m_pPersonList);
         if (g_bReview) {
-            m_pFeltDesk->LoadReview();
+            // A hand file that cannot be read fails the start; the play table has told the user.
+            if (!m_pFeltDesk->LoadReview()) return FALSE;
         } else {
             m_pFeltDesk->SetNetwork(m_pNetwork.Get());
             m_pFeltDesk->ConnectGameServer();
