@@ -124,10 +124,11 @@ TEST_F(NoChatTest, AMissingControlFailsTheStartAndTheLaterStepsStillRun) {
     // The play table after the chat still came, and connected.
     EXPECT_TRUE(wnd.TableControl());
     EXPECT_EQ(calls.front(), "ConnectGameServer");
-    // The failed start closes without a question.
+    // The failed start closes without a question (the frame deletes itself with its window).
+    HWND hwnd = frame->m_hWnd;
     frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(plat::test::ShownModals().size(), 1u);
-    EXPECT_FALSE(::IsWindow(frame->m_hWnd));
+    EXPECT_FALSE(::IsWindow(hwnd));
 }
 
 TEST_F(NoNetworkTest, AMissingNetworkControlIsAFailedStart) {
