@@ -106,8 +106,30 @@ protected:
         EXPECT_EQ(sum, 0) << "the landlord wins or loses what the others lose or win";
     }
 
+    // Lets the hand run with one click, on 开始: the pauses after tricks pass, and whenever my clock runs (my
+    // bid, my play) it runs out, so the client moves by itself.
+    void LetTimeRun(int hands) {
+        for (int step = 0; step < 3000 && Desk().scores < hands; ++step) {
+            ASSERT_TRUE(PumpUntil([&] { return Desk().scores >= hands || Actionable(); })) << "step " << step;
+            if (Desk().scores >= hands) break;
+            if (host->desk->m_nNextLeadSeat != -1) {
+                clock.advance(LandlordDeskTimers::kResumeDelay);
+            } else if (host->Ready(kStart)) {
+                plat::test::Click(host->Button(kStart));
+                ASSERT_TRUE(PumpUntil([&] { return !host->Ready(kStart); }));
+            } else {
+                const int before = host->wnd.deliveries;
+                clock.advance(host->services.sendTime * 1000);
+                ++timeouts;
+                ASSERT_TRUE(PumpUntil([&] { return host->wnd.deliveries != before; }));
+            }
+        }
+        ASSERT_GE(Desk().scores, hands);
+    }
+
     std::unique_ptr<LandlordHost> host;
     int clicks = 0;
+    int timeouts = 0;
 };
 
 TEST_F(LandlordHandTest, FourSeatsAgainstThreeRobotsByClicks) {
@@ -130,6 +152,41 @@ TEST_F(LandlordHandTest, ThreeSeatsAgainstTwoRobotsByClicks) {
     OpenClient({4712, 3, 0, -1, 3});
     PlayHands(1);
     ExpectScoresOfServer(3, 3);
+}
+
+TEST_F(LandlordHandTest, MyMovesAreMadeForMeWhenMyTimeRunsOut) {
+    StartServer();
+    Ask(R"({"cmd": "table", "desk": 7, "seats": 4, "robots": "fill"})");
+    OpenClient({4713, 7, 1, -1, 4});
+    LetTimeRun(1);
+    EXPECT_GT(timeouts, 1);
+    ExpectScoresOfServer(7, 4);
+    const std::string mine = Ask(R"({"cmd": "received", "conn": 1})");
+    EXPECT_NE(mine.find(R"("type": 711)"), std::string::npos) << "a bid of 0 when the bidding time ran out";
+    EXPECT_NE(mine.find(R"("type": 716)"), std::string::npos) << "automatic plays or passes";
+    EXPECT_EQ(mine.find(R"("accepted": false)"), std::string::npos) << mine;
+}
+
+// A watcher enters a robots' table while a hand is under way: he rebuilds it from the server's state and
+// follows it to the scores, sending nothing of the game.
+TEST_F(LandlordHandTest, AWatcherFollowsTheRobotsHand) {
+    StartServer();
+    Ask(R"({"cmd": "table", "desk": 5, "seats": 4, "robots": "all", "pace": 0.02, "hands": 2})");
+    OpenClient({6001, 5, 2, 1, 4});
+    EXPECT_FALSE(g_bIsPlayer);
+    for (int step = 0; step < 3000 && Desk().scores < 2; ++step) {
+        ASSERT_TRUE(PumpUntil([&] { return Desk().scores >= 2 || host->desk->m_nNextLeadSeat != -1; }));
+        if (host->desk->m_nNextLeadSeat != -1) clock.advance(LandlordDeskTimers::kResumeDelay);
+    }
+    ASSERT_EQ(Desk().scores, 2);
+    const std::string game = Ask(R"({"cmd": "game", "desk": 5})");
+    const std::vector<int> totals = Numbers(game, "totals");
+    ASSERT_EQ(totals.size(), 4u) << game;
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Desk().taken.back().m_nTotal[s], totals[size_t(s)]) << game;
+    EXPECT_FALSE(host->desk->m_vPlays.empty()) << "the plays seen were recorded";
+    const std::string sent = Ask(R"({"cmd": "received", "conn": 1})");
+    for (const char* type : {"702", "711", "713", "716"})
+        EXPECT_EQ(sent.find(std::string("\"type\": ") + type), std::string::npos) << type << sent;
 }
 
 } // namespace
