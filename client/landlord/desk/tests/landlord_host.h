@@ -226,7 +226,8 @@ public:
     LandlordHost& operator=(const LandlordHost&) = delete;
 
     // pack: the style library's pack path ("...\\landres01.dll").
-    bool Open(const char* pack, const Seat& who, int port, bool withChat = true) {
+    // connect false: nothing is connected (a test hands the play table a network of its own).
+    bool Open(const char* pack, const Seat& who, int port, bool withChat = true, bool connect = true) {
         services.style = LoadLibrary(pack);
         if (!services.style) return false;
         if (!wnd.CreateEx(0, nullptr, "table window", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
@@ -274,7 +275,7 @@ public:
         desk->Move(0, 0, 800, 600);
         if (services.review)
             desk->LoadReview();
-        else
+        else if (connect)
             desk->ConnectGameServer();
         return true;
     }
