@@ -119,6 +119,7 @@ protected:
                 ASSERT_TRUE(PumpUntil([&] { return !host->Ready(kStart); }));
             } else {
                 const int before = host->wnd.deliveries;
+                if (BidShown()) ++bidTimeouts;
                 clock.advance(host->services.sendTime * 1000);
                 ++timeouts;
                 ASSERT_TRUE(PumpUntil([&] { return host->wnd.deliveries != before; }));
@@ -130,6 +131,7 @@ protected:
     std::unique_ptr<LandlordHost> host;
     int clicks = 0;
     int timeouts = 0;
+    int bidTimeouts = 0; // a robot's bid of 3 may end the bidding before my turn
 };
 
 TEST_F(LandlordHandTest, FourSeatsAgainstThreeRobotsByClicks) {
@@ -162,7 +164,8 @@ TEST_F(LandlordHandTest, MyMovesAreMadeForMeWhenMyTimeRunsOut) {
     EXPECT_GT(timeouts, 1);
     ExpectScoresOfServer(7, 4);
     const std::string mine = Ask(R"({"cmd": "received", "conn": 1})");
-    EXPECT_NE(mine.find(R"("type": 711)"), std::string::npos) << "a bid of 0 when the bidding time ran out";
+    if (bidTimeouts > 0)
+        EXPECT_NE(mine.find(R"("type": 711)"), std::string::npos) << "a bid of 0 when the bidding time ran out";
     EXPECT_NE(mine.find(R"("type": 716)"), std::string::npos) << "automatic plays or passes";
     EXPECT_EQ(mine.find(R"("accepted": false)"), std::string::npos) << mine;
 }
