@@ -3,10 +3,11 @@
 #include "desk/landlord_felt_desk_imp.h"
 
 #include "landlord_services.h"
-#include "review_file.h"
 
 #include <framework/globals.h>
+#include <framework/hand_file.h>
 #include <platform/mfc/exception.h>
+#include <platform/mfc/file.h>
 
 namespace {
 
@@ -18,12 +19,16 @@ void ShowMessageDialog(const char* text) {
 
 } // namespace
 
-void CLandLordFeltDeskImp::LoadReview() {
+BOOL CLandLordFeltDeskImp::LoadReview() {
     const CString name = GetReviewFileName();
     m_pITable.Call(&ITable::SetTrump, SHORT(2), SHORT(0));
-    std::vector<landlord::SavedPlay> saved;
+    CHandStorage hand;
     try {
-        saved = landlord::ReadSavedPlays(name);
+        CFile file(name, CFile::modeRead);
+        CArchive archive(&file, CArchive::load, 4096);
+        hand.Serialize(archive);
+        archive.Close();
+        file.Close();
     } catch (CException* e) {
         // A missing or damaged file leaves the table empty; the user learns why and the start failed.
         char text[256] = {};
@@ -31,20 +36,16 @@ void CLandLordFeltDeskImp::LoadReview() {
         e->Delete();
         ShowMessageDialog(text);
         GetLandlordServices()->MarkStartFailed();
-        return;
+        return FALSE;
     }
-    m_vPlays.clear();
-    for (landlord::SavedPlay& p : saved) m_vPlays.push_back({p.hand, p.trick, p.seat, std::move(p.cards)});
+    m_vPlays = std::move(hand.m_vHandPlays);
     m_vHands.clear();
     const short mine = GetMySeatNo();
-    for (short i = 0; i < g_nSeatCount; ++i) {
+    for (short seat = 0; seat < g_nSeatCount; ++seat) {
         std::vector<card> cards;
-        for (const PlayRecord& p : m_vPlays)
-            if (p.m_nSeat == i) cards.insert(cards.end(), p.m_vCards.begin(), p.m_vCards.end());
-        m_vHands.push_back({0, -1, i, cards});
-        if (i == mine && !cards.empty()) {
-            m_pITable.Call(&ITable::DeleteAllFromMyHand);
-            m_pITable.Call(&ITable::AddCardsToMyHandWithSort, SHORT(cards.size()), cards.data());
-        }
+        GetHandOfSeat(seat, cards);
+        m_vHands.push_back(PlayRecord{0, -1, seat, cards});
+        if (seat == mine) ShowMyHand(cards);
     }
+    return TRUE;
 }

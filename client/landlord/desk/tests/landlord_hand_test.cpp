@@ -164,8 +164,10 @@ TEST_F(LandlordHandTest, MyMovesAreMadeForMeWhenMyTimeRunsOut) {
     EXPECT_GT(timeouts, 1);
     ExpectScoresOfServer(7, 4);
     const std::string mine = Ask(R"({"cmd": "received", "conn": 1})");
-    if (bidTimeouts > 0)
-        EXPECT_NE(mine.find(R"("type": 711)"), std::string::npos) << "a bid of 0 when the bidding time ran out";
+    if (bidTimeouts > 0) {
+        EXPECT_NE(mine.find(R"("type": 711)"), std::string::npos)
+            << "a bid of 0 when the bidding time ran out";
+    }
     EXPECT_NE(mine.find(R"("type": 716)"), std::string::npos) << "automatic plays or passes";
     EXPECT_EQ(mine.find(R"("accepted": false)"), std::string::npos) << mine;
 }

@@ -346,11 +346,11 @@ TEST_F(ReceiveLoopTest, LoadingAHandForReview) {
     Desk().LoadReview();
     EXPECT_EQ(host->services.startFailed, 0);
     ASSERT_EQ(Desk().m_vPlays.size(), 3u);
-    EXPECT_EQ(Desk().m_vPlays[2].m_nTrick, 2);
+    EXPECT_EQ(Desk().m_vPlays[2].m_nTrickNo, 2);
     ASSERT_EQ(Desk().m_vHands.size(), 4u);
     EXPECT_EQ(Desk().m_vHands[0].m_vCards.size(), 2u) << "my starting hand";
     EXPECT_TRUE(Desk().m_vHands[1].m_vCards.empty()) << "a seat that only passed";
-    EXPECT_EQ(Desk().m_vHands[3].m_nTrick, -1);
+    EXPECT_EQ(Desk().m_vHands[3].m_nTrickNo, -1);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ public:
     CPersonListShowElements* GetPersonListSkin() override;
     void AutoSend() override;
     void OnScoreInfo(const char*) override {}
-    void LoadReview() override;
+    BOOL LoadReview() override;
     void RemoveReviewCards(short, short, card*) override {}
     virtual void Reserved7() {}
     virtual void SendPass() {}
@@ -91,15 +91,6 @@ public:
     CLandLordShowBoardImp* m_pLordBoard = nullptr;
     SHORT m_nNextLeadSeat = -1;
     SHORT m_bHandInProgress = 0;
-
-    // The base's flow operations the landlord table relies on.
-    void OnStartResult(short hand, short ok) override;
-    void OnNewHand(short seat) override;
-    void ShowStartSign(short seat) override;
-    void OnRequestSend(short count, card* cards) override;
-    void OnTimeOut(short loc) override;
-    void StartTrick(short loc) override;
-    void DealMyCards(short count, const char* bytes);
 
 protected:
     // Sends a built frame and restarts the keep-alive; nothing on a watcher's client.
