@@ -64,11 +64,12 @@ protected:
     void ClickHandCard(int i) { plat::test::Click(GetDlgItem(host->Table(), 300), i * 12 + 4, 25 + 40); }
 
     // Plays until the client has taken the scores of `hands` hands, as a user who bids 3 when he can (1 on
-    // the second hand), leads his first card and passes when following.
-    void PlayHands(int hands) {
+    // the second hand), leads his first card and passes when following. `until`, when given, ends the
+    // playing early once it holds.
+    void PlayHands(int hands, const std::function<bool()>& until = nullptr) {
         for (int step = 0; step < 3000 && Desk().scores < hands; ++step) {
             ASSERT_TRUE(PumpUntil([&] { return Desk().scores >= hands || Actionable(); })) << "step " << step;
-            if (Desk().scores >= hands) break;
+            if (Desk().scores >= hands || (until && until())) return;
             if (host->desk->m_nNextLeadSeat != -1) {
                 clock.advance(LandlordDeskTimers::kResumeDelay); // the pause after a trick
             } else if (host->Ready(kStart)) {
@@ -192,6 +193,77 @@ TEST_F(LandlordHandTest, AWatcherFollowsTheRobotsHand) {
     const std::string sent = Ask(R"({"cmd": "received", "conn": 1})");
     for (const char* type : {"702", "711", "713", "716"})
         EXPECT_EQ(sent.find(std::string("\"type\": ") + type), std::string::npos) << type << sent;
+}
+
+// The hand is saved with the table's 保存 button; a client started for review loads it and replays it to
+// the last play.
+TEST_F(LandlordHandTest, AHandSavedAndLoadedForReview) {
+    StartServer();
+    Ask(R"({"cmd": "table", "desk": 3, "seats": 3, "robots": "fill"})");
+    OpenClient({4714, 3, 1, -1, 3});
+    PlayHands(1);
+    const std::vector<PlayRecord> played = Desk().m_vPlays;
+    ASSERT_FALSE(played.empty());
+    const std::string path = std::string(std::getenv("ORVANE_TEST_DIR")) + "/landlord_hand.lrd";
+    plat::test::ScriptModal(plat::test::AnswerFileDialog(path));
+    std::string notice;
+    plat::test::ScriptModal([&](HWND dialog) {
+        if (auto* d = dynamic_cast<CMessageDialog*>(CWnd::FromHandlePermanent(dialog)))
+            notice = d->m_strText.GetString();
+        plat::test::KeyPress(VK_RETURN);
+    });
+    ASSERT_TRUE(IsWindowVisible(host->Button(110)));
+    plat::test::Click(host->Button(110)); // 保存
+    EXPECT_EQ(plat::test::PendingModalScripts(), 0u);
+    EXPECT_EQ(notice, "保存成功");
+    host.reset();
+
+    host = std::make_unique<LandlordHost>();
+    host->services.review = TRUE;
+    host->services.reviewFile = path.c_str();
+    ASSERT_TRUE(host->Open(PACK_DIR "\\landres01.dll", {4714, 3, 1, -1, 3}, server.port, false));
+    EXPECT_EQ(host->services.startFailed, 0);
+    ASSERT_EQ(Desk().m_vPlays.size(), played.size());
+    for (size_t i = 0; i < played.size(); ++i) EXPECT_TRUE(Desk().m_vPlays[i] == played[i]) << i;
+    // Every seat's starting hand: the 54 cards of one deck between them, 17 or 20 with the bottom cards.
+    ASSERT_EQ(Desk().m_vHands.size(), 3u);
+    size_t cards = 0;
+    for (const PlayRecord& h : Desk().m_vHands) {
+        EXPECT_TRUE(h.m_vCards.size() == 17 || h.m_vCards.size() == 20) << h.m_nSeat;
+        cards += h.m_vCards.size();
+    }
+    EXPECT_EQ(cards, 54u);
+    // One step by hand, then the automatic review (timer 210) to the last play, where it stops.
+    host->wnd.OnNextNo();
+    EXPECT_EQ(Desk().m_nReviewPos, 1);
+    host->wnd.OnAutoReview();
+    for (size_t i = 0; i < played.size(); ++i) clock.advance(DeskTimers::kAutoReviewPeriod);
+    EXPECT_EQ(size_t(Desk().m_nReviewPos), played.size()) << "every play shown";
+    clock.advance(DeskTimers::kAutoReviewPeriod);
+    EXPECT_FALSE(host->wnd.KillTimer(DeskTimers::kAutoReview)) << "the review stopped at its end";
+    EXPECT_TRUE(host->services.connection.m_strServerAddress.IsEmpty() || host->wnd.connectResults.empty())
+        << "a review client connects to nothing";
+}
+
+// The connection drops in the middle of the hand; the client connects again, rebuilds the table from the
+// server's state and plays the hand to its end.
+TEST_F(LandlordHandTest, AClientThatDropsMidHandRebuildsAndPlaysOn) {
+    StartServer();
+    Ask(R"({"cmd": "table", "desk": 1, "seats": 4, "robots": "fill"})");
+    OpenClient({4715, 1, 3, -1, 4});
+    PlayHands(1,
+              [&] { return Desk().m_vPlays.size() >= 6 && Desk().m_bHandInProgress && host->Ready(kSend); });
+    ASSERT_EQ(Desk().scores, 0) << "the hand went on long enough";
+    const size_t before = Desk().m_vPlays.size();
+    Ask(R"({"cmd": "drop", "conn": 1})");
+    Desk().ConnectGameServer(); // as the data watchdog does when nothing arrives
+    ASSERT_TRUE(PumpUntil([&] { return Desk().m_bHandInProgress && host->Ready(kSend); }));
+    EXPECT_EQ(Desk().m_bSkipGameMessages, 0);
+    EXPECT_GE(Desk().m_vPlays.size(), before) << "the same hand keeps its plays";
+    PlayHands(1);
+    ExpectScoresOfServer(1, 4);
+    const std::string sent = Ask(R"({"cmd": "sent", "conn": 2})");
+    EXPECT_NE(sent.find(R"("type": 733)"), std::string::npos) << sent;
 }
 
 } // namespace

@@ -122,6 +122,34 @@ public:
     void OnSave() {
         if (desk) desk->SaveHand();
     }
+    // The review buttons, and the trick buttons outside review.
+    void OnPreNo() {
+        if (desk && g_bReview) desk->ReviewStepBack();
+    }
+    void OnNextNo() {
+        if (desk && g_bReview) desk->ReviewStep();
+    }
+    void OnAutoReview() {
+        if (desk && g_bReview) desk->AutoReviewStep();
+    }
+    void OnPreTrick() {
+        if (!desk) return;
+        if (g_bReview) {
+            desk->ReviewPrevTrick();
+        } else if (desk->m_nTrickNo > 1) {
+            --desk->m_nTrickNo;
+            desk->ShowTrick();
+        }
+    }
+    void OnNextTrick() {
+        if (!desk) return;
+        if (g_bReview) {
+            desk->ReviewNextTrick();
+        } else {
+            ++desk->m_nTrickNo;
+            desk->ShowTrick();
+        }
+    }
     void OnExpose() {
         if (desk) desk->SendExpose();
     }
@@ -153,6 +181,11 @@ public:
             plat::OnEvent<&HostWnd::OnGuoPai>(table, TableEventDisp::GuoPai),
             plat::OnEvent<&HostWnd::OnDeclare>(table, TableEventDisp::Declare),
             plat::OnEvent<&HostWnd::OnSave>(table, TableEventDisp::Save),
+            plat::OnEvent<&HostWnd::OnPreNo>(table, TableEventDisp::PreNo),
+            plat::OnEvent<&HostWnd::OnNextNo>(table, TableEventDisp::NextNo),
+            plat::OnEvent<&HostWnd::OnAutoReview>(table, TableEventDisp::AutoReview),
+            plat::OnEvent<&HostWnd::OnPreTrick>(table, TableEventDisp::PreTrick),
+            plat::OnEvent<&HostWnd::OnNextTrick>(table, TableEventDisp::NextTrick),
             plat::OnEvent<&HostWnd::OnExpose>(table, TableEventDisp::Expose),
             plat::OnEvent<&HostWnd::OnStartNewHand>(rules, ArithmeticEvent::StartNewHand),
             plat::OnEvent<&HostWnd::OnStartNewTrick>(rules, ArithmeticEvent::StartNewTrick),
