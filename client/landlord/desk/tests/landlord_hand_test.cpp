@@ -233,11 +233,11 @@ TEST_F(LandlordHandTest, AHandSavedAndLoadedForReview) {
         cards += h.m_vCards.size();
     }
     EXPECT_EQ(cards, 54u);
-    // One step by hand, then the automatic review (timer 210) to the last play, where it stops.
+    // One step by hand, then the automatic review (timer 210) goes on from there to the last play and stops.
     host->wnd.OnNextNo();
     EXPECT_EQ(Desk().m_nReviewPos, 1);
     host->wnd.OnAutoReview();
-    for (size_t i = 0; i < played.size(); ++i) clock.advance(DeskTimers::kAutoReviewPeriod);
+    for (size_t i = 1; i < played.size(); ++i) clock.advance(DeskTimers::kAutoReviewPeriod);
     EXPECT_EQ(size_t(Desk().m_nReviewPos), played.size()) << "every play shown";
     clock.advance(DeskTimers::kAutoReviewPeriod);
     EXPECT_FALSE(host->wnd.KillTimer(DeskTimers::kAutoReview)) << "the review stopped at its end";
