@@ -5,6 +5,7 @@
 
 #include <table/table_iface.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace landlord::host;
@@ -79,6 +80,7 @@ protected:
                 const int bid = Desk().scores == 0 ? kBid3 : kBid1;
                 plat::test::Click(host->Button(host->Ready(bid) ? bid : kBidPass));
                 ++clicks;
+                ++bidClicks;
                 ASSERT_TRUE(PumpUntil([&] { return !BidShown(); }));
             } else if (host->Ready(kSend) && !host->Ready(kPass)) {
                 ClickHandCard(0);
@@ -132,7 +134,8 @@ protected:
     std::unique_ptr<LandlordHost> host;
     int clicks = 0;
     int timeouts = 0;
-    int bidTimeouts = 0; // a robot's bid of 3 may end the bidding before my turn
+    int bidTimeouts = 0;
+    int bidClicks = 0; // a robot's bid of 3 may end the bidding before my turn
 };
 
 TEST_F(LandlordHandTest, FourSeatsAgainstThreeRobotsByClicks) {
@@ -146,7 +149,12 @@ TEST_F(LandlordHandTest, FourSeatsAgainstThreeRobotsByClicks) {
     const std::string received = Ask(R"({"cmd": "received"})");
     EXPECT_EQ(received.find(R"("accepted": false)"), std::string::npos) << received;
     EXPECT_NE(received.find(R"("type": 716)"), std::string::npos);
-    EXPECT_NE(received.find(R"("type": 711)"), std::string::npos);
+    if (bidClicks > 0) {
+        EXPECT_NE(received.find(R"("type": 711)"), std::string::npos);
+    }
+    const auto& waves = host->services.waves;
+    EXPECT_NE(std::find(waves.begin(), waves.end(), "IDW_SEND"), waves.end()) << "a play shown";
+    EXPECT_NE(std::find(waves.begin(), waves.end(), "IDW_ISYOU"), waves.end()) << "my turn came";
 }
 
 TEST_F(LandlordHandTest, ThreeSeatsAgainstTwoRobotsByClicks) {
@@ -190,6 +198,9 @@ TEST_F(LandlordHandTest, AWatcherFollowsTheRobotsHand) {
     ASSERT_EQ(totals.size(), 4u) << game;
     for (int s = 0; s < 4; ++s) EXPECT_EQ(Desk().taken.back().m_nTotal[s], totals[size_t(s)]) << game;
     EXPECT_FALSE(host->desk->m_vPlays.empty()) << "the plays seen were recorded";
+    const auto& waves = host->services.waves;
+    EXPECT_EQ(std::find(waves.begin(), waves.end(), "IDW_ISYOU"), waves.end())
+        << "a watcher's turn never comes";
     const std::string sent = Ask(R"({"cmd": "received", "conn": 1})");
     for (const char* type : {"702", "711", "713", "716"})
         EXPECT_EQ(sent.find(std::string("\"type\": ") + type), std::string::npos) << type << sent;

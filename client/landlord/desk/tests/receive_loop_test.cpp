@@ -282,7 +282,6 @@ TEST_F(ReceiveLoopTest, EverySendRestartsTheKeepAliveAndAWatcherSendsNothing) {
         {"pass", [&] { Desk().SendPass(); }},       {"play", [&] { Desk().SendPlay(1, &one); }},
         {"expose", [&] { Desk().SendExpose(); }},
     };
-    plat::test::ScriptModal(plat::test::PressButton(IDOK)); // a pass with no next player is reported
     for (const Move& m : moves) {
         host->wnd.KillTimer(DeskTimers::kKeepAlive);
         const size_t before = net->sent.size();
