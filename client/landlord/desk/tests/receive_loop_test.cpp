@@ -171,7 +171,16 @@ TEST_F(ReceiveLoopTest, AFailedControlCallInAHandlerStillAsksForTheNextHeader) {
     EXPECT_EQ(Desk().m_bHeaderPhase, 1);
 }
 
-TEST_F(ReceiveLoopTest, AnImpossibleHeaderLengthReconnects) {
+// A header whose length no frame can have, or a rest whose trailer does not match: the message dialog,
+// then the connection is closed and made again, and the next data are read as a header.
+TEST_F(ReceiveLoopTest, ABrokenStreamReconnects) {
+    auto expectReconnected = [&](const std::string& what) {
+        EXPECT_EQ(plat::test::PendingModalScripts(), 0u) << what << ": the message dialog was shown";
+        ASSERT_FALSE(net->calls.empty()) << what;
+        EXPECT_EQ(net->calls.front(), "Close") << what;
+        EXPECT_EQ(net->calls.back().rfind("Connect 127.0.0.1", 0), 0u) << what << ": " << net->calls.back();
+        EXPECT_EQ(Desk().m_bHeaderPhase, 1) << what;
+    };
     for (DWORD length : {DWORD(5), DWORD(16), DWORD(32768), DWORD(0xFFFFFFF0)}) {
         MessageHeader h{};
         h.m_nType = MSG_PLAYED;
@@ -181,12 +190,20 @@ TEST_F(ReceiveLoopTest, AnImpossibleHeaderLengthReconnects) {
         net->calls.clear();
         plat::test::ScriptModal(plat::test::PressButton(IDOK));
         DeliverBytes(m.GetFrame(), 32);
-        EXPECT_EQ(plat::test::PendingModalScripts(), 0u) << "the message dialog was shown";
-        ASSERT_FALSE(net->calls.empty()) << length;
-        EXPECT_EQ(net->calls.front(), "Close") << length;
-        EXPECT_EQ(net->calls.back().rfind("Connect 127.0.0.1", 0), 0u) << net->calls.back();
-        EXPECT_EQ(Desk().m_bHeaderPhase, 1) << "the next data after the reconnection are a header";
+        expectReconnected("length " + std::to_string(length));
     }
+    const std::vector<BYTE> body = Body(4).I16(0, 1).bytes;
+    MessageHeader h{};
+    h.m_nType = MSG_READY;
+    h.m_nLength = DWORD(body.size() + vyn::kTrailerBytes);
+    vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
+    MessageBuffer m(h, body, {}, vyn::TrailerKind::Keyed, vyn::FrameKeys{vyn::GetCheckValues(), 0});
+    m.GetFrame()[32 + body.size()] ^= 0x40; // the trailer's first byte
+    DeliverBytes(m.GetFrame(), 32);
+    net->calls.clear();
+    plat::test::ScriptModal(plat::test::PressButton(IDOK));
+    DeliverBytes(m.GetFrame() + 32, m.GetFrameLength() - 32);
+    expectReconnected("a bad trailer");
 }
 
 TEST_F(ReceiveLoopTest, SkippedGameMessagesWaitForTheStateMessage) {
