@@ -5,7 +5,7 @@
 
 BOOL CGameChatImp::CreateChatControl(CWnd* pParent) {
     const BOOL created = m_wndChat.CreateControl(CLSID_ParlioTalk, "Parlio.Talk", WS_CHILD | WS_VISIBLE,
-                                                 CRect(), pParent, kChatControlId);
+                                                 CRect(), pParent, kControlId);
     m_pChat.Reset();
     if (!created) return FALSE;
     return SUCCEEDED(m_pChat.QueryFrom(m_wndChat.GetControlUnknown()));

@@ -115,7 +115,7 @@ CPersonListShowElements* CLandLordFeltDeskImp::GetPersonListSkin() {
 BOOL CLandLordFeltDeskImp::CreateTableControl(CWnd* pParent) {
     if (!TypeLibraryRegistered(LIBID_ORVANETABLELib)) return FALSE;
     if (m_wndTable.CreateControl(CLSID_Table, "OrvaneTable.Table", WS_CHILD | WS_VISIBLE, CRect(), pParent,
-                                 kTableControlId)) {
+                                 LandlordDeskIds::kTable)) {
         IUnknown* unknown = m_wndTable.GetControlUnknown();
         m_pITable.QueryFrom(unknown);
         m_pTable.QueryFrom(unknown);
@@ -126,7 +126,7 @@ BOOL CLandLordFeltDeskImp::CreateTableControl(CWnd* pParent) {
 BOOL CLandLordFeltDeskImp::CreateArithmeticControl(CWnd* pParent) {
     if (!TypeLibraryRegistered(LIBID_OrvaneLib)) return FALSE;
     if (m_wndArithmetic.CreateControl(CLSID_Arithmetic, "Orvane.Arithmetic", WS_CHILD | WS_VISIBLE, CRect(),
-                                      pParent, kArithmeticControlId)) {
+                                      pParent, LandlordDeskIds::kArithmetic)) {
         IUnknown* unknown = m_wndArithmetic.GetControlUnknown();
         m_pIArithmetic.QueryFrom(unknown);
         m_pArithmetic.QueryFrom(unknown);

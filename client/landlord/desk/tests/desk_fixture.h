@@ -1,8 +1,11 @@
 // What the landlord play-table tests share: the controls registered into the test's registry, the manual
-// clock, the reference server on loopback with its control port, and a loop that waits for a condition.
+// clock, the reference server on loopback with its control port; the loop that waits for a condition is the
+// framework's play-table tests'.
 #pragma once
 
 #include "landlord_host.h"
+
+#include "desk/desk_fixture.h"
 
 #include "testing/process.h"
 #include "testing/registry.h"
@@ -16,42 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <functional>
-#include <poll.h>
-#include <thread>
-#include <unistd.h>
-
 namespace landlord::test {
 
-inline std::string RealPath(const char* path) {
-    char full[PATH_MAX];
-    return realpath(path, full) ? full : path;
-}
-
-// Runs the loop until done() holds. A guard ends a loop that waits for 30 s without getting there, so a
-// lost message fails the test instead of hanging it.
-inline bool PumpUntil(const std::function<bool()>& done) {
-    if (done()) return true;
-    int finished[2];
-    if (pipe(finished) != 0) return false;
-    const DWORD ui = GetCurrentThreadId();
-    std::thread guard([&] {
-        pollfd p{finished[0], POLLIN, 0};
-        if (poll(&p, 1, 30000) == 0) PostThreadMessage(ui, WM_QUIT, 1, 0);
-    });
-    bool ok = plat::RunModalLoop(done);
-    const BYTE b = 1;
-    if (write(finished[1], &b, 1) != 1) ok = false;
-    guard.join();
-    close(finished[0]);
-    close(finished[1]);
-    if (!ok) {
-        MSG msg;
-        PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    }
-    return ok;
-}
+using desktest::PumpUntil;
+using desktest::RealPath;
 
 class LandlordDeskTest : public ::testing::Test {
 protected:

@@ -64,10 +64,9 @@ protected:
     // The card at fan position i of my hand.
     void ClickHandCard(int i) { plat::test::Click(GetDlgItem(host->Table(), 300), i * 12 + 4, 25 + 40); }
 
-    // Plays until the client has taken the scores of `hands` hands, as a user who bids 3 when he can (1 on
-    // the second hand), leads his first card and passes when following. `until`, when given, ends the
-    // playing early once it holds.
-    void PlayHands(int hands, const std::function<bool()>& until = nullptr) {
+    // Plays until the client has taken the scores of `hands` hands. The pauses after tricks pass on the
+    // clock and 开始 is clicked; my turns are `turn`'s. `until`, when given, ends the playing early.
+    void Drive(int hands, const std::function<void()>& turn, const std::function<bool()>& until = nullptr) {
         for (int step = 0; step < 3000 && Desk().scores < hands; ++step) {
             ASSERT_TRUE(PumpUntil([&] { return Desk().scores >= hands || Actionable(); })) << "step " << step;
             if (Desk().scores >= hands || (until && until())) return;
@@ -76,22 +75,44 @@ protected:
             } else if (host->Ready(kStart)) {
                 plat::test::Click(host->Button(kStart));
                 ASSERT_TRUE(PumpUntil([&] { return !host->Ready(kStart); }));
-            } else if (BidShown()) {
-                const int bid = Desk().scores == 0 ? kBid3 : kBid1;
-                plat::test::Click(host->Button(host->Ready(bid) ? bid : kBidPass));
-                ++clicks;
-                ++bidClicks;
-                ASSERT_TRUE(PumpUntil([&] { return !BidShown(); }));
-            } else if (host->Ready(kSend) && !host->Ready(kPass)) {
-                ClickHandCard(0);
-                plat::test::Click(host->Button(kSend));
-                ++clicks;
-            } else if (host->Ready(kPass)) {
-                plat::test::Click(host->Button(kPass));
-                ++clicks;
+            } else {
+                turn();
             }
         }
         ASSERT_GE(Desk().scores, hands);
+    }
+    // As a user who bids 3 when he can (1 after the first hand), leads his first card and passes when
+    // following.
+    void PlayHands(int hands, const std::function<bool()>& until = nullptr) {
+        Drive(
+            hands,
+            [&] {
+                if (BidShown()) {
+                    const int bid = Desk().scores == 0 ? kBid3 : kBid1;
+                    plat::test::Click(host->Button(host->Ready(bid) ? bid : kBidPass));
+                    ++clicks;
+                    ++bidClicks;
+                    ASSERT_TRUE(PumpUntil([&] { return !BidShown(); }));
+                } else if (host->Ready(kSend) && !host->Ready(kPass)) {
+                    ClickHandCard(0);
+                    plat::test::Click(host->Button(kSend));
+                    ++clicks;
+                } else if (host->Ready(kPass)) {
+                    plat::test::Click(host->Button(kPass));
+                    ++clicks;
+                }
+            },
+            until);
+    }
+    // As a user who lets his clock run out on every bid and play: the client moves by itself.
+    void LetTimeRun(int hands) {
+        Drive(hands, [&] {
+            const int before = host->wnd.deliveries;
+            if (BidShown()) ++bidTimeouts;
+            clock.advance(host->services.sendTime * 1000);
+            ++timeouts;
+            ASSERT_TRUE(PumpUntil([&] { return host->wnd.deliveries != before; }));
+        });
     }
     // The server's totals of the desk against the client's persons.
     void ExpectScoresOfServer(short desk, short seats) {
@@ -107,28 +128,6 @@ protected:
         int sum = 0;
         for (int t : totals) sum += t;
         EXPECT_EQ(sum, 0) << "the landlord wins or loses what the others lose or win";
-    }
-
-    // Lets the hand run with one click, on 开始: the pauses after tricks pass, and whenever my clock runs (my
-    // bid, my play) it runs out, so the client moves by itself.
-    void LetTimeRun(int hands) {
-        for (int step = 0; step < 3000 && Desk().scores < hands; ++step) {
-            ASSERT_TRUE(PumpUntil([&] { return Desk().scores >= hands || Actionable(); })) << "step " << step;
-            if (Desk().scores >= hands) break;
-            if (host->desk->m_nNextLeadSeat != -1) {
-                clock.advance(LandlordDeskTimers::kResumeDelay);
-            } else if (host->Ready(kStart)) {
-                plat::test::Click(host->Button(kStart));
-                ASSERT_TRUE(PumpUntil([&] { return !host->Ready(kStart); }));
-            } else {
-                const int before = host->wnd.deliveries;
-                if (BidShown()) ++bidTimeouts;
-                clock.advance(host->services.sendTime * 1000);
-                ++timeouts;
-                ASSERT_TRUE(PumpUntil([&] { return host->wnd.deliveries != before; }));
-            }
-        }
-        ASSERT_GE(Desk().scores, hands);
     }
 
     std::unique_ptr<LandlordHost> host;

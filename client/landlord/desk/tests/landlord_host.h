@@ -170,7 +170,7 @@ public:
         if (desk) desk->m_pITable.Call(&ITable::SetAutoSend, SHORT(0));
     }
     std::span<const plat::EventSinkEntry> GetEventSinkMap() const override {
-        constexpr UINT net = 20481, table = kTableControlId, rules = kArithmeticControlId;
+        constexpr UINT net = 20481, table = LandlordDeskIds::kTable, rules = LandlordDeskIds::kArithmetic;
         static constexpr plat::EventSinkEntry map[] = {
             plat::OnEvent<&HostWnd::OnConnectResult>(net, 1),
             plat::OnEvent<&HostWnd::OnDataArrived>(net, 2),

@@ -4,10 +4,10 @@
 
 #include <framework/chat_imp.h>
 
-inline constexpr UINT kChatControlId = 32784;
-
 class CGameChatImp : public CVynChatImp {
 public:
+    static constexpr UINT kControlId = 32784;
+
     BOOL CreateChatControl(CWnd* pParent) override;
     CChatShowElements* GetChatSkin() override;
     void OnChatControlEvent3() override {}

@@ -139,5 +139,8 @@ inline constexpr UINT kResumeDelay = 1100;
 inline constexpr UINT_PTR kReviewStep = 210;
 } // namespace LandlordDeskTimers
 
-inline constexpr UINT kTableControlId = 32770;
-inline constexpr UINT kArithmeticControlId = 32769;
+// Control ids of the table control and the rules engine in the table window, where their events come from.
+namespace LandlordDeskIds {
+inline constexpr UINT kTable = 32770;
+inline constexpr UINT kArithmetic = 32769;
+} // namespace LandlordDeskIds
