@@ -276,4 +276,35 @@ TEST_F(LandlordHandTest, AClientThatDropsMidHandRebuildsAndPlaysOn) {
     EXPECT_NE(sent.find(R"("type": 733)"), std::string::npos) << sent;
 }
 
+// A play arrives with a broken trailer in the middle of the hand: the client says so, connects again by
+// itself, rebuilds from the server's state and plays the hand to its end.
+TEST_F(LandlordHandTest, ABrokenFrameMidHandReconnectsAndTheHandGoesOn) {
+    StartServer();
+    Ask(R"({"cmd": "table", "desk": 2, "seats": 4, "robots": "fill"})");
+    OpenClient({4716, 2, 0, -1, 4});
+    PlayHands(1, [&] { return Desk().m_vPlays.size() >= 4 && Desk().m_bHandInProgress; });
+    ASSERT_EQ(Desk().scores, 0);
+    Ask(R"({"cmd": "fault", "conn": 1, "faults": [{"kind": "bad_trailer", "count": 1, "type": 717}]})");
+    // The waiting loop is a modal loop too: only message dialogs are answered, whenever they come.
+    struct AnswerMessageDialogs : plat::test::ModalObserver {
+        std::vector<std::string> texts;
+        void Shown(const plat::test::ShownModal&) override {}
+        bool Idle(HWND modal) override {
+            auto* d = dynamic_cast<CMessageDialog*>(CWnd::FromHandlePermanent(modal));
+            if (!d) return false;
+            texts.push_back(d->m_strText.GetString());
+            plat::test::KeyPress(VK_RETURN);
+            return true;
+        }
+    } answers;
+    plat::test::SetModalObserver(&answers);
+    PlayHands(1);
+    plat::test::InstallModalRecorder();
+    EXPECT_EQ(answers.texts, std::vector<std::string>{"消息检验不合格,重连服务器"});
+    EXPECT_EQ(host->wnd.connectResults, (std::vector<SHORT>{1, 1})) << "connected again";
+    ExpectScoresOfServer(2, 4);
+    const std::string sent = Ask(R"({"cmd": "sent", "conn": 2})");
+    EXPECT_NE(sent.find(R"("type": 733)"), std::string::npos) << sent;
+}
+
 } // namespace
