@@ -113,8 +113,9 @@ void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
         if (!landlord::IsHeaderLengthSane(header)) return Reconnect();
         m_nKeptType = header.m_nType;
         m_nKeptLength = header.m_nLength;
-        if (header.m_nSequence != 0 && header.m_nSequence > m_nLastRecvSeq)
-            m_nLastRecvSeq = header.m_nSequence;
+        // A broken sequence reconnects; the rest is asked for all the same, and the reconnection's own first
+        // request replaces the one refused meanwhile.
+        CheckSequence(header);
         ReceiveNext(LONG(header.m_nLength));
         m_bHeaderPhase = 0;
         return;

@@ -266,7 +266,7 @@ TEST_F(LandlordHandTest, AClientThatDropsMidHandRebuildsAndPlaysOn) {
     ASSERT_EQ(Desk().scores, 0) << "the hand went on long enough";
     const size_t before = Desk().m_vPlays.size();
     Ask(R"({"cmd": "drop", "conn": 1})");
-    Desk().ConnectGameServer(); // as the data watchdog does when nothing arrives
+    clock.advance(DeskTimers::kWatchdogPeriod); // nothing arrives: the data watchdog connects again
     ASSERT_TRUE(PumpUntil([&] { return Desk().m_bHandInProgress && host->Ready(kSend); }));
     EXPECT_EQ(Desk().m_bSkipGameMessages, 0);
     EXPECT_GE(Desk().m_vPlays.size(), before) << "the same hand keeps its plays";

@@ -204,6 +204,20 @@ TEST_F(ReceiveLoopTest, ABrokenStreamReconnects) {
     plat::test::ScriptModal(plat::test::PressButton(IDOK));
     DeliverBytes(m.GetFrame() + 32, m.GetFrameLength() - 32);
     expectReconnected("a bad trailer");
+
+    // A header whose number was seen already: the base's sequence rule reconnects, and the rest is asked
+    // for on the connection being made (the network control refuses it until the connection stands).
+    Deliver(MSG_READY, Body(4).I16(0, 1));
+    --sequence;
+    net->calls.clear();
+    plat::test::ScriptModal(plat::test::PressButton(IDOK));
+    Deliver(MSG_READY, Body(4).I16(0, 1));
+    EXPECT_EQ(plat::test::PendingModalScripts(), 0u) << "the network-failure dialog";
+    ASSERT_GE(net->calls.size(), 2u);
+    EXPECT_EQ(net->calls.front(), "Close");
+    EXPECT_NE(std::find_if(net->calls.begin(), net->calls.end(),
+                           [](const std::string& c) { return c.rfind("Connect 127.0.0.1", 0) == 0; }),
+              net->calls.end());
 }
 
 TEST_F(ReceiveLoopTest, SkippedGameMessagesWaitForTheStateMessage) {
