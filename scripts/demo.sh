@@ -46,11 +46,13 @@ done
 "$bin/landlord" -RegServer
 
 headless=0
+turn=15 # seconds a seat has for its move
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     headless=1
     out=${ORVANE_DEMO_OUT:-$work}
     mkdir -p "$out"
     export ORVANE_DISPLAY=headless ORVANE_SOUND=off ORVANE_DEMO_DIR=$out
+    turn=2
 else
     export ORVANE_DISPLAY=${ORVANE_DISPLAY:-sdl}
 fi
@@ -62,6 +64,7 @@ python3 "$root/tools/gameserver/main.py" --port 0 --settings "$root/config/proto
 server_pid=$!
 exec 3<"$work/server.out"
 read -r -t 20 _ port <&3 || { echo "demo: the game server did not start ($work/server.log)" >&2; exit 1; }
+read -r -t 20 _ control <&3 || true
 
 cat >"$work/launch" <<EOF
 # one table of $seats: the local player and robot seats the server fills
@@ -70,7 +73,7 @@ seats $seats
 server 127.0.0.1 $port
 mode play
 subtype 2 3 1
-room 1 15 33
+room 1 $turn 33
 level 100
 levelname 新手
 levelname 高手
@@ -91,7 +94,7 @@ for _ in $(seq 200); do
     sleep 0.1
 done
 [ -n "$client_pid" ] || { echo "demo: the lobby did not start the client:" >&2; cat "$work/lobby.out" >&2; exit 1; }
-echo "demo: server on 127.0.0.1:$port, client pid $client_pid"
+echo "demo: server on 127.0.0.1:$port (control $control), client pid $client_pid"
 [ "$headless" = 1 ] && echo "demo: no display: the client plays the hand automatically"
 
 # Until the client ends: closed by the user, or done with its automatic hand.
