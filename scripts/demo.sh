@@ -94,11 +94,13 @@ for _ in $(seq 200); do
     sleep 0.1
 done
 [ -n "$client_pid" ] || { echo "demo: the lobby did not start the client:" >&2; cat "$work/lobby.out" >&2; exit 1; }
-echo "demo: server on 127.0.0.1:$port (control $control), client pid $client_pid"
+echo "demo: server on 127.0.0.1:$port (control $control), client pid $client_pid, folder $work"
 [ "$headless" = 1 ] && echo "demo: no display: the client plays the hand automatically"
 
 # Until the client ends: closed by the user, or done with its automatic hand.
-tail --pid="$client_pid" -f /dev/null
+# (In the background: an interrupt reaches the script while it waits.)
+tail --pid="$client_pid" -f /dev/null &
+wait $!
 client_pid=""
 echo quit >&4
 
