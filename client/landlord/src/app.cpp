@@ -1,7 +1,7 @@
 #include "app.h"
 
 #include "client_log.h"
-#include "mainframe_seam.h"
+#include "main_frame.h"
 #include "platform/appinit.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -63,7 +63,7 @@ CFeltdeskApp::CFeltdeskApp() : CWinApp("landlord") {
 
 CFeltdeskApp::~CFeltdeskApp() {
     SetLandlordServices(nullptr);
-    for (PersonRecord* p : m_vPersons) delete p;
+    m_vPersons.DeleteAll();
 }
 
 BOOL CFeltdeskApp::InitInstance() {
@@ -141,8 +141,7 @@ int CFeltdeskApp::ExitInstance() {
         CloseHandle(m_hMutex);
         m_hMutex = nullptr;
     }
-    for (PersonRecord* p : m_vPersons) delete p;
-    m_vPersons.clear();
+    m_vPersons.DeleteAll();
     m_pMe = nullptr;
     DestroyInvitationDialog();
     m_ShowElements.ReleaseSkin();
@@ -227,15 +226,23 @@ COLORREF CFeltdeskApp::PersonListBkColor() {
     return TableWindowListColour();
 }
 
+CVynTableWnd3_Adv4* CFeltdeskApp::TableWindow() {
+    return MainTableWindow();
+}
+
+CVynChatImp* CFeltdeskApp::Chat() {
+    return MainChat();
+}
+
 PersonRecord* CFeltdeskApp::FindPersonBySeat(short seat, short status) {
-    for (PersonRecord* p : m_vPersons)
+    for (PersonRecord* p : m_vPersons.List())
         if (p->seatno == seat && p->status == status) return p;
     return nullptr;
 }
 
 PersonRecord* CFeltdeskApp::FindPersonAtDesk(short desk, short seat, short status) {
     if (m_bReview || !m_nDoubleStyle) return FindPersonBySeat(seat, status);
-    for (PersonRecord* p : m_vPersons)
+    for (PersonRecord* p : m_vPersons.List())
         if (p->deskno == desk && p->seatno == seat && p->status == status) return p;
     return nullptr;
 }

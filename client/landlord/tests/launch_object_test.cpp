@@ -37,8 +37,7 @@ GAMESTR Game(const char* s) {
 }
 
 void ResetApp() {
-    for (PersonRecord* p : theApp.m_vPersons) delete p;
-    theApp.m_vPersons.clear();
+    theApp.m_vPersons.DeleteAll();
     theApp.m_pMe = nullptr;
     theApp.m_nSeatNum = 0;
     theApp.m_Connection = ConnectionSettings{};
@@ -92,9 +91,9 @@ TEST_F(LaunchObject, AddPersonKeepsTheFirstOfAnIdAndPlaysAllButWatchers) {
     const int16_t statuses[] = {0, 1, 2, 3, 5, 6, 9};
     for (int16_t i = 0; i < 7; ++i) Add(Person(uint32_t(i + 1), "p", i, statuses[i]));
     Add(Person(1, "again", 3));
-    ASSERT_EQ(theApp.m_vPersons.size(), 7u);
-    EXPECT_STREQ(theApp.m_vPersons[0]->username, "p");
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(theApp.m_vPersons[i]->status, statuses[i] == 5 ? 5 : 4) << i;
+    ASSERT_EQ(theApp.m_vPersons.List().size(), 7u);
+    EXPECT_STREQ(theApp.m_vPersons.List()[0]->username, "p");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(theApp.m_vPersons.List()[i]->status, statuses[i] == 5 ? 5 : 4) << i;
 }
 
 TEST_F(LaunchObject, SetMeTakesTheLastMatchAndCutsItsArgumentLikeTheNames) {
@@ -102,22 +101,22 @@ TEST_F(LaunchObject, SetMeTakesTheLastMatchAndCutsItsArgumentLikeTheNames) {
     Add(Person(2, "alice", 1));
     GAMESTR alice = Game("alice");
     game_->SetMe(&alice);
-    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons[1]);
+    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons.List()[1]);
 
     // A name of 33 bytes is kept cut to 31; the same name given whole still finds it.
     const char* longname = "abcdefghijklmnopqrstuvwxyz0123456";
     Add(Person(3, longname, 2));
     GAMESTR whole = Game(longname);
     game_->SetMe(&whole);
-    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons[2]);
+    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons.List()[2]);
 
     GAMESTR nobody = Game("nobody");
     game_->SetMe(&nobody);
-    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons[2]);
+    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons.List()[2]);
     game_->SetMyID(1);
-    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons[0]);
+    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons.List()[0]);
     game_->SetMyID(77);
-    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons[0]);
+    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons.List()[0]);
 }
 
 TEST_F(LaunchObject, WatchStyleGivesPlayerWatcherOrReview) {
@@ -180,7 +179,7 @@ TEST_F(LaunchObject, SettersChangeNothingOnceTheWindowIsOpen) {
     game_->AddRoomInfo1(1, 2, 3);
     game_->SetMyID(1);
     game_->SetPageUrl(&s, &s);
-    EXPECT_EQ(theApp.m_vPersons.size(), 1u);
+    EXPECT_EQ(theApp.m_vPersons.List().size(), 1u);
     EXPECT_EQ(theApp.m_pMe, nullptr);
     EXPECT_EQ(theApp.m_nSeatNum, 0);
     EXPECT_TRUE(theApp.m_Connection.m_strServerAddress.IsEmpty());
@@ -303,9 +302,9 @@ TEST(Services, LevelNamesFollowTheScoreDoublings) {
 TEST(Services, FindPersonBySeatOrDesk) {
     ResetApp();
     auto add = [](uint32_t id, int16_t desk, int16_t seat, int16_t status) {
-        auto* p = new PersonRecord;
-        p->id = id, p->deskno = desk, p->seatno = seat, p->status = status;
-        theApp.m_vPersons.push_back(p);
+        PersonRecord p;
+        p.id = id, p.deskno = desk, p.seatno = seat, p.status = status;
+        theApp.m_vPersons.Add(p);
     };
     add(1, 0, 2, 4);
     add(2, 1, 2, 4);

@@ -15,6 +15,8 @@
 #include <table_person_list_imp.h>
 #include <table_show_elements.h>
 
+#include <framework/connection_settings.h>
+#include <framework/person_store.h>
 #include <platform/resource.h>
 
 #include <string>
@@ -118,6 +120,25 @@ struct App : TableWndApp, LandlordServices {
     CTableShowElements& ShowElements() override { return elements; }
     HINSTANCE StyleLibrary() override { return style; }
     COLORREF PersonListBkColor() override { return RGB(250, 248, 240); }
+    // What the landlord play table reads; the recording play table here reads none of it.
+    vyn::PersonStore& PersonList() override { return store; }
+    PersonRecord* FindPersonBySeat(short seat, short status) override {
+        return store.FindBySeat(seat, status);
+    }
+    PersonRecord* FindPersonAtDesk(short desk, short seat, short status) override {
+        return store.FindAtDesk(desk, seat, status);
+    }
+    CString TableAdv() override { return ""; }
+    CString ComInfo() override { return ""; }
+    CString ReviewFileName() override { return ""; }
+    BOOL IsReview() override { return launch.m_bReview; }
+    ConnectionSettings& Connection() override { return connection; }
+    int16_t SendTime() override { return 20; }
+    CVynTableWnd3_Adv4* TableWindow() override { return nullptr; }
+    CVynChatImp* Chat() override { return nullptr; }
+
+    vyn::PersonStore store;
+    ConnectionSettings connection;
 };
 
 class WindowFixture : public ::testing::Test {
