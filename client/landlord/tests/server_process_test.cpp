@@ -56,8 +56,8 @@ protected:
                                        "me alice\n";
         ASSERT_EQ(Register("-RegServer"), 0);
         // The controls the window creates, installed as an installation would.
-        for (const char* control : {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk", "Seating",
-                                    "BrowserPane"}) {
+        for (const char* control : {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk",
+                                    "Seating", "BrowserPane"}) {
             Child regsvr(REGSVR_PROGRAM, {std::string(LIB_DIR) + "/lib" + control + ".so"});
             ASSERT_EQ(regsvr.Wait(10000), 0) << control;
         }

@@ -78,8 +78,7 @@ class HeadlessDemo(unittest.TestCase):
         self.assertEqual(hand["seats"], 4)
         self.assertEqual(len(hand["persons"]), 4)
         plays = hand["plays"]
-        # Every card of two decks is played by the end of a hand that was played out, or the hand was won
-        # before: at least one seat emptied its 25 (or 33 for the landlord) cards.
+        # The hand was played out: some seat played all its 25 cards (33 for the landlord).
         played = {}
         for _, _, seat, cards in plays:
             played[seat] = played.get(seat, 0) + len(cards)
@@ -90,7 +89,7 @@ class HeadlessDemo(unittest.TestCase):
         self.assertGreaterEqual((width, height), (800, 600))
         # The game area (left of the right column) is mostly the table's felt, with card faces on it: many
         # near-white pixels and a dominant table colour.
-        area = [px for row in rows[height // 5:height * 4 // 5] for px in row[:width * 2 // 3]]
+        area = [px for row in rows[height // 8:height * 19 // 20] for px in row[:width * 2 // 3]]
         white = sum(1 for r, g, b in area if r > 230 and g > 230 and b > 230)
         self.assertGreater(white / len(area), 0.02, "no card faces on the table")
         counts = {}

@@ -110,6 +110,9 @@ class Desktop(unittest.TestCase):
         self.folder = m.group(3)
 
     def stop(self):
+        if hasattr(self, "control"):
+            self.control.file.close()
+            self.control.sock.close()
         if self.demo.poll() is None:
             self.demo.send_signal(signal.SIGINT)
             self.demo.wait(30)
@@ -169,11 +172,17 @@ class Desktop(unittest.TestCase):
         ready = self.until(lambda: [r for r in self.control.ask(cmd="received")["received"][before:]
                                     if r["type"] == 702], 20)[0]
         self.assertTrue(ready["accepted"], ready)
-        self.until(lambda: self.game()["phase"] in ("bidding", "playing"), 30)
+        # Once the landlord is decided (a new player may not leave the bidding: the refusal notice), the
+        # caption's close icon, then 强制退出 in the exit dialog, then 同意 to the server playing on for me.
+        self.until(lambda: self.game()["phase"] == "playing", 90)
+        def exit_dialog():
+            dialogs = [w for w in self.window() if w[3] < 400 and w[4] > 100]
+            if not dialogs:
+                click(main[1] + main[3] - 14, main[2] + 14)  # again: a press the window was not ready for
+                time.sleep(1)
+            return dialogs
 
-        # The caption's close icon, then 强制退出 in the exit dialog, then 同意 to its question.
-        click(main[1] + main[3] - 14, main[2] + 14)
-        dialog = self.until(lambda: [w for w in self.window() if w[3] < 400 and w[4] > 100])[-1]
+        dialog = self.until(exit_dialog, 30)[-1]
         _, dx, dy, dw, dh = dialog
         click(dx + int((21 + 20) * dw / 179), dy + int((36 + 11) * dh / 88))
         question = self.until(lambda: self.window(height=85), 20)[-1]
