@@ -1,0 +1,100 @@
+// The server's rules and the client's rules engine were written apart: every play the server's robots make
+// over a thousand hands, three seats and four, must be one the client's engine finds legal against the play
+// it follows, and the bombs the engine sees must be the server's doublings.
+#include "cross_judge.h"
+
+#include <platform/comobj.h>
+#include <testing/process.h>
+#include <testing/registry.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace gameserver::test {
+namespace {
+
+// The engine as the landlord client meets it: registered, created by class id, its rules set by subtype.
+class EngineOfTheClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::test::UseRegistryOfThisTest();
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        char full[PATH_MAX];
+        ASSERT_NE(realpath(RULES_LIBRARY, full), nullptr);
+        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {full}), 0);
+    }
+    void TearDown() override {
+        engine.Reset();
+        CoUninitialize();
+    }
+    void Create(int seats) {
+        ASSERT_EQ(engine.CreateInstance(CLSID_Arithmetic), S_OK);
+        ASSERT_EQ(engine->SetSubType(SHORT(seats)), S_OK);
+    }
+    CrossResult Judge(const std::vector<RobotHand>& hands) {
+        CrossResult r;
+        CrossJudge judge(engine.Get());
+        for (const RobotHand& h : hands) judge.Hand(h, r);
+        return r;
+    }
+
+    plat::ComPtr<IArithmetic> engine;
+};
+
+struct RobotRun {
+    int seats, seed, hands;
+};
+
+class RobotHandsCrossCheck : public EngineOfTheClient, public ::testing::WithParamInterface<RobotRun> {};
+
+TEST_P(RobotHandsCrossCheck, EveryRobotPlayIsLegalForTheClientsEngine) {
+    const RobotRun run = GetParam();
+    const std::string plays = std::string(std::getenv("ORVANE_TEST_DIR")) + "/plays" +
+                              std::to_string(run.seats) + "-" + std::to_string(run.seed) + ".jsonl";
+    ASSERT_EQ(RunRobotHands(PYTHON3, GAMESERVER_MAIN, run.hands, run.seats, run.seed, plays), 0);
+    const std::vector<RobotHand> hands = ReadRobotPlays(plays);
+    ASSERT_EQ(hands.size(), size_t(run.hands));
+    Create(run.seats);
+    const CrossResult r = Judge(hands);
+    EXPECT_GT(r.hands, run.hands * 9 / 10) << "hands played out, not all passed";
+    EXPECT_GT(r.judged, r.hands * 10);
+    for (size_t i = 0; i < r.disagreements.size() && i < 20; ++i) ADD_FAILURE() << r.disagreements[i];
+    EXPECT_EQ(r.disagreements.size(), 0u) << "disagreements in " << r.plays << " plays";
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeAndFourSeats, RobotHandsCrossCheck,
+                         ::testing::Values(RobotRun{4, 1, 1000}, RobotRun{3, 2, 1000}),
+                         [](const auto& info) { return std::to_string(info.param.seats) + "Seats"; });
+
+// The judge is no rubber stamp: a play that does not beat the trick, a wrong trick number, a play said to
+// follow another than the one leading the trick and a multiple without its bomb are each named.
+TEST_F(EngineOfTheClient, TheJudgeNamesEachDisagreement) {
+    Create(4);
+    const std::vector<uint8_t> threes = {12, 13}, fours = {16, 17}, bomb = {20, 21, 22, 23};
+    RobotHand h;
+    h.number = 7;
+    h.lord = 1;
+    h.bid = 2;
+    h.multiple = 4; // one bomb over a play doubles once only
+    h.plays = {
+        {7, 1, 1, 2, false, fours, {}},    {7, 1, 2, 3, false, threes, fours}, // a lower pair
+        {7, 1, 3, 0, false, bomb, threes}, {7, 1, 0, 1, false, {}, bomb},
+        {7, 1, 1, 2, false, {}, bomb},     {7, 1, 2, 3, true, {}, bomb}, // closes the trick: seat 3 leads
+        {7, 3, 3, 0, false, threes, {}},                                 // the server's trick number is off
+        {7, 2, 0, 1, false, fours, fours}, // the trick was led by seat 3 with threes
+    };
+    const CrossResult r = Judge({h});
+    ASSERT_EQ(r.disagreements.size(), 4u);
+    EXPECT_EQ(r.disagreements[0], "hand 7 trick 1 seat 2: 33 after 44: the engine refuses it");
+    EXPECT_EQ(r.disagreements[1],
+              "hand 7 trick 3 seat 3: 33 after nothing (a lead): the engine is at trick 2");
+    EXPECT_EQ(r.disagreements[2], "hand 7 trick 2 seat 0: 44 after 44: the trick is led by 33");
+    EXPECT_EQ(r.disagreements[3],
+              "hand 7: the server's multiple is 4, the engine saw 1 bombs over another play");
+    EXPECT_EQ(r.judged, 5);
+}
+
+} // namespace
+} // namespace gameserver::test
