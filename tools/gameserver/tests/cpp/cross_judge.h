@@ -9,6 +9,8 @@
 
 #include <rules/arithmetic_iface.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -106,5 +108,113 @@ private:
 
     IArithmetic* a;
 };
+
+// A selection and the play it is judged against (empty: a lead).
+struct Candidate {
+    std::vector<uint8_t> cards, follows;
+};
+
+// Selections near the robots' plays, for judging by both rule sets: one card fewer, one card more, one more
+// of a value already played, one card changed, every value one rank higher, random cards as many as
+// played, and many cards of three neighbouring values; each as a lead and against the play the robot
+// followed. Every nth play is taken; no card byte appears more than twice, as with two decks.
+class NearPlays {
+public:
+    explicit NearPlays(uint32_t seed) : rng(seed) {}
+
+    std::vector<Candidate> Of(const std::vector<RobotHand>& hands, size_t every) {
+        std::vector<Candidate> out;
+        size_t n = 0;
+        for (const RobotHand& h : hands)
+            for (const RobotPlay& p : h.plays)
+                if (!p.cards.empty() && n++ % every == 0) Around(p, out);
+        return out;
+    }
+
+private:
+    static constexpr int kValues[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 2, 17, 18};
+
+    static uint8_t ByteOf(int value, int colour) {
+        if (value == 17) return 56;
+        if (value == 18) return 57;
+        return uint8_t(((value == 14 ? 1 : value) << 2) | colour);
+    }
+    // Adds a card of the value in a colour still free in two decks; false when none is.
+    static bool Add(std::vector<uint8_t>& cards, int value) {
+        for (int colour = 0; colour < (value >= 17 ? 1 : 4); ++colour) {
+            const uint8_t b = ByteOf(value, colour);
+            if (std::count(cards.begin(), cards.end(), b) < 2) {
+                cards.push_back(b);
+                return true;
+            }
+        }
+        return false;
+    }
+    int RandomValue() { return kValues[rng() % std::size(kValues)]; }
+    static int Higher(int value) {
+        if (value >= 3 && value < 14) return value + 1;
+        return value == 14 ? 2 : -1;
+    }
+
+    std::vector<uint8_t> Dense(size_t size) {
+        std::vector<uint8_t> cards;
+        const size_t low = rng() % 10;
+        for (size_t tries = 0; cards.size() < size && tries < 64; ++tries)
+            Add(cards, kValues[low + rng() % 3]);
+        return cards;
+    }
+
+    void Around(const RobotPlay& p, std::vector<Candidate>& out) {
+        std::vector<std::vector<uint8_t>> near;
+        const std::vector<uint8_t>& play = p.cards;
+        if (play.size() > 1) {
+            std::vector<uint8_t> fewer = play;
+            fewer.erase(fewer.begin() + long(rng() % fewer.size()));
+            near.push_back(fewer);
+        }
+        std::vector<uint8_t> more = play;
+        if (Add(more, RandomValue())) near.push_back(more);
+        more = play;
+        if (Add(more, vyn::CardFromByte(play[rng() % play.size()]).m_nValue)) near.push_back(more);
+        std::vector<uint8_t> changed = play;
+        changed.erase(changed.begin() + long(rng() % changed.size()));
+        if (Add(changed, RandomValue())) near.push_back(changed);
+        std::vector<uint8_t> higher;
+        bool ok = true;
+        for (uint8_t b : play) {
+            const int v = Higher(vyn::CardFromByte(b).m_nValue);
+            ok = ok && v > 0 && Add(higher, v);
+        }
+        if (ok) near.push_back(higher);
+        std::vector<uint8_t> random;
+        while (random.size() < play.size()) Add(random, RandomValue());
+        near.push_back(random);
+        // Many cards of few neighbouring values: triples, pairs and fours mixed, where the span-first and
+        // regrouping tests decide.
+        std::vector<uint8_t> dense = Dense(4 + rng() % 12);
+        near.push_back(dense);
+        out.push_back({Dense(dense.size()), dense}); // and one of them against another
+        for (const auto& cards : near) {
+            out.push_back({cards, {}});
+            if (!p.follows.empty()) out.push_back({cards, p.follows});
+        }
+    }
+
+    std::mt19937 rng;
+};
+
+// The engine's verdict on a selection against a play (none: a lead), in a trick of its own.
+inline bool EngineAllows(IArithmetic* a, const Candidate& c) {
+    a->StartOneHand(0, 0);
+    a->StartOneTrick(0);
+    if (!c.follows.empty()) {
+        std::vector<card> follows = CardsOf(c.follows);
+        a->SetRecvCards(1, 1, 2, SHORT(follows.size()), follows.data());
+    }
+    std::vector<card> cards = CardsOf(c.cards);
+    SHORT yes = -1, shuai = -1;
+    a->IsChuPai(SHORT(cards.size()), cards.data(), &yes, &shuai);
+    return yes == 1;
+}
 
 } // namespace gameserver::test

@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 
 namespace gameserver::test {
 namespace {
@@ -62,6 +63,41 @@ TEST_P(RobotHandsCrossCheck, EveryRobotPlayIsLegalForTheClientsEngine) {
     EXPECT_GT(r.judged, r.hands * 10);
     for (size_t i = 0; i < r.disagreements.size() && i < 20; ++i) ADD_FAILURE() << r.disagreements[i];
     EXPECT_EQ(r.disagreements.size(), 0u) << "disagreements in " << r.plays << " plays";
+}
+
+// Selections the robots did not make, near those they did, judged by both rule sets: the server's (a
+// script on its rules module) and the client's engine must give the same verdict on each.
+TEST_P(RobotHandsCrossCheck, SelectionsNearTheRobotPlaysGetOneVerdictFromBoth) {
+    const RobotRun run = GetParam();
+    const std::string dir = std::getenv("ORVANE_TEST_DIR"), tag = std::to_string(run.seats) + "-near",
+                      plays = dir + "/plays" + tag + ".jsonl", asked = dir + "/asked" + tag,
+                      verdicts = dir + "/verdicts" + tag;
+    ASSERT_EQ(RunRobotHands(PYTHON3, GAMESERVER_MAIN, run.hands / 5, run.seats, run.seed + 100, plays), 0);
+    const std::vector<Candidate> candidates = NearPlays(uint32_t(run.seed)).Of(ReadRobotPlays(plays), 1);
+    ASSERT_GT(candidates.size(), 10000u);
+    {
+        std::ofstream out(asked);
+        for (const Candidate& c : candidates)
+            out << Hex(c.cards) << ' ' << (c.follows.empty() ? "-" : Hex(c.follows)) << '\n';
+    }
+    ASSERT_EQ(plat::test::RunProgram(PYTHON3, {JUDGE_PLAYS, asked, verdicts}), 0);
+    std::ifstream in(verdicts);
+    Create(run.seats);
+    size_t allowed = 0, disagreements = 0;
+    for (const Candidate& c : candidates) {
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line)) << "a verdict for each selection";
+        const bool server = line == "1", client = EngineAllows(engine.Get(), c);
+        allowed += server;
+        if (server != client && ++disagreements <= 20)
+            ADD_FAILURE() << CardText(c.cards) << " after "
+                          << (c.follows.empty() ? std::string("nothing (a lead)") : CardText(c.follows))
+                          << ": the server " << (server ? "allows" : "refuses") << " it, the engine "
+                          << (client ? "allows" : "refuses") << " it";
+    }
+    EXPECT_EQ(disagreements, 0u) << "of " << candidates.size() << " selections";
+    EXPECT_GT(allowed, candidates.size() / 10) << "legal and illegal selections both";
+    EXPECT_LT(allowed, candidates.size() * 9 / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeAndFourSeats, RobotHandsCrossCheck,
