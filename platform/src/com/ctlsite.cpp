@@ -1,6 +1,7 @@
 // The container side of a hosted control: siting, activation, placement, drawing and closing through the
 // control's OLE interfaces.
 #include "platform/ctlsite.h"
+#include "com/untyped_dispatch.h"
 
 #include "platform/comtypes.h"
 #include "platform/user.h"
@@ -27,7 +28,7 @@ HWND MakePlaceholder(HWND parent, const RECT& r, UINT id) {
 } // namespace
 
 // Hears the control's default source for the host.
-class ControlSite::Sink final : public IDispatch {
+class ControlSite::Sink final : public detail::UntypedDispatch {
 public:
     Sink(const IID& source, EventHandler handler) : source_(source), handler_(std::move(handler)) {}
 
@@ -44,18 +45,6 @@ public:
         ULONG n = --refs_;
         if (n == 0) delete this;
         return n;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (!count) return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        if (info) *info = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return DISP_E_UNKNOWNNAME;
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO*, UINT*) override {

@@ -2,6 +2,7 @@
 // creator's connection, class-object proxy, object proxies and their connection points.
 #include "com/localserver.h"
 
+#include "com/untyped_dispatch.h"
 #include "com/wire.h"
 #include "platform/comobj.h"
 #include "platform/loop.h"
@@ -136,7 +137,7 @@ std::map<int, std::shared_ptr<Connection>>& Connections() {
 }
 
 // One advised sink of a creator: an event becomes a frame on the creator's connection.
-class RemoteSink final : public IDispatch {
+class RemoteSink final : public detail::UntypedDispatch {
 public:
     RemoteSink(std::weak_ptr<Connection> conn, uint32_t handle, const WireInterface* wire)
         : conn_(std::move(conn)), handle_(handle), wire_(wire) {}
@@ -156,17 +157,6 @@ public:
         ULONG n = --refs_;
         if (n == 0) delete this;
         return n;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        if (n) *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        if (info) *info = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return DISP_E_UNKNOWNNAME;
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO*, UINT*) override {
@@ -629,7 +619,9 @@ private:
     std::map<DWORD, IDispatch*> sinks_;
 };
 
-class ObjectProxy final : public IDispatch, public IConnectionPointContainer, public IRemoteProxy {
+class ObjectProxy final : public detail::UntypedDispatch,
+                          public IConnectionPointContainer,
+                          public IRemoteProxy {
 public:
     ObjectProxy(std::shared_ptr<Channel> channel, uint32_t handle, const WireInterface* wire)
         : channel_(std::move(channel)), handle_(handle), wire_(wire),
@@ -660,18 +652,6 @@ public:
             delete this;
         }
         return n;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        if (!n) return E_POINTER;
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        if (info) *info = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return DISP_E_UNKNOWNNAME;
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID, WORD, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO*, UINT*) override {
