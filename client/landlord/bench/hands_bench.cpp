@@ -2,6 +2,7 @@
 // a hand costs the server's process and a watching client of the protocol in CPU time, and how fast the
 // client's rules engine judges the robots' plays.
 #include "cross_judge.h"
+#include "entry_frame.h"
 #include "framework/check_values.h"
 #include "framework/message.h"
 #include "robot_plays.h"
@@ -121,17 +122,7 @@ struct Watcher {
         vyn::SetSequenceCounter(0);
         sock = plat::test::DialLoopback(port);
         if (sock < 0) return false;
-        BYTE body[16] = {};
-        const DWORD id = htonl(5150);
-        std::memcpy(body, &id, 4);
-        const SHORT fields[6] = {SHORT(htons(WORD(desk))), 0, 0, 0, 0, 0}; // seat 0, watcher number 0
-        std::memcpy(body + 4, fields, sizeof fields);
-        MessageHeader h{};
-        h.m_nType = 1501;
-        h.m_nLength = sizeof body + 17;
-        MessageBuffer copy;
-        HeaderToNet(h, copy);
-        Send(BuildMessage(h, body, sizeof body, vyn::TrailerKind::Fixed));
+        Send(gameserver::test::EnterTableFrame(5150, desk, 0, 0)); // the watcher of seat 0
         WORD type = 0;
         std::vector<BYTE> rest = Next(&type);
         if (type != 2510 || rest.size() != 28 + 17) return false;

@@ -47,6 +47,9 @@ protected:
 struct RobotRun {
     int seats, seed, hands;
 };
+void PrintTo(const RobotRun& r, std::ostream* os) {
+    *os << r.seats << " seats, seed " << r.seed << ", " << r.hands << " hands";
+}
 
 class RobotHandsCrossCheck : public EngineOfTheClient, public ::testing::WithParamInterface<RobotRun> {};
 
