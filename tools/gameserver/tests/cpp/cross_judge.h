@@ -116,8 +116,9 @@ struct Candidate {
 
 // Selections near the robots' plays, for judging by both rule sets: one card fewer, one card more, one more
 // of a value already played, one card changed, every value one rank higher, random cards as many as
-// played, and many cards of three neighbouring values; each as a lead and against the play the robot
-// followed. Every nth play is taken; no card byte appears more than twice, as with two decks.
+// played, many cards of three neighbouring values, and a pattern of either rule set (also against another of
+// its kind); each as a lead and against the play the robot followed. Every nth play is taken; no card byte
+// appears more than twice, as with two decks.
 class NearPlays {
 public:
     explicit NearPlays(uint32_t seed) : rng(seed) {}
@@ -164,6 +165,45 @@ private:
         return cards;
     }
 
+    // Patterns of either rule set: a run of singles, three with one, a run of two or three triples with one
+    // or two singles or pairs each, four with two singles or two pairs, the jokers with a card or two.
+    static constexpr int kShapes = 6;
+    std::vector<uint8_t> Shaped(int kind) {
+        std::vector<uint8_t> cards;
+        const int low = 3 + int(rng() % 8);
+        auto kicker = [&](int count) {
+            const int v = kValues[rng() % 13];
+            for (int i = 0; i < count; ++i) Add(cards, v);
+        };
+        switch (kind) {
+        case 0:
+            for (int v = low, n = 5 + int(rng() % 6); v < low + n && v <= 14; ++v) Add(cards, v);
+            break;
+        case 1:
+            for (int i = 0; i < 3; ++i) Add(cards, low);
+            kicker(1);
+            break;
+        case 2:
+        case 3: {
+            const int triples = 2 + int(rng() % 2);
+            for (int v = low; v < low + triples; ++v)
+                for (int i = 0; i < 3; ++i) Add(cards, v);
+            for (int i = 0; i < triples; ++i) kicker(kind == 2 ? 1 : 2);
+            break;
+        }
+        case 4:
+            for (int i = 0; i < 4; ++i) Add(cards, low);
+            kicker(rng() % 2 ? 1 : 2);
+            kicker(rng() % 2 ? 1 : 2);
+            break;
+        default:
+            Add(cards, 17);
+            Add(cards, 18);
+            kicker(1 + int(rng() % 2));
+        }
+        return cards;
+    }
+
     void Around(const RobotPlay& p, std::vector<Candidate>& out) {
         std::vector<std::vector<uint8_t>> near;
         const std::vector<uint8_t>& play = p.cards;
@@ -194,6 +234,10 @@ private:
         std::vector<uint8_t> dense = Dense(4 + rng() % 12);
         near.push_back(dense);
         out.push_back({Dense(dense.size()), dense}); // and one of them against another
+        const int kind = int(rng() % kShapes);
+        std::vector<uint8_t> shaped = Shaped(kind);
+        near.push_back(shaped);
+        out.push_back({Shaped(kind), shaped});
         for (const auto& cards : near) {
             out.push_back({cards, {}});
             if (!p.follows.empty()) out.push_back({cards, p.follows});

@@ -1,17 +1,18 @@
 """The server's rules judging selections for the C++ cross-check: each line of the input file is the card
 bytes of a selection and of the play it follows ("-" for a lead), in hex; each line of the output file is 1
-when the four-player rules let the selection be played, else 0."""
+when the rules let the selection be played, else 0. The four-player rules, or the three-player ones when the
+third argument is "lord"."""
 
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
-from gameserver.rules import Lord2  # noqa: E402
+from gameserver.rules import Lord, Lord2  # noqa: E402
 
 
-def main(source, target):
-    rules = Lord2()
+def main(source, target, rules_name="lord2"):
+    rules = Lord() if rules_name == "lord" else Lord2()
     with open(source) as lines, open(target, "w") as out:
         for line in lines:
             cards, follows = line.split()
@@ -21,4 +22,4 @@ def main(source, target):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(*sys.argv[1:4]))

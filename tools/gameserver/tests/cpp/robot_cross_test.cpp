@@ -1,6 +1,7 @@
 // The server's rules and the client's rules engine were written apart: every play the server's robots make
 // over a thousand hands, three seats and four, must be one the client's engine finds legal against the play
 // it follows, and the bombs the engine sees must be the server's doublings.
+#include "core/lord.h"
 #include "cross_judge.h"
 
 #include <platform/comobj.h>
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace gameserver::test {
 namespace {
@@ -68,39 +70,67 @@ TEST_P(RobotHandsCrossCheck, EveryRobotPlayIsLegalForTheClientsEngine) {
     EXPECT_EQ(r.disagreements.size(), 0u) << "disagreements in " << r.plays << " plays";
 }
 
-// Selections the robots did not make, near those they did, judged by both rule sets: the server's (a
-// script on its rules module) and the client's engine must give the same verdict on each.
-TEST_P(RobotHandsCrossCheck, SelectionsNearTheRobotPlaysGetOneVerdictFromBoth) {
-    const RobotRun run = GetParam();
-    const std::string dir = std::getenv("ORVANE_TEST_DIR"), tag = std::to_string(run.seats) + "-near",
-                      plays = dir + "/plays" + tag + ".jsonl", asked = dir + "/asked" + tag,
-                      verdicts = dir + "/verdicts" + tag;
-    ASSERT_EQ(RunRobotHands(PYTHON3, GAMESERVER_MAIN, run.hands / 5, run.seats, run.seed + 100, plays), 0);
-    const std::vector<Candidate> candidates = NearPlays(uint32_t(run.seed)).Of(ReadRobotPlays(plays), 1);
-    ASSERT_GT(candidates.size(), 10000u);
+// The verdicts of the server's rules (a script on its rules module, rules "lord2" or "lord") on each of the
+// selections must be those of ours.
+void ExpectOneVerdict(const std::vector<Candidate>& candidates, const std::string& rules,
+                      const std::function<bool(const Candidate&)>& ours) {
+    const std::string dir = std::getenv("ORVANE_TEST_DIR"), asked = dir + "/asked-" + rules,
+                      verdicts = dir + "/verdicts-" + rules;
     {
         std::ofstream out(asked);
         for (const Candidate& c : candidates)
             out << Hex(c.cards) << ' ' << (c.follows.empty() ? "-" : Hex(c.follows)) << '\n';
     }
-    ASSERT_EQ(plat::test::RunProgram(PYTHON3, {JUDGE_PLAYS, asked, verdicts}), 0);
+    ASSERT_EQ(plat::test::RunProgram(PYTHON3, {JUDGE_PLAYS, asked, verdicts, rules}), 0);
     std::ifstream in(verdicts);
-    Create(run.seats);
     size_t allowed = 0, disagreements = 0;
     for (const Candidate& c : candidates) {
         std::string line;
         ASSERT_TRUE(std::getline(in, line)) << "a verdict for each selection";
-        const bool server = line == "1", client = EngineAllows(engine.Get(), c);
+        const bool server = line == "1", client = ours(c);
         allowed += server;
         if (server != client && ++disagreements <= 20)
             ADD_FAILURE() << CardText(c.cards) << " after "
                           << (c.follows.empty() ? std::string("nothing (a lead)") : CardText(c.follows))
-                          << ": the server " << (server ? "allows" : "refuses") << " it, the engine "
+                          << ": the server " << (server ? "allows" : "refuses") << " it, ours "
                           << (client ? "allows" : "refuses") << " it";
     }
     EXPECT_EQ(disagreements, 0u) << "of " << candidates.size() << " selections";
     EXPECT_GT(allowed, candidates.size() / 10) << "legal and illegal selections both";
     EXPECT_LT(allowed, candidates.size() * 9 / 10);
+}
+
+std::vector<Candidate> NearRobotPlays(int seats, int hands, int seed) {
+    const std::string plays = std::string(std::getenv("ORVANE_TEST_DIR")) + "/near" + std::to_string(seats) +
+                              "-" + std::to_string(seed) + ".jsonl";
+    EXPECT_EQ(RunRobotHands(PYTHON3, GAMESERVER_MAIN, hands, seats, seed, plays), 0);
+    std::vector<Candidate> candidates = NearPlays(uint32_t(seed)).Of(ReadRobotPlays(plays), 1);
+    EXPECT_GT(candidates.size(), 10000u);
+    return candidates;
+}
+
+// Selections the robots did not make, near those they did: the server's rules and the client's engine must
+// give the same verdict on each.
+TEST_P(RobotHandsCrossCheck, SelectionsNearTheRobotPlaysGetOneVerdictFromBoth) {
+    const RobotRun run = GetParam();
+    const std::vector<Candidate> candidates = NearRobotPlays(run.seats, run.hands / 5, run.seed + 100);
+    Create(run.seats);
+    ExpectOneVerdict(candidates, "lord2", [&](const Candidate& c) { return EngineAllows(engine.Get(), c); });
+}
+
+// The three-player rules, which no table plays but both sides build in full: the server's and the engine
+// core's must agree as well.
+TEST(ThreePlayerRules, SelectionsNearTheRobotPlaysGetOneVerdictFromBoth) {
+    ExpectOneVerdict(NearRobotPlays(3, 200, 303), "lord", [](const Candidate& c) {
+        rules::CLord lord;
+        const std::vector<card> cards = CardsOf(c.cards);
+        lord.m_vRecvCards = CardsOf(c.follows);
+        lord.m_nSendCount = lord.m_vRecvCards.empty() ? 0 : 1;
+        lord.AnalyseCards(lord.m_vRecvCards, lord.m_vRecvGroups);
+        rules::GroupList groups;
+        lord.AnalyseCards(cards, groups);
+        return lord.CanPlay(groups, cards);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeAndFourSeats, RobotHandsCrossCheck,
