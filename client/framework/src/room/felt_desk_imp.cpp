@@ -1,4 +1,5 @@
 #include "room/felt_desk_imp.h"
+#include "room/desk_notices.h"
 
 #include <framework/body_reader.h>
 #include <framework/seat_map.h>
@@ -20,20 +21,6 @@ LONG_PTR Ptr(const void* p) {
 
 void PostCloseToMainWindow() {
     if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
-}
-
-void ShowTimedNotice(const char* text, int ms) {
-    CTimerDialog dialog(nullptr);
-    dialog.SetTimeout(ms);
-    dialog.SetText(text);
-    dialog.HideButtons();
-    dialog.DoModal();
-}
-
-void ShowMessageDialog(const char* text) {
-    CMessageDialog dialog(nullptr);
-    dialog.SetText(text);
-    dialog.DoModal();
 }
 
 } // namespace
@@ -458,35 +445,11 @@ void CVynPokeFeltDeskImp::UpdatePersonLocation(short loc) {
 }
 
 // The game's course, exits and the hand history build on these; the base does nothing yet.
-void CVynPokeFeltDeskImp::OnStartResult(short, short) {}
-void CVynPokeFeltDeskImp::OnNewHand(short) {}
-void CVynPokeFeltDeskImp::ShowStartSign(short) {}
 void CVynPokeFeltDeskImp::OnOtherDeskWait(short) {}
 void CVynPokeFeltDeskImp::OnExitVoteRequest(DWORD) {}
-void CVynPokeFeltDeskImp::ShowLeftCards(short, short, const char*) {}
-void CVynPokeFeltDeskImp::SetDealing(short) {}
-void CVynPokeFeltDeskImp::OnRequestSend(short, card*) {}
 void CVynPokeFeltDeskImp::RequestExitVote() {}
-void CVynPokeFeltDeskImp::OnTimeOut(short) {}
-void CVynPokeFeltDeskImp::OpenTableSetup() {}
-void CVynPokeFeltDeskImp::SelectCardStyle(LONG) {}
-void CVynPokeFeltDeskImp::AutoSend() {}
 void CVynPokeFeltDeskImp::SendExit(short) {}
 void CVynPokeFeltDeskImp::SendLeaveBeforeStart() {}
 void CVynPokeFeltDeskImp::OnPlayerExit(DWORD, short) {}
 void CVynPokeFeltDeskImp::OnPlayerOffline(DWORD) {}
 void CVynPokeFeltDeskImp::ShowExitVote(LONG, short) {}
-void CVynPokeFeltDeskImp::ShowTrick() {}
-void CVynPokeFeltDeskImp::StartTrick(short) {}
-void CVynPokeFeltDeskImp::RecordTrickStart(short) {}
-void CVynPokeFeltDeskImp::PrevTrick() {}
-void CVynPokeFeltDeskImp::NextTrick() {}
-void CVynPokeFeltDeskImp::SaveHand() {}
-void CVynPokeFeltDeskImp::LoadReview() {}
-void CVynPokeFeltDeskImp::ReviewStepBack() {}
-void CVynPokeFeltDeskImp::ReviewStep() {}
-void CVynPokeFeltDeskImp::ReviewPrevTrick() {}
-void CVynPokeFeltDeskImp::ReviewNextTrick() {}
-void CVynPokeFeltDeskImp::ReviewShowPlay(const PlayRecord&) {}
-void CVynPokeFeltDeskImp::GetHandOfSeat(short, std::vector<card>&) {}
-void CVynPokeFeltDeskImp::RemoveReviewCards(short, short, card*) {}

@@ -17,6 +17,7 @@
 #include <framework/chat_message.h>
 #include <framework/connection_settings.h>
 #include <framework/globals.h>
+#include <framework/hand_file.h>
 #include <framework/person_store.h>
 #include <framework/room_imp.h>
 #include <framework/table_messages.h>
@@ -34,14 +35,6 @@ struct TrickPlay {
     std::vector<card> m_vCards;
 };
 
-// One play or pass of a hand (no cards for a pass).
-struct PlayRecord {
-    SHORT m_nHand = 0;
-    SHORT m_nTrick = 0;
-    SHORT m_nSeat = 0;
-    std::vector<card> m_vCards;
-};
-
 // Timers of the play table, all on the parent window.
 namespace DeskTimers {
 inline constexpr UINT_PTR kKeepAlive = 201;
@@ -53,6 +46,9 @@ inline constexpr UINT_PTR kWatchKeepAlive = 215;
 inline constexpr UINT kKeepAlivePeriod = 30000;
 inline constexpr UINT kWatchdogPeriod = 45000;
 inline constexpr UINT kEntryWatchdogPeriod = 56427000;
+// flow and review
+inline constexpr UINT_PTR kAutoReview = 210;
+inline constexpr UINT kAutoReviewPeriod = 1000;
 } // namespace DeskTimers
 
 class CVynPokeFeltDeskImp : public VRoomImp, protected vyn::TableMessageTarget {
@@ -145,7 +141,7 @@ public:
     virtual void PrevTrick();
     virtual void NextTrick();
     virtual void SaveHand();
-    virtual void LoadReview();
+    virtual BOOL LoadReview();
     virtual void ReviewStepBack();
     virtual void ReviewStep();
     virtual void ReviewPrevTrick();
@@ -176,6 +172,14 @@ public:
 
     // Sends one built frame on the network control, then restarts the keep-alive.
     void SendMessageFrame(MessageBuffer& frame);
+
+    // flow and review
+    // My dealt cards: into my hand on the table and, for a player, the rules engine's.
+    void DealMyCards(short count, const char* bytes);
+    // Replaces my hand on the table (nothing for no cards).
+    void ShowMyHand(const std::vector<card>& cards);
+    // Review mode: starts (or restarts from the first play) the automatic review, timer 210.
+    void AutoReviewStep();
 
     // ---- Fields, in declaration order ------------------------------------------------------------------
     CWnd* m_pParentWnd = nullptr;
@@ -238,4 +242,9 @@ private:
     void Arrived(PersonRecord* person, bool referee);
     void Left(DWORD id, bool referee);
     void RefreshLocations();
+
+    // flow and review
+    // Each seat's cards at the start of the hand into m_vHands, mine into my hand, the others' as lines
+    // of the review board when there is one; nameOf gives the line's caption for a seat.
+    template <typename NameOf> void RebuildReviewPanel(NameOf nameOf);
 };
