@@ -93,8 +93,9 @@ class Server:
         for ctl in list(self.controls):
             ctl.close()
         for s in (self.listener, self.control_listener):
-            self.selector.unregister(s)
-            s.close()
+            if s is not None:
+                self.selector.unregister(s)
+                s.close()
         self.selector.close()
 
     # ---- Clients ----
@@ -224,8 +225,9 @@ class Server:
     def _until_keep_alive(self):
         if not self.keep_alive:
             return None
+        # A connection whose person left the table gets nothing more.
         due = [c.last_send_time + self.keep_alive for c in self.connections.values()
-               if not c.closed and c.confirmed]
+               if not c.closed and c.confirmed and c.person is not None]
         return None if not due else max(0.0, min(due) - self.clock())
 
     def _send_keep_alives(self):
@@ -233,7 +235,8 @@ class Server:
             return
         now = self.clock()
         for c in self.connections.values():
-            if not c.closed and c.confirmed and now - c.last_send_time >= self.keep_alive:
+            if (not c.closed and c.confirmed and c.person is not None
+                    and now - c.last_send_time >= self.keep_alive):
                 c.send(m.MSG_WATCH_KEEP_ALIVE if c.person.watching else m.MSG_KEEP_ALIVE, b"")
                 c.last_send_time = now
 
@@ -333,6 +336,16 @@ class Server:
                 c.silent = bool(req["silence"])
             for f in req.get("faults", []):
                 c.add_fault(Fault(**f))
+            return {"ok": True}
+        if cmd == "listen":
+            # Closed, new connections are refused (an unreachable server); opened again on the same port.
+            if req.get("open", True):
+                if self.listener is None:
+                    self.listener = self._listen(self.port, self._accept_client)
+            elif self.listener is not None:
+                self.selector.unregister(self.listener)
+                self.listener.close()
+                self.listener = None
             return {"ok": True}
         if cmd == "drop":
             self._close(self._conn(req), "dropped by the control port")

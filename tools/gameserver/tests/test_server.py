@@ -258,6 +258,16 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(self.ctl.request(cmd="drop", conn=1), {"ok": True})
         self.assertEqual(self.ctl.request(cmd="await", conn=1, closed=True), {"ok": True})
 
+    def test_listening_stops_and_starts_again(self):
+        self.assertEqual(self.ctl.request(cmd="listen", open=False), {"ok": True})
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection(("127.0.0.1", self.h.server.port)).close()
+        self.assertEqual(self.ctl.request(cmd="listen", open=True), {"ok": True})
+        again = self.h.client()
+        again.enter(2, seat=1)
+        again.wait_type(m.MSG_PERSON_STATE)
+        self.assertTrue(self.h.server.connections[2].confirmed, "the same port takes connections again")
+
 
 class RecordingGame(Game):
     calls = []

@@ -189,11 +189,6 @@ void CVynPokeFeltDeskImp::KillDeskTimer(UINT_PTR id) {
     if (m_pParentWnd) m_pParentWnd->KillTimer(id);
 }
 
-void CVynPokeFeltDeskImp::RestartKeepAlive() {
-    KillDeskTimer(kKeepAlive);
-    SetDeskTimer(kKeepAlive, kKeepAlivePeriod);
-}
-
 void CVynPokeFeltDeskImp::CloseStatusDialog() {
     if (!m_pStatusDialog) return;
     m_pStatusDialog->CloseDialog();
@@ -201,77 +196,6 @@ void CVynPokeFeltDeskImp::CloseStatusDialog() {
 }
 
 // ---- Received common messages ----------------------------------------------------------------------
-
-int CVynPokeFeltDeskImp::OnNetMessage(LONG type, LONG length, CWnd*, const char* body, LONG count) {
-    // Only the bytes both the header promises and the network delivered are read.
-    const LONG rest = std::max<LONG>(0, std::min(length, count));
-    const auto bytes = vyn::BodyOfRest({reinterpret_cast<const BYTE*>(body), size_t(body ? rest : 0)});
-    switch (type) {
-    case MSG_START_FAILED:
-    case MSG_WATCH_START_FAILED:
-        KillDeskTimer(kStateWatchdog);
-        KillDeskTimer(kEntryWatchdog);
-        KillDeskTimer(kDataWatchdog);
-        SetDeskTimer(kDataWatchdog, kWatchdogPeriod);
-        if (m_bSkipGameMessages) return 0;
-        break;
-    case MSG_PERSON_LIST:
-    case MSG_WATCH_PERSON_LIST:
-    case MSG_WATCH_REFEREE_LIST:
-        KillDeskTimer(kStateWatchdog);
-        KillDeskTimer(kEntryWatchdog);
-        break;
-    case MSG_EXIT_VOTE:
-    case MSG_WATCH_EXIT_VOTE:
-        ReceiveHeader();
-        vyn::DispatchCommonMessage(WORD(type), bytes, *this);
-        return 1;
-    case 2551: // unchecked, and nobody here takes it
-        return 0;
-    default:
-        if (!vyn::FindCommonMessage(WORD(type))) return 0;
-    }
-    const vyn::Dispatched done = vyn::DispatchCommonMessage(WORD(type), bytes, *this);
-    if ((type == MSG_LOGIN_REPLY || type == MSG_WATCH_LOGIN_REPLY) && done == vyn::Dispatched::kHandled) {
-        MessageBuffer keepAlive =
-            PackKeepAlive(type == MSG_LOGIN_REPLY ? MSG_KEEP_ALIVE : MSG_WATCH_KEEP_ALIVE);
-        plat::DispatchMethod<SHORT>(m_pNetwork.Get(), NetControlDisp::Send, Ptr(keepAlive.GetFrame()),
-                                    SHORT(keepAlive.GetFrameLength()), SHORT(0));
-        KillDeskTimer(kDataWatchdog);
-        SetDeskTimer(kDataWatchdog, kWatchdogPeriod);
-        RestartKeepAlive();
-    }
-    ReceiveHeader();
-    return 1;
-}
-
-int CVynPokeFeltDeskImp::OnNetTimer(CWnd*, int id) {
-    switch (id) {
-    case kKeepAlive:
-    case kWatchKeepAlive: {
-        MessageBuffer keepAlive = PackKeepAlive(id == kKeepAlive ? MSG_KEEP_ALIVE : MSG_WATCH_KEEP_ALIVE);
-        SendMessageFrame(keepAlive);
-        return 1;
-    }
-    case kExitVoteGuard:
-        KillDeskTimer(kExitVoteGuard);
-        m_bExitVoteAllowed = 1;
-        return 1;
-    default: return 0;
-    }
-}
-
-void CVynPokeFeltDeskImp::OnLoginReply(const LoginReply& reply) {
-    vyn::SetLoginValue(reply.m_nLoginValue);
-    vyn::SetSequenceCounter(reply.m_nFirstSequence);
-    m_nLastRecvSeq = reply.m_nRecvSequence;
-}
-
-void CVynPokeFeltDeskImp::ExitCannotConnect() {
-    m_bClosing = 1;
-    ShowTimedNotice("不能连接服务器，游戏结束", 4000);
-    CloseMainWindow();
-}
 
 short CVynPokeFeltDeskImp::MyDesk() {
     PersonRecord* me = GetMe();
@@ -443,13 +367,3 @@ void CVynPokeFeltDeskImp::UpdatePersonLocation(short loc) {
     if (PersonRecord* p = FindPersonAtDesk(MyDesk(), seat, vyn::kPlayingStatus))
         m_pTable.Call(&ICommTable::SetPersonLocation, loc, Ptr(GetHeadIcon(p)), Ptr(p));
 }
-
-// The game's course, exits and the hand history build on these; the base does nothing yet.
-void CVynPokeFeltDeskImp::OnOtherDeskWait(short) {}
-void CVynPokeFeltDeskImp::OnExitVoteRequest(DWORD) {}
-void CVynPokeFeltDeskImp::RequestExitVote() {}
-void CVynPokeFeltDeskImp::SendExit(short) {}
-void CVynPokeFeltDeskImp::SendLeaveBeforeStart() {}
-void CVynPokeFeltDeskImp::OnPlayerExit(DWORD, short) {}
-void CVynPokeFeltDeskImp::OnPlayerOffline(DWORD) {}
-void CVynPokeFeltDeskImp::ShowExitVote(LONG, short) {}

@@ -10,6 +10,7 @@
 
 #include "personlist/person_list_imp.h"
 #include "room/show_board_imp.h"
+#include "ui/exit_vote_dialog.h"
 #include "ui/show_elements.h"
 #include "ui/timer_dialog.h"
 
@@ -51,7 +52,7 @@ inline constexpr UINT_PTR kAutoReview = 210;
 inline constexpr UINT kAutoReviewPeriod = 1000;
 } // namespace DeskTimers
 
-class CVynPokeFeltDeskImp : public VRoomImp, protected vyn::TableMessageTarget {
+class CVynPokeFeltDeskImp : public VRoomImp, protected vyn::TableMessageTarget, public vyn::ExitVoteDesk {
 public:
     CVynPokeFeltDeskImp();
     ~CVynPokeFeltDeskImp() override;
@@ -173,6 +174,14 @@ public:
     // Sends one built frame on the network control, then restarts the keep-alive.
     void SendMessageFrame(MessageBuffer& frame);
 
+    // exits and votes
+    // The received-sequence rule, for every header the receive loop takes: 0 passes, a number above the
+    // last passes and becomes the last, anything else closes and reconnects (counted).
+    void CheckSequence(const MessageHeader& header);
+    // The close dialog's request button: no request pending and fewer than two sent in this game.
+    BOOL CanRequestExitVote();
+    IDispatch* GetNetControl() override { return m_pNetwork.Get(); }
+
     // flow and review
     // My dealt cards: into my hand on the table and, for a player, the rules engine's.
     void DealMyCards(short count, const char* bytes);
@@ -242,6 +251,14 @@ private:
     void Arrived(PersonRecord* person, bool referee);
     void Left(DWORD id, bool referee);
     void RefreshLocations();
+
+    // exits and votes
+    // One failure more against the common counter; false once it is the fourth (the count starts again).
+    bool CountFailure();
+    // The fourth failure: every watchdog stopped, the game ends for this client.
+    void GiveUp(bool timedNotice);
+    // Every timer of the play table, before a modal notice that ends the game.
+    void KillPlayTableTimers();
 
     // flow and review
     // Each seat's cards at the start of the hand into m_vHands, mine into my hand, the others' as lines

@@ -63,6 +63,8 @@ public:
     CVynPokeFeltDeskImp* desk = nullptr;
     std::vector<UINT_PTR> timers;
     std::vector<SHORT> connectResults;
+    // What the table window does on a connect result, when a test needs it.
+    std::function<void(SHORT)> connected;
 
     void OnTimer(UINT_PTR id) override {
         timers.push_back(id);
@@ -71,6 +73,7 @@ public:
     // Each event also wakes the test's loop, which looks at its condition after messages only.
     void OnConnectResult(SHORT result) {
         connectResults.push_back(result);
+        if (connected) connected(result);
         PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
     }
     void OnDataArrived(VARIANT data, LONG length) {

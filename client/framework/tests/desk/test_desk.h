@@ -6,7 +6,9 @@
 #include "room/felt_desk_imp.h"
 
 #include <platform/comdisp.h>
+#include <vynsock/net_iface.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,25 +25,52 @@ public:
     std::vector<std::string> lines; // "colour:text"
     std::vector<std::string> waves;
     int closed = 0;
+    int connects = 0; // connections begun, the first one included
     int gdiInits = 0;
     std::vector<WORD> received; // types of the frames the loop took, trailer checked
 
     ~TestDesk() override = default;
 
-    // The receive loop: a header, then the rest it announces; common types go to the base first.
+    // The local player as the lobby hands him over: "me", playing at that desk and seat.
+    void SeatMe(DWORD id, short desk, short seat) {
+        myId = id;
+        mySeat = seat;
+        PersonRecord me;
+        me.id = id;
+        std::strcpy(me.nickname, "me");
+        me.deskno = desk;
+        me.seatno = seat;
+        me.status = 4;
+        persons.Add(me);
+    }
+
+    // The receive loop: every part restarts the data watchdog; a header passes the sequence check, then the
+    // rest it announces is asked for; a rest whose trailer fails closes and reconnects; common types go to
+    // the base first.
     void OnReceive(CWnd* pWnd, VARIANT data, LONG length) override {
+        pWnd->KillTimer(DeskTimers::kDataWatchdog);
+        pWnd->SetTimer(DeskTimers::kDataWatchdog, DeskTimers::kWatchdogPeriod);
         const BYTE* bytes = static_cast<const BYTE*>(plat::VariantToPointer(data));
         if (m_bHeaderPhase) {
             if (!bytes || length != LONG(sizeof header)) return;
             std::memcpy(&header, bytes, sizeof header);
             HeaderToHost(header);
+            CheckSequence(header);
+            plat::DispatchMethod<LONG>(m_pNetwork.Get(), NetControlDisp::Receive, LONG(header.m_nLength));
             m_bHeaderPhase = 0;
-            plat::DispatchMethod<LONG>(m_pNetwork.Get(), 9, LONG(header.m_nLength));
+            return;
+        }
+        std::vector<BYTE> rest(bytes, bytes + length); // valid during the event only
+        if (!VerifyMessageCheck(header, DWORD(length), rest.data())) {
+            m_bHeaderPhase = 1;
+            CMessageDialog notice(nullptr);
+            notice.SetText("消息检验不合格,重连服务器");
+            notice.DoModal();
+            plat::DispatchMethod(m_pNetwork.Get(), NetControlDisp::Close);
+            ConnectGameServer();
             return;
         }
         m_bHeaderPhase = 1;
-        std::vector<BYTE> rest(bytes, bytes + length); // valid during the event only
-        if (!VerifyMessageCheck(header, DWORD(length), rest.data())) return;
         received.push_back(header.m_nType);
         if (!OnNetMessage(header.m_nType, LONG(header.m_nLength), pWnd,
                           reinterpret_cast<const char*>(rest.data()), length))
@@ -82,7 +111,10 @@ public:
             return FALSE;
         return SUCCEEDED(m_pArithmetic.QueryFrom(m_wndArithmetic.GetControlUnknown()));
     }
-    void ConnectGameServer() override { ConnectServer(settings); }
+    void ConnectGameServer() override {
+        ++connects;
+        ConnectServer(settings);
+    }
     void SendChatText(TextFormat*, LONG, const char*) override {}
     void ShowSystemText(TextFormat* format, const char* text) override {
         lines.push_back(std::to_string(format->m_crColor) + ":" + text);
