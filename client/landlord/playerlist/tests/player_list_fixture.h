@@ -10,7 +10,9 @@
 #include "testing/process.h"
 #include "testing/registry.h"
 
+#include <framework/connection_settings.h>
 #include <framework/globals.h>
+#include <framework/person_store.h>
 #include <platform/clock.h>
 #include <platform/resource.h>
 #include <platform/uitest.h>
@@ -54,6 +56,22 @@ struct Services : LandlordServices {
     CTableShowElements& ShowElements() override { return elements; }
     HINSTANCE StyleLibrary() override { return style; }
     COLORREF PersonListBkColor() override { return list_bk; }
+    // The play table's part, which the player list never asks for.
+    vyn::PersonStore& PersonList() override { return store; }
+    PersonRecord* FindPersonBySeat(short, short) override { return nullptr; }
+    PersonRecord* FindPersonAtDesk(short, short, short) override { return nullptr; }
+    void PlayWave(const char*) override {}
+    CString TableAdv() override { return ""; }
+    CString ComInfo() override { return ""; }
+    CString ReviewFileName() override { return ""; }
+    BOOL IsReview() override { return FALSE; }
+    ConnectionSettings& Connection() override { return connection; }
+    int16_t SendTime() override { return 0; }
+    CVynTableWnd3_Adv4* TableWindow() override { return nullptr; }
+    CVynChatImp* Chat() override { return nullptr; }
+    void MarkStartFailed() override {}
+    vyn::PersonStore store;
+    ConnectionSettings connection;
 };
 
 // The table window: the control's events reach the adapter as the table window's sink map sends them.

@@ -1,0 +1,33 @@
+#include "desk/game_chat_imp.h"
+
+#include "landlord_services.h"
+#include "table_show_elements.h"
+
+BOOL CGameChatImp::CreateChatControl(CWnd* pParent) {
+    const BOOL created = m_wndChat.CreateControl(CLSID_ParlioTalk, "Parlio.Talk", WS_CHILD | WS_VISIBLE,
+                                                 CRect(), pParent, kControlId);
+    m_pChat.Reset();
+    if (!created) return FALSE;
+    return SUCCEEDED(m_pChat.QueryFrom(m_wndChat.GetControlUnknown()));
+}
+
+CChatShowElements* CGameChatImp::GetChatSkin() {
+    return &GetLandlordServices()->ShowElements().m_Chat;
+}
+
+PersonRecord* CGameChatImp::GetMe() {
+    return GetLandlordServices()->Me();
+}
+
+PersonRecord* CGameChatImp::FindPersonBySeat(short seat, short status) {
+    return GetLandlordServices()->FindPersonBySeat(seat, status);
+}
+
+PersonRecord* CGameChatImp::FindPersonAtDesk(short, short seat, short status) {
+    return GetLandlordServices()->FindPersonBySeat(seat, status);
+}
+
+void CGameChatImp::GetSettingFileNames(CString& chat, CString& second) {
+    chat = "chatset";
+    second = "cmdset";
+}
