@@ -1,15 +1,18 @@
-// Robot-only hands: how many hands a second the reference server plays, with and without a network, what
-// a hand costs the server's process and a watching client of the protocol in CPU time, and how fast the
-// client's rules engine judges the robots' plays.
+// Robot-only hands: how many hands a second the reference server plays, with and without a network,
+// watched by a minimal client of the protocol or by the headless landlord client, what a hand costs each
+// process in CPU time, and how fast the client's rules engine judges the robots' plays.
 #include "cross_judge.h"
 #include "entry_frame.h"
 #include "framework/check_values.h"
 #include "framework/message.h"
+#include "landlord_host.h"
 #include "robot_plays.h"
 
+#include <platform/clock.h>
 #include <platform/comobj.h>
 #include <testing/loopback.h>
 #include <testing/process.h>
+#include <testing/pump.h>
 
 #include <benchmark/benchmark.h>
 
@@ -204,6 +207,78 @@ BENCHMARK(BM_RobotHandsWatchedOverLoopback)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A play table that counts the scores it took.
+class CountingDesk : public CLandLordFeltDeskImp_4 {
+public:
+    int scores = 0;
+    void OnScoreInfo(const char* body) override {
+        CLandLordFeltDeskImp_4::OnScoreInfo(body);
+        ++scores;
+    }
+};
+
+// One iteration is one hand of a robot-only table watched to its scores by the headless landlord client:
+// its play table, table control, rules engine, score board and chat adapter, on the manual clock, whose
+// pause after each trick is skipped by advancing the clock.
+void BM_RobotHandsThroughTheClient(benchmark::State& state) {
+    plat::ManualClock clock;
+    plat::SetClock(&clock);
+    {
+        Server server;
+        const SHORT seats = SHORT(state.range(0));
+        vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF));
+        auto host = std::make_unique<landlord::host::LandlordHost>();
+        host->makeDesk = [] { return std::make_unique<CountingDesk>(); };
+        if (!server.Start() ||
+            server.Ask(R"({"cmd": "table", "desk": 5, "seats": )" + std::to_string(seats) +
+                       R"(, "robots": "all", "pace": )" + std::to_string(double(state.range(1)) / 1000) +
+                       R"(, "hands": 1000000})")
+                    .find(R"("ok": true)") == std::string::npos ||
+            !host->Open(PACK_DIR "\\landres01.dll", {6001, 5, 1, 1, seats}, server.port)) {
+            state.SkipWithError("no robot table to watch");
+        } else {
+            auto& desk = static_cast<CountingDesk&>(*host->desk);
+            auto scoresOf = [&](int hands) {
+                while (desk.scores < hands) {
+                    if (!plat::test::PumpUntil(
+                            [&] { return desk.scores >= hands || host->desk->m_nNextLeadSeat != -1; }))
+                        return false;
+                    if (host->desk->m_nNextLeadSeat != -1) clock.advance(LandlordDeskTimers::kResumeDelay);
+                }
+                return true;
+            };
+            int hands = 1; // the hand under way when the client entered
+            const bool entered = scoresOf(hands);
+            // The server's CPU is left out: it plays on while the client falls behind.
+            const double ownCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+            for (auto _ : state)
+                if (!entered || !scoresOf(++hands)) {
+                    state.SkipWithError("the client took no scores");
+                    break;
+                }
+            const double n = double(state.iterations());
+            state.SetItemsProcessed(state.iterations());
+            state.counters["client_cpu_us_per_hand"] =
+                (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - ownCpu) * 1e6 / n;
+        }
+        host.reset();
+    }
+    plat::SetClock(nullptr);
+}
+// Arguments: seats, and the milliseconds a robot waits before each move (0: the client falls behind the
+// server and takes the frames in bursts; 3: one at a time, as they come).
+BENCHMARK(BM_RobotHandsThroughTheClient)
+    ->Args({4, 0})
+    ->Args({3, 0})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RobotHandsThroughTheClient)
+    ->Args({4, 3})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // One iteration is the server's robot-only run without a network (a new process, 100 hands, plays file).
 void BM_RobotHandsWithoutNetwork(benchmark::State& state) {
     const std::string plays = (WorkDir() / "plays.jsonl").string();
@@ -253,14 +328,17 @@ BENCHMARK(BM_EngineJudgesRobotPlays)->Arg(4)->Arg(3)->Unit(benchmark::kMilliseco
 } // namespace
 
 int main(int argc, char** argv) {
-    // A registry of the benchmark's own, with the rules engine registered into it.
+    // A registry of the benchmark's own, with the controls registered into it.
     setenv("ORVANE_REGISTRY", (WorkDir() / "registry").c_str(), 1);
     setenv("ORVANE_DISPLAY", "headless", 0);
     setenv("ORVANE_SOUND", "off", 0);
-    char library[PATH_MAX];
-    if (!realpath(RULES_LIBRARY, library) || plat::test::RunProgram(REGSVR_PROGRAM, {library}) != 0) {
-        std::fprintf(stderr, "hands_bench: the rules engine could not be registered\n");
-        return 1;
+    for (const char* path :
+         {RULES_LIBRARY, TABLE_LIBRARY, POKE_LIBRARY, SHOWBOARD_LIBRARY, TALK_LIBRARY, VYNSOCK_LIBRARY}) {
+        char library[PATH_MAX];
+        if (!realpath(path, library) || plat::test::RunProgram(REGSVR_PROGRAM, {library}) != 0) {
+            std::fprintf(stderr, "hands_bench: %s could not be registered\n", path);
+            return 1;
+        }
     }
     CoInitialize(nullptr);
     benchmark::Initialize(&argc, argv);
