@@ -17,7 +17,7 @@ def run(hands, seats=4, seed=None, out=None):
     table = Table(0, seats, LandlordGame, {"robots": "all", "hands": hands}, timers.call_later,
                   random.Random(seed))
     game = table.game
-    results = 0
+    written = 0  # results: the game keeps only its last hands, so count them by the hands played
 
     def write(obj):
         if out is not None:
@@ -28,7 +28,7 @@ def run(hands, seats=4, seed=None, out=None):
     game.on_play = on_play
     while timers.until_next() is not None:
         timers.run_due()
-        while results < len(game.results):
-            write({"result": game.results[results]})
-            results += 1
+        while written < game.hands_played:
+            write({"result": game.results[written - game.hands_played]})
+            written += 1
     return game

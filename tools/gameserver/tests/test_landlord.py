@@ -322,6 +322,13 @@ class RobotOnlyTest(unittest.TestCase):
                         self.assertTrue(follows, "a pass follows a play")
                 self.assertEqual(sum(r["plays"] for r in results), len(plays))
 
+    def test_robot_hands_write_every_result_past_the_kept_hands(self):
+        with mock.patch("gameserver.landlord.KEPT_HANDS", 2):
+            out = io.StringIO()
+            robothands.run(5, 3, seed=4, out=out)
+        results = [json.loads(x)["result"] for x in out.getvalue().splitlines() if "result" in x]
+        self.assertEqual([r["hand"] for r in results], [1, 2, 3, 4, 5])
+
     def test_a_robot_table_plays_for_a_watcher(self):
         h = Harness()
         try:

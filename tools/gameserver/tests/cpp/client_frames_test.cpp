@@ -1,5 +1,6 @@
 // The reference server against the client's own frame code: both were written apart, so each checks the
 // other. The golden frames are shared with the server's Python tests.
+#include "entry_frame.h"
 #include "framework/card_code.h"
 #include "framework/message.h"
 #include "server_process.h"
@@ -162,18 +163,7 @@ protected:
 
     // The table window's entry message and the play table's answer to the login reply.
     void Enter(SHORT desk = 2, SHORT seat = 1) {
-        BYTE body[16] = {};
-        DWORD id = htonl(4711);
-        std::memcpy(body, &id, 4);
-        const SHORT fields[6] = {
-            SHORT(htons(WORD(desk))), SHORT(htons(WORD(seat))), SHORT(htons(0xFFFF)), 0, 0, 0};
-        std::memcpy(body + 4, fields, sizeof fields);
-        MessageHeader h{};
-        h.m_nType = 1501;
-        h.m_nLength = sizeof body + 17;
-        MessageBuffer copy;
-        HeaderToNet(h, copy);
-        MessageBuffer enter = BuildMessage(h, body, sizeof body, vyn::TrailerKind::Fixed);
+        MessageBuffer enter = gameserver::test::EnterTableFrame(4711, desk, seat, -1);
         ASSERT_EQ(enter.GetFrameLength(), 65u);
         Send(enter);
         Received reply = ReadFrame(game);
