@@ -250,9 +250,10 @@ public:
 TEST_F(LaunchObject, ShowWindowOpensTheFrameAndTheLobbyHearsConsentUntilTheObjectDies) {
     // The window's controls, installed as an installation would.
     plat::test::UseRegistryOfThisTest();
-    for (const char* control : {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk", "Seating",
-                                "BrowserPane"})
-        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {std::string(LIB_DIR) + "/lib" + control + ".so"}), 0);
+    for (const char* control :
+         {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk", "Seating", "BrowserPane"})
+        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {std::string(LIB_DIR) + "/lib" + control + ".so"}),
+                  0);
     Add(Person(1, "alice", 0));
     game_->SetMyID(1);
     game_->SetSeatNum(3);
