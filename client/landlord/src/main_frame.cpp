@@ -48,7 +48,8 @@ CTableWnd* Table() {
     return frame && frame->HasTable() ? &frame->m_wndTable : nullptr;
 }
 
-std::unique_ptr<CJoinTeamTimerDialog> g_invitation;
+// Owned; freed by DestroyInvitationDialog (shut-down), never by a static destructor after the platform.
+CJoinTeamTimerDialog* g_invitation = nullptr;
 
 const char* DemoDir() {
     const char* dir = std::getenv("ORVANE_DEMO_DIR");
@@ -130,7 +131,8 @@ void ShowPlainLine(const TextFormat& format, const char* text) {
 
 void ShowInvitationDialog(const char* text, int timeout_ms, long joined_id) {
     ClientLog("invitation: %s (%d ms, id %ld)", text, timeout_ms, joined_id);
-    g_invitation = std::make_unique<CJoinTeamTimerDialog>(int(joined_id), theApp.m_pMainWnd);
+    DestroyInvitationDialog();
+    g_invitation = new CJoinTeamTimerDialog(int(joined_id), theApp.m_pMainWnd);
     g_invitation->SetTimeout(timeout_ms);
     g_invitation->SetText(text);
     g_invitation->ShowButtons();
@@ -139,7 +141,8 @@ void ShowInvitationDialog(const char* text, int timeout_ms, long joined_id) {
 
 void DestroyInvitationDialog() {
     if (g_invitation && g_invitation->m_hWnd) g_invitation->DestroyWindow();
-    g_invitation.reset();
+    delete g_invitation;
+    g_invitation = nullptr;
 }
 
 COLORREF TableWindowListColour() {

@@ -1,6 +1,7 @@
 // The launch object and the application's services met in this process: the launch data rules, the
 // window's seam, the refusals, and the lobby's events.
 #include "app.h"
+#include "main_frame.h"
 #include "platform/comobj.h"
 #include "platform/process.h"
 #include "platform/registry.h"
@@ -71,6 +72,7 @@ protected:
     }
     void TearDown() override {
         game_.Reset();
+        DestroyInvitationDialog();
         if (theApp.m_pMainWnd && theApp.m_pMainWnd != &frozen_) theApp.m_pMainWnd->DestroyWindow();
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) { // the frame's quit message
