@@ -140,7 +140,9 @@ class Desktop(unittest.TestCase):
         found = []
         for wid in out.split():
             geo = xdo("getwindowgeometry", "--shell", wid)
-            g = dict(kv.split("=") for kv in geo.split())
+            g = dict(kv.split("=", 1) for kv in geo.split() if "=" in kv)
+            if not {"X", "Y", "WIDTH", "HEIGHT"} <= g.keys():
+                continue  # gone between the search and the question
             w = (int(wid), int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"]))
             if height is None or w[4] == height:
                 found.append(w)
