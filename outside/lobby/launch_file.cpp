@@ -91,6 +91,8 @@ bool Player(const std::vector<std::string>& w, int line, PERSON* p, std::string*
     p->deskno = int16_t(desk);
     p->status = int16_t(status);
     p->gamescore = int32_t(score);
+    // A seated player watches nobody (-1); a watcher (status 5) takes the first watch number.
+    p->watchno = status == 5 ? 0 : -1;
     p->is_permit_watch = 1;
     return true;
 }

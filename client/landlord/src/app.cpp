@@ -1,7 +1,7 @@
 #include "app.h"
 
 #include "client_log.h"
-#include "mainframe_seam.h"
+#include "main_frame.h"
 #include "platform/appinit.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -20,8 +20,6 @@
 CFeltdeskApp theApp;
 
 namespace {
-
-constexpr char kStyleKey[] = "Software\\qortix\\land_gamestyle";
 
 // The directory part of a path written with either slash; empty when it has none.
 CString DirectoryOf(const CString& path) {
@@ -59,10 +57,13 @@ bool HasSwitch(const char* line, const char* name) {
 
 } // namespace
 
-CFeltdeskApp::CFeltdeskApp() : CWinApp("landlord") {}
+CFeltdeskApp::CFeltdeskApp() : CWinApp("landlord") {
+    SetLandlordServices(this);
+}
 
 CFeltdeskApp::~CFeltdeskApp() {
-    for (PersonRecord* p : m_vPersons) delete p;
+    SetLandlordServices(nullptr);
+    m_vPersons.DeleteAll();
 }
 
 BOOL CFeltdeskApp::InitInstance() {
@@ -140,10 +141,10 @@ int CFeltdeskApp::ExitInstance() {
         CloseHandle(m_hMutex);
         m_hMutex = nullptr;
     }
-    for (PersonRecord* p : m_vPersons) delete p;
-    m_vPersons.clear();
+    m_vPersons.DeleteAll();
     m_pMe = nullptr;
     DestroyInvitationDialog();
+    m_ShowElements.ReleaseSkin();
     if (m_hPictureDll) FreeLibrary(m_hPictureDll);
     m_hPictureDll = nullptr;
     if (m_hStyleDll) FreeLibrary(m_hStyleDll);
@@ -186,28 +187,62 @@ int CFeltdeskApp::LoadResources(CStartGame* start_game) {
 
     CString dir = DirectoryOf(m_strDllFileName);
     CString picture = "picture11.dll";
-    CString style;
-    style.Format("landres%d1.dll", m_nStyle);
     m_hPictureDll = LoadFrom(dir, picture);
-    m_hStyleDll = LoadFrom(dir, style);
     m_pStartGame = start_game;
     if (!m_hPictureDll) m_hPictureDll = LoadFrom(ExecutableDirectory(), picture);
-    // The skin set's pictures and the head icons load here once the table window's parts exist.
-    if (!m_hStyleDll) m_hStyleDll = LoadFrom(ExecutableDirectory(), style);
+    if (m_hPictureDll) m_ShowElements.LoadPictures(m_hPictureDll);
+    m_ShowElements.m_PersonList.LoadHeadIconDlls();
+    m_hStyleDll = LoadStyleLibrary(m_nStyle);
     ClientLog("resources: style %d, picture library %s, style library %s", m_nStyle,
               m_hPictureDll ? "loaded" : "missing", m_hStyleDll ? "loaded" : "missing");
     return 1;
 }
 
+HINSTANCE CFeltdeskApp::LoadStyleLibrary(int style) {
+    CString name;
+    name.Format("landres%d1.dll", style);
+    if (HMODULE library = LoadFrom(DirectoryOf(m_strDllFileName), name)) return library;
+    return LoadFrom(ExecutableDirectory(), name);
+}
+
+void CFeltdeskApp::FreezeLaunch() {
+    TableLaunch& l = m_launch;
+    l.m_nServiceType = m_nServiceType;
+    l.m_nGameType = m_nGameType;
+    l.m_nSubType = m_nSubType;
+    l.m_bPlayer = m_bPlayer;
+    l.m_bReview = m_bReview;
+    l.m_nDoubleStyle = m_nDoubleStyle;
+    l.m_nSeatNum = m_nSeatNum;
+    l.m_nRoomId = m_nRoomId;
+    l.m_strGameAdvUrl = m_strGameAdvUrl;
+    l.m_strPageUrl = m_strPageUrl;
+    l.m_strHelpUrl = m_strHelpUrl;
+    l.m_strDllFileName = m_strDllFileName;
+    l.m_bLargeLayout = m_bLargeLayout;
+}
+
+COLORREF CFeltdeskApp::PersonListBkColor() {
+    return TableWindowListColour();
+}
+
+CVynTableWnd3_Adv4* CFeltdeskApp::TableWindow() {
+    return MainTableWindow();
+}
+
+CVynChatImp* CFeltdeskApp::Chat() {
+    return MainChat();
+}
+
 PersonRecord* CFeltdeskApp::FindPersonBySeat(short seat, short status) {
-    for (PersonRecord* p : m_vPersons)
+    for (PersonRecord* p : m_vPersons.List())
         if (p->seatno == seat && p->status == status) return p;
     return nullptr;
 }
 
 PersonRecord* CFeltdeskApp::FindPersonAtDesk(short desk, short seat, short status) {
     if (m_bReview || !m_nDoubleStyle) return FindPersonBySeat(seat, status);
-    for (PersonRecord* p : m_vPersons)
+    for (PersonRecord* p : m_vPersons.List())
         if (p->deskno == desk && p->seatno == seat && p->status == status) return p;
     return nullptr;
 }

@@ -3,30 +3,21 @@
 #pragma once
 
 #include "framework/chat_message.h"
+#include "framework/connection_settings.h"
 #include "framework/person.h"
+#include "framework/person_store.h"
+#include "landlord_services.h"
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/wnd.h"
+#include "table_show_elements.h"
+#include "window/table_wnd_app.h"
 
 #include <cstdint>
 #include <vector>
 
 class CStartGame;
 
-// Where the play table connects, as the lobby gave it. The proxy user and password are kept in memory
-// only and handed only to the network control's proxy login.
-struct ConnectionSettings {
-    CString m_strServerAddress;
-    int32_t m_nServerPort = 0;
-    CString m_strProxyAddress;
-    int32_t m_nProxyPort = 0;
-    int32_t m_nUseProxy = 0;
-    int16_t m_nSocketType = 0;
-    int32_t m_nProxyNeedsPassword = 0;
-    CString m_strProxyUser;
-    CString m_strProxyPassword;
-};
-
-class CFeltdeskApp : public CWinApp {
+class CFeltdeskApp : public CWinApp, public TableWndApp, public LandlordServices {
 public:
     CFeltdeskApp();
     ~CFeltdeskApp() override;
@@ -36,20 +27,52 @@ public:
 
     // ---- services ----
     int LoadResources(CStartGame* start_game);
-    PersonRecord* FindPersonBySeat(short seat, short status);
-    PersonRecord* FindPersonAtDesk(short desk, short seat, short status);
-    void SetLevelName(PersonRecord* person);
-    void PlayWave(LPCSTR name);
+    PersonRecord* FindPersonBySeat(short seat, short status) override;
+    PersonRecord* FindPersonAtDesk(short desk, short seat, short status) override;
+    void SetLevelName(PersonRecord* person) override;
+    void PlayWave(LPCSTR name) override;
     void ShowJoinTeamDialog(LPCSTR text, int timeout_ms, long joined_id);
     // The main frame's answer to the invitation's consent: AgreeOrNot to the lobby.
-    void FireAgreeOrNot(long joined_id);
+    void FireAgreeOrNot(long joined_id) override;
+    // The launch data as the window side reads it, taken once the launch is frozen (ShowWindow).
+    void FreezeLaunch();
+
+    // ---- the window side's view (TableWndApp) ----
+    const TableLaunch& Launch() override { return m_launch; }
+    PersonRecord* Me() override { return m_pMe; }
+    int GetStyle() override { return m_nStyle; }
+    void SetStyle(int style) override { m_nStyle = style; }
+    HINSTANCE GetStyleDll() override { return m_hStyleDll; }
+    void SetStyleDll(HINSTANCE style) override { m_hStyleDll = style; }
+    HINSTANCE LoadStyleLibrary(int style) override;
+    void MarkStartFailed() override { m_bStartFailed = 1; }
+    BOOL StartFailed() override { return m_bStartFailed; }
+    CCaptionShowElements* CaptionElement() override { return &m_ShowElements.m_Caption; }
+    void InvitationTimerEnded() override { m_bInvitationShown = 0; }
+
+    // ---- the player list's view (LandlordServices) ----
+    std::vector<PersonRecord*> Players() override { return m_vPersons.List(); }
+    std::string CurrentDirectory() override { return std::string(m_strCurrentDirectory.GetString()); }
+    CTableShowElements& ShowElements() override { return m_ShowElements; }
+    HINSTANCE StyleLibrary() override { return m_hStyleDll; }
+    COLORREF PersonListBkColor() override;
+    // ---- the play table's and the chat adapter's view (LandlordServices) ----
+    vyn::PersonStore& PersonList() override { return m_vPersons; }
+    CString TableAdv() override { return m_strTableAdv; }
+    CString ComInfo() override { return m_strComInfo; }
+    CString ReviewFileName() override { return m_strReviewFileName; }
+    BOOL IsReview() override { return m_bReview; }
+    ConnectionSettings& Connection() override { return m_Connection; }
+    int16_t SendTime() override { return m_nSendTime; }
+    CVynTableWnd3_Adv4* TableWindow() override;
+    CVynChatImp* Chat() override;
     // The launch object that opened the window went away: nothing is fired at it any more.
     void StartGameGone(CStartGame* start_game);
     // Why the start is refused, or null when the launch data is enough to start.
     const char* StartRefusal() const;
 
     // ---- launch data ----
-    std::vector<PersonRecord*> m_vPersons; // owned
+    vyn::PersonStore m_vPersons; // the launch's players, then everyone the server lists
     PersonRecord* m_pMe = nullptr;
     int16_t m_nSeatNum = 0;
     ConnectionSettings m_Connection;
@@ -81,6 +104,8 @@ public:
     HMODULE m_hStyleDll = nullptr;
     int m_nStyle = 0;
     HANDLE m_hMutex = nullptr;
+    CTableShowElements m_ShowElements;
+    TableLaunch m_launch;
 
     // What start-up acquired, so that shut-down releases only that.
     bool m_bWinSockStarted = false;

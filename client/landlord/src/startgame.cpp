@@ -2,7 +2,7 @@
 
 #include "app.h"
 #include "client_log.h"
-#include "mainframe_seam.h"
+#include "main_frame.h"
 
 #include <cstring>
 #include <string>
@@ -55,6 +55,7 @@ HRESULT CStartGame::ShowWindow() {
         return S_OK;
     }
     theApp.LoadResources(this);
+    theApp.FreezeLaunch();
     CFrameWnd* frame = CreateMainFrame();
     if (!frame) {
         ClientLog("ShowWindow: the main frame could not be made");
@@ -65,21 +66,24 @@ HRESULT CStartGame::ShowWindow() {
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
     ClientLog("ShowWindow: main frame open; me=%u seats=%d", theApp.m_pMe->id, theApp.m_nSeatNum);
-    if (theApp.m_bStartFailed) frame->PostMessage(WM_CLOSE, 0, 0);
+    if (theApp.m_bStartFailed)
+        frame->PostMessage(WM_CLOSE, 0, 0);
+    else
+        StartDemoIfAsked();
     return S_OK;
 }
 
 HRESULT CStartGame::AddPerson(PERSON* per) {
     if (Frozen(__func__) || !per) return S_OK;
-    for (PersonRecord* p : theApp.m_vPersons)
+    for (PersonRecord* p : theApp.m_vPersons.List())
         if (p->id == per->id) {
             ClientLog("AddPerson: %u already listed", per->id);
             return S_OK;
         }
-    auto* record = new PersonRecord;
-    PersonFromPERSON(*record, *per);
-    if (record->status != 5) record->status = 4;
-    theApp.m_vPersons.push_back(record);
+    PersonRecord person;
+    PersonFromPERSON(person, *per);
+    if (person.status != 5) person.status = 4;
+    PersonRecord* record = theApp.m_vPersons.Add(person);
     ClientLog("AddPerson: id=%u username=%s seat=%d desk=%d status=%d", record->id, record->username,
               record->seatno, record->deskno, record->status);
     return S_OK;
@@ -93,7 +97,7 @@ HRESULT CStartGame::SetMe(GAMESTR* str) {
     n = std::min(n, sizeof name - 1);
     std::memcpy(name, str->str, n);
     name[n] = 0;
-    for (PersonRecord* p : theApp.m_vPersons)
+    for (PersonRecord* p : theApp.m_vPersons.List())
         if (std::strcmp(p->username, name) == 0) theApp.m_pMe = p;
     ClientLog("SetMe: %s -> %s", name, theApp.m_pMe ? "found" : "none");
     return S_OK;
@@ -109,8 +113,10 @@ HRESULT CStartGame::SetSeatNum(SHORT num) {
 HRESULT CStartGame::SetGameSockIp(GAMESTR* ipstr, SHORT port) {
     if (Frozen(__func__)) return S_OK;
     theApp.m_Connection.m_strServerAddress = Text(ipstr);
-    theApp.m_Connection.m_nServerPort = port;
-    ClientLog("SetGameSockIp: %s:%d", Str(theApp.m_Connection.m_strServerAddress), port);
+    // A port is 16 bits without sign: ports above 32767 come as negative numbers.
+    theApp.m_Connection.m_nServerPort = uint16_t(port);
+    ClientLog("SetGameSockIp: %s:%d", Str(theApp.m_Connection.m_strServerAddress),
+              int(theApp.m_Connection.m_nServerPort));
     return S_OK;
 }
 
@@ -164,7 +170,7 @@ HRESULT CStartGame::SetProxy(GAMESTR* ipstr, SHORT port, GAMESTR* username, GAME
     if (Frozen(__func__)) return S_OK;
     ConnectionSettings& c = theApp.m_Connection;
     c.m_strProxyAddress = Text(ipstr);
-    c.m_nProxyPort = port;
+    c.m_nProxyPort = uint16_t(port);
     if (username && passwd) {
         c.m_strProxyUser = Text(username);
         c.m_strProxyPassword = Text(passwd);
@@ -259,7 +265,7 @@ HRESULT CStartGame::AddRoomInfo1(SHORT, SHORT sendtime, SHORT roomid) {
 
 HRESULT CStartGame::SetMyID(LONG id) {
     if (Frozen(__func__)) return S_OK;
-    for (PersonRecord* p : theApp.m_vPersons) {
+    for (PersonRecord* p : theApp.m_vPersons.List()) {
         if (p->id == uint32_t(id)) {
             theApp.m_pMe = p;
             break;

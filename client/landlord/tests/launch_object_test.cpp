@@ -1,6 +1,7 @@
 // The launch object and the application's services met in this process: the launch data rules, the
 // window's seam, the refusals, and the lobby's events.
 #include "app.h"
+#include "main_frame.h"
 #include "platform/comobj.h"
 #include "platform/process.h"
 #include "platform/registry.h"
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <testing/process.h>
+#include <testing/registry.h>
 #include <unistd.h>
 
 namespace {
@@ -37,8 +40,7 @@ GAMESTR Game(const char* s) {
 }
 
 void ResetApp() {
-    for (PersonRecord* p : theApp.m_vPersons) delete p;
-    theApp.m_vPersons.clear();
+    theApp.m_vPersons.DeleteAll();
     theApp.m_pMe = nullptr;
     theApp.m_nSeatNum = 0;
     theApp.m_Connection = ConnectionSettings{};
@@ -70,6 +72,7 @@ protected:
     }
     void TearDown() override {
         game_.Reset();
+        DestroyInvitationDialog();
         if (theApp.m_pMainWnd && theApp.m_pMainWnd != &frozen_) theApp.m_pMainWnd->DestroyWindow();
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) { // the frame's quit message
@@ -92,9 +95,9 @@ TEST_F(LaunchObject, AddPersonKeepsTheFirstOfAnIdAndPlaysAllButWatchers) {
     const int16_t statuses[] = {0, 1, 2, 3, 5, 6, 9};
     for (int16_t i = 0; i < 7; ++i) Add(Person(uint32_t(i + 1), "p", i, statuses[i]));
     Add(Person(1, "again", 3));
-    ASSERT_EQ(theApp.m_vPersons.size(), 7u);
-    EXPECT_STREQ(theApp.m_vPersons[0]->username, "p");
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(theApp.m_vPersons[i]->status, statuses[i] == 5 ? 5 : 4) << i;
+    ASSERT_EQ(theApp.m_vPersons.List().size(), 7u);
+    EXPECT_STREQ(theApp.m_vPersons.List()[0]->username, "p");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(theApp.m_vPersons.List()[i]->status, statuses[i] == 5 ? 5 : 4) << i;
 }
 
 TEST_F(LaunchObject, SetMeTakesTheLastMatchAndCutsItsArgumentLikeTheNames) {
@@ -102,22 +105,22 @@ TEST_F(LaunchObject, SetMeTakesTheLastMatchAndCutsItsArgumentLikeTheNames) {
     Add(Person(2, "alice", 1));
     GAMESTR alice = Game("alice");
     game_->SetMe(&alice);
-    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons[1]);
+    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons.List()[1]);
 
     // A name of 33 bytes is kept cut to 31; the same name given whole still finds it.
     const char* longname = "abcdefghijklmnopqrstuvwxyz0123456";
     Add(Person(3, longname, 2));
     GAMESTR whole = Game(longname);
     game_->SetMe(&whole);
-    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons[2]);
+    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons.List()[2]);
 
     GAMESTR nobody = Game("nobody");
     game_->SetMe(&nobody);
-    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons[2]);
+    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons.List()[2]);
     game_->SetMyID(1);
-    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons[0]);
+    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons.List()[0]);
     game_->SetMyID(77);
-    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons[0]);
+    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons.List()[0]);
 }
 
 TEST_F(LaunchObject, WatchStyleGivesPlayerWatcherOrReview) {
@@ -141,7 +144,10 @@ TEST_F(LaunchObject, ProxyLoginNeedsBothUserAndPassword) {
     EXPECT_EQ(theApp.m_Connection.m_nProxyPort, 1080);
     game_->SetProxy(&host, -1, &user, &password);
     EXPECT_STREQ(theApp.m_Connection.m_strProxyPassword, "p");
-    EXPECT_EQ(theApp.m_Connection.m_nProxyPort, -1); // sign-extended as given
+    EXPECT_EQ(theApp.m_Connection.m_nProxyPort, 65535); // a port has no sign
+    GAMESTR server = Game("127.0.0.1");
+    game_->SetGameSockIp(&server, SHORT(-27091));
+    EXPECT_EQ(theApp.m_Connection.m_nServerPort, 38445) << "ports above 32767 arrive as negative numbers";
 }
 
 TEST_F(LaunchObject, UnterminatedLobbyTextsAreReadWithinTheirRecord) {
@@ -177,7 +183,7 @@ TEST_F(LaunchObject, SettersChangeNothingOnceTheWindowIsOpen) {
     game_->AddRoomInfo1(1, 2, 3);
     game_->SetMyID(1);
     game_->SetPageUrl(&s, &s);
-    EXPECT_EQ(theApp.m_vPersons.size(), 1u);
+    EXPECT_EQ(theApp.m_vPersons.List().size(), 1u);
     EXPECT_EQ(theApp.m_pMe, nullptr);
     EXPECT_EQ(theApp.m_nSeatNum, 0);
     EXPECT_TRUE(theApp.m_Connection.m_strServerAddress.IsEmpty());
@@ -244,6 +250,12 @@ public:
 };
 
 TEST_F(LaunchObject, ShowWindowOpensTheFrameAndTheLobbyHearsConsentUntilTheObjectDies) {
+    // The window's controls, installed as an installation would.
+    plat::test::UseRegistryOfThisTest();
+    for (const char* control :
+         {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk", "Seating", "BrowserPane"})
+        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {std::string(LIB_DIR) + "/lib" + control + ".so"}),
+                  0);
     Add(Person(1, "alice", 0));
     game_->SetMyID(1);
     game_->SetSeatNum(3);
@@ -300,9 +312,9 @@ TEST(Services, LevelNamesFollowTheScoreDoublings) {
 TEST(Services, FindPersonBySeatOrDesk) {
     ResetApp();
     auto add = [](uint32_t id, int16_t desk, int16_t seat, int16_t status) {
-        auto* p = new PersonRecord;
-        p->id = id, p->deskno = desk, p->seatno = seat, p->status = status;
-        theApp.m_vPersons.push_back(p);
+        PersonRecord p;
+        p.id = id, p.deskno = desk, p.seatno = seat, p.status = status;
+        theApp.m_vPersons.Add(p);
     };
     add(1, 0, 2, 4);
     add(2, 1, 2, 4);

@@ -41,8 +41,7 @@ protected:
     void TearDown() override {
         plat::test::PretendPeerUid(-1);
         AtlModuleRevokeClassObjects(&_Module);
-        for (PersonRecord* p : theApp.m_vPersons) delete p;
-        theApp.m_vPersons.clear();
+        theApp.m_vPersons.DeleteAll();
         theApp.m_pMe = nullptr;
         CoUninitialize();
     }
@@ -75,16 +74,16 @@ TEST_F(ServedHere, TheLaunchDataArrivesFieldByField) {
     EXPECT_EQ(lobby.Wait(10000), 0);
     EXPECT_NE(lobby.ReadAll().find("ok launch"), std::string::npos) << lobby.Output();
 
-    ASSERT_EQ(theApp.m_vPersons.size(), 2u);
-    const PersonRecord& alice = *theApp.m_vPersons[0];
+    ASSERT_EQ(theApp.m_vPersons.List().size(), 2u);
+    const PersonRecord& alice = *theApp.m_vPersons.List()[0];
     EXPECT_EQ(alice.id, 7u);
     EXPECT_STREQ(alice.username, "alice");
     EXPECT_STREQ(alice.nickname, "Alice");
     EXPECT_EQ(alice.deskno, 1);
     EXPECT_EQ(alice.gamescore, 300);
     EXPECT_EQ(alice.status, 4);
-    EXPECT_EQ(theApp.m_vPersons[1]->status, 5);
-    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons[1]);
+    EXPECT_EQ(theApp.m_vPersons.List()[1]->status, 5);
+    EXPECT_EQ(theApp.m_pMe, theApp.m_vPersons.List()[1]);
     EXPECT_EQ(theApp.m_nSeatNum, 4);
     const ConnectionSettings& c = theApp.m_Connection;
     EXPECT_STREQ(c.m_strServerAddress, "127.0.0.1");
@@ -114,7 +113,7 @@ TEST_F(ServedHere, AProcessOfAnotherUserCannotConnect) {
     EXPECT_EQ(lobby.Wait(10000), 1);
     EXPECT_NE(lobby.ReadAll().find("error creating StartGame: 0x80010108"), std::string::npos)
         << lobby.Output();
-    EXPECT_TRUE(theApp.m_vPersons.empty());
+    EXPECT_TRUE(theApp.m_vPersons.List().empty());
 }
 
 // A creator written from the frame layout alone, so a lying frame can be sent.
@@ -192,10 +191,10 @@ TEST_F(ServedHere, ACallWhoseRecordLiesAboutItsLengthIsRefused) {
     EXPECT_EQ(add_person(284, 200), 0x8001010Fu);
     EXPECT_EQ(add_person(0xFFFFFFFFu, 284), 0x8001010Fu);
     EXPECT_EQ(add_person(285, 285), 0x8001010Fu);
-    EXPECT_TRUE(theApp.m_vPersons.empty());
+    EXPECT_TRUE(theApp.m_vPersons.List().empty());
     EXPECT_EQ(add_person(284, 284), 0u);
-    ASSERT_EQ(theApp.m_vPersons.size(), 1u);
-    EXPECT_EQ(theApp.m_vPersons[0]->id, 9u);
+    ASSERT_EQ(theApp.m_vPersons.List().size(), 1u);
+    EXPECT_EQ(theApp.m_vPersons.List()[0]->id, 9u);
 }
 
 } // namespace

@@ -35,7 +35,6 @@ protected:
         setenv("ORVANE_RUNTIME_DIR", (dir_ + "/run").c_str(), 1);
         setenv("ORVANE_CLIENT_LOG", Log().c_str(), 1);
         std::ofstream(Log(), std::ios::trunc).flush();
-        setenv("ORVANE_TEST_ACCEPT_INVITATIONS", "1", 1);
         setenv("ORVANE_BROWSER", "/bin/true", 1);
         std::ofstream(LaunchPath()) << "# a table of three\n"
                                        "player 7 alice Alice 0 1 4 300\n"
@@ -56,6 +55,12 @@ protected:
                                        "dll C:\\games\\landres\\x.dll\n"
                                        "me alice\n";
         ASSERT_EQ(Register("-RegServer"), 0);
+        // The controls the window creates, installed as an installation would.
+        for (const char* control : {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk",
+                                    "Seating", "BrowserPane"}) {
+            Child regsvr(REGSVR_PROGRAM, {std::string(LIB_DIR) + "/lib" + control + ".so"});
+            ASSERT_EQ(regsvr.Wait(10000), 0) << control;
+        }
     }
 
     int Register(const std::string& arg) {
@@ -126,8 +131,9 @@ TEST_F(ServerProcess, LaunchDataArrivesFieldByFieldAndIsFrozenByShowWindow) {
     lobby.Send("call me bob");
     lobby.Send("show");
     EXPECT_EQ(lobby.Expect("ok show"), "ok show");
+    // The invitation opens its dialog (accepting it is the desktop test's: a person clicks).
     lobby.Send("join bob 42");
-    EXPECT_EQ(lobby.Expect("AgreeOrNot"), "AgreeOrNot roomno=33 isagree=1 joined_id=42");
+    EXPECT_EQ(lobby.Expect("ok join"), "ok join");
     lobby.Send("msg hello there");
     EXPECT_EQ(lobby.Expect("ok msg"), "ok msg");
     lobby.Send("adv http://example.test/ad advert text");
@@ -159,7 +165,6 @@ TEST_F(ServerProcess, LaunchDataArrivesFieldByFieldAndIsFrozenByShowWindow) {
         "SetSeatNum: ignored, the window is open",
         "SetMe: ignored, the window is open",
         "invitation: bob 邀请你加入他的团队，你同意吗？ (5000 ms, id 42)",
-        "AgreeOrNot: room 33, joined 42",
         "plain line: color=255 style=1,1 text=hello there",
         "advert line: color=0 face=宋体 link=http://example.test/ad text=advert text",
         "monitor: idle, quitting",

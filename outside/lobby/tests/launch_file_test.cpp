@@ -28,6 +28,8 @@ TEST(LaunchFile, ReadsPlayersAndSettersInOrder) {
     EXPECT_EQ(f.players[0].deskno, 1);
     EXPECT_EQ(f.players[0].gamescore, 250);
     EXPECT_EQ(f.players[2].status, 5);
+    EXPECT_EQ(f.players[0].watchno, -1) << "a seated player watches nobody";
+    EXPECT_EQ(f.players[2].watchno, 0);
     EXPECT_EQ(f.me, "alice");
     ASSERT_EQ(f.calls.size(), 6u);
     EXPECT_EQ(f.calls[0].key, "seats");

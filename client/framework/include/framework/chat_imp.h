@@ -84,6 +84,9 @@ public:
     void SetDeskPairing(const vyn::DeskPairing& pairing) { m_pairing = pairing; }
 
     const CString& GetChatLogPath() const { return m_strLogPath; }
+    // The chat control's window and control (null before Create); the table window places and skins them.
+    CWnd* ControlWindow() { return &m_wndChat; }
+    IChatControl* Control() const { return m_pChat.Get(); }
     int32_t GetOption(int i) const { return m_nOptions[i]; }
     void SetOption(int i, int32_t value) { m_nOptions[i] = value; }
     const std::vector<ChatSettingEntry>& GetSettingList() const { return m_arrSettings; }

@@ -54,6 +54,9 @@ public:
                                     SHORT yinter, SHORT poke_separate_type, SHORT issort, SHORT is_separate);
 
     SHORT LinesMade() const { return m_nLinesMade; }
+    // The board's window and control (null before Create); the table window places and skins them.
+    CWnd* ControlWindow() { return &m_wndShowBoard; }
+    IShowBoard* Control() const { return m_pShowBoard.Get(); }
     SHORT LinesUsed() const { return m_nLinesUsed; }
 
 protected:

@@ -1,13 +1,19 @@
-// Where the launch object meets the window side that later work builds (main frame, table window, chat and
-// invitation dialog). Everything behind these calls is a PLACEHOLDER until then.
+// The client's main frame and the window side the launch object and the application reach through it: the
+// frame itself, the chat lines, the invitation dialog, and the demo's automatic hand.
 #pragma once
 
 #include "framework/chat_message.h"
 #include "platform/mfc/wnd.h"
 
+class CVynTableWnd3_Adv4;
+class CVynChatImp;
+
 // The client's main frame, made but not yet shown; null when it could not be made.
 CFrameWnd* CreateMainFrame();
 bool IsMainFrame(CWnd* wnd);
+// The table window of the main frame and its chat adapter; null while there is none.
+CVynTableWnd3_Adv4* MainTableWindow();
+CVynChatImp* MainChat();
 // The message the user sees when the launch data cannot start the client.
 void ShowStartRefusal(const char* text);
 // Lines of the chat panel: an advert line with its link (null: none), and a plain line.
@@ -16,6 +22,11 @@ void ShowPlainLine(const TextFormat& format, const char* text);
 // The invitation question; accepting sends kJoinTeamConsent (wParam: the joined id) to the main frame.
 void ShowInvitationDialog(const char* text, int timeout_ms, long joined_id);
 void DestroyInvitationDialog();
+// The table window's player-list colour (skin colour 103), 0 before it exists.
+COLORREF TableWindowListColour();
+// With ORVANE_DEMO_DIR set, the opened window plays its hand automatically; at the hand's end the window
+// is written to <dir>/table.png, the hand saved to <dir>/hand.lld, and the client closes.
+void StartDemoIfAsked();
 
 inline constexpr UINT kJoinTeamConsent = 0x4C8;
 inline constexpr UINT_PTR kInvitationTimer = 220;
