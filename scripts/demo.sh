@@ -59,8 +59,9 @@ fi
 
 # The server says its port on its first line.
 mkfifo "$work/server.out"
+# ORVANE_DEMO_SEED, when set, seeds the deal (a test's hand, the same every time).
 python3 "$root/tools/gameserver/main.py" --port 0 --settings "$root/config/protocol.conf" --robots fill \
-    >"$work/server.out" 2>"$work/server.log" &
+    ${ORVANE_DEMO_SEED:+--seed "$ORVANE_DEMO_SEED"} >"$work/server.out" 2>"$work/server.log" &
 server_pid=$!
 exec 3<"$work/server.out"
 read -r -t 20 _ port <&3 || { echo "demo: the game server did not start ($work/server.log)" >&2; exit 1; }

@@ -1,7 +1,9 @@
 """The demo on a desktop: under the test's own Xvfb (run_under_xvfb.sh) with the SDL2 back-end, scripts/demo.sh
 starts the server, the lobby and the client in a real window. Real xdotool clicks accept an invitation (the
-lobby hears AgreeOrNot) and press 开始 (the server records the ready sign). Closing the window through the exit
-dialog then ends the client, and with it the demo, the lobby and the server.
+lobby hears AgreeOrNot), press 开始 (the server records the ready sign), bid 3分 (a seeded deal where I bid
+first: I become the landlord and lead), select a card and press 出牌 (the server records that play, accepted).
+Closing the window through the exit dialog then ends the client, and with it the demo, the lobby and the
+server.
 
     run_under_xvfb.sh python3 test_desktop.py BUILD_DIR
 
@@ -26,6 +28,37 @@ def face(px):
     """The table buttons' face colours, enabled (light orange) or disabled (darker)."""
     r, g, b = px
     return r > 180 and 130 < g < 215 and b < 90
+
+
+def rank(b):
+    """A wire card's rank: 3 to K as they are, A 14, 2 15, the jokers 17 and 18."""
+    if b >= 56:
+        return b - 39
+    v = b >> 2
+    return {1: 14, 2: 15}.get(v, v)
+
+
+def card_face(px):
+    r, g, b = px
+    return r > 225 and g > 225 and b > 225
+
+
+def first_card(rows, centre, y0, y1):
+    """The left-hand card of the fan below y0: (x, y) of a point on it near its bottom edge, found on the
+    lowest row of card face across the table's centre (the name under the hand is narrower), where the faces
+    of the fan end on the left (the cards' edges between them are thin); None when there is none."""
+    for y in range(min(y1, len(rows)) - 1, y0, -1):
+        row = rows[y]
+        if sum(card_face(px) for px in row[centre - 40:centre + 40]) >= 70:
+            left, x = centre, centre
+            while x > 0 and centre - x < 1500:
+                x -= 1
+                if card_face(row[x]):
+                    left = x
+                elif left - x > 6:
+                    break
+            return left + 6, y - 4
+    return None
 
 
 def xdo(*args):
@@ -96,6 +129,7 @@ class Desktop(unittest.TestCase):
     def setUp(self):
         env = dict(os.environ)
         env.pop("ORVANE_DEMO_OUT", None)
+        env["ORVANE_DEMO_SEED"] = "3"  # a deal where I bid first: 3分 makes me the landlord
         self.demo = subprocess.Popen([os.path.join(ROOT, "scripts", "demo.sh"), BUILD], env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.addCleanup(self.stop)
@@ -174,9 +208,47 @@ class Desktop(unittest.TestCase):
         ready = self.until(lambda: [r for r in self.control.ask(cmd="received")["received"][before:]
                                     if r["type"] == 702], 20)[0]
         self.assertTrue(ready["accepted"], ready)
-        # Once the landlord is decided (a new player may not leave the bidding: the refusal notice), the
-        # caption's close icon, then 强制退出 in the exit dialog, then 同意 to the server playing on for me.
-        self.until(lambda: self.game()["phase"] == "playing", 90)
+        me = self.until(lambda: [c for c in self.control.ask(cmd="connections")["connections"]
+                                 if c["open"] and c["desk"] == 1 and c["seat"] is not None])[0]
+        conn, seat = me["conn"], me["seat"]
+
+        # 3分 when my turn to bid comes: the bidding ends with me the landlord, to lead the first trick.
+        # The button rows are centred on the table as 开始 is: the bid buttons (48 wide: 1分, 2分, 3分,
+        # 过牌) start 154 pixels left of 开始 and 5 higher, 出牌 106 left on the same top line.
+        def bid_or_played():
+            g = self.game()
+            if g["phase"] == "bidding" and g["turn"] == seat:
+                click(start[0] - 154 + 2 * 48 + 24, start[1] - 5 + 12)
+                time.sleep(1)
+            return g["phase"] == "playing" and g
+        game = self.until(bid_or_played, 90)
+        self.assertEqual((game["lord"], game["bid"]), (seat, 3), game)
+
+        # My hand as dealt with the bottom cards; its first card on the left is the highest (a single card
+        # always leads). Clicked, it stands up (its foot leaves the row); then 出牌.
+        sent = self.control.ask(cmd="sent", conn=conn)["sent"]
+        dealt = [bytes.fromhex(m["body"]) for m in sent if m["type"] == 706][-1]
+        bottom = [bytes.fromhex(m["body"]) for m in sent if m["type"] == 712][-1]
+        held = list(dealt[6:6 + struct.unpack_from(">h", dealt, 4)[0]])
+        held += list(bottom[10:10 + struct.unpack_from(">h", bottom, 8)[0]])
+        highest = max(held, key=lambda b: (rank(b), b & 3))
+        self.assertEqual(self.game()["turn"], seat)
+        before = len(self.control.ask(cmd="received", conn=conn)["received"])
+        _, _, rows = screen()
+        card = first_card(rows, start[0] - 58, start[1] + start[3], main[2] + main[4])
+        self.assertTrue(card, "my hand on the screen")
+        click(*card)
+        self.until(lambda: not card_face(screen()[2][card[1] + 2][card[0]]), 10)
+        click(start[0] - 106 + 24, start[1] + 13)
+        play = self.until(lambda: [r for r in self.control.ask(cmd="received", conn=conn)["received"][before:]
+                                   if r["type"] == 716], 20)[0]
+        self.assertTrue(play["accepted"], play)
+        body = bytes.fromhex(play["body"])
+        self.assertEqual(struct.unpack_from(">hh", body, 0), (seat, 1))
+        self.assertEqual(body[4:4 + 36], bytes([highest]) + bytes(35))
+
+        # The caption's close icon, then 强制退出 in the exit dialog, then 同意 to the server playing on
+        # for me.
         def exit_dialog():
             dialogs = [w for w in self.window() if w[3] < 400 and w[4] > 100]
             if not dialogs:
