@@ -1,8 +1,11 @@
 // The lobby's side of the local server: creating StartGame when the client is not running yet (the client
 // started, up to its class object answering), and one marshalled IStartGame call to a running client.
+#include "bench_folder.h"
+#include "child_process.h"
 #include "landlord/startgame_itf.h"
 #include "platform/comutil.h"
 #include "platform/process.h"
+#include "testing/process.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -18,12 +21,9 @@ extern char** environ;
 
 namespace {
 
+// The client ends about a second after its last object went; killed if it does not within 10 s.
 void WaitForEnd(pid_t pid) {
-    int fd = int(syscall(SYS_pidfd_open, pid, 0));
-    if (fd < 0) return;
-    pollfd p{fd, POLLIN, 0};
-    poll(&p, 1, 10000);
-    close(fd);
+    landlord_test::Watched(pid).Ended(10000);
 }
 
 void BM_CreateWithClientNotRunning(benchmark::State& state) {
@@ -71,20 +71,9 @@ BENCHMARK(BM_MarshalledCall)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    char dir[] = "/tmp/orvane-bench-XXXXXX";
-    if (!mkdtemp(dir)) return 1;
-    std::string d = dir;
-    setenv("ORVANE_REGISTRY", (d + "/registry").c_str(), 1);
-    setenv("ORVANE_RUNTIME_DIR", (d + "/run").c_str(), 1);
-    setenv("ORVANE_DISPLAY", "headless", 1);
-    setenv("ORVANE_SOUND", "off", 1);
-    char program[] = LANDLORD_PROGRAM, reg[] = "-RegServer";
-    char* args[] = {program, reg, nullptr};
-    pid_t pid;
-    int status = 0;
-    if (posix_spawn(&pid, program, nullptr, nullptr, args, environ) != 0 || waitpid(pid, &status, 0) != pid ||
-        status != 0)
-        return 1;
+    const std::string d = PrepareBenchFolder();
+    if (d.empty()) return 1;
+    if (plat::test::RunProgram(LANDLORD_PROGRAM, {"-RegServer"}) != 0) return 1;
     CoInitialize(nullptr);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,9 +1,12 @@
 // The client's window as the lobby opens it, against the reference server with robot seats: the lobby's
 // ShowWindow call up to its return (the frame is created, laid out, painted and shown by then), and, once the
 // table is entered, the client's processor time over 10 s of idling and its resident memory.
+#include "bench_folder.h"
+#include "child_process.h"
 #include "landlord/startgame_itf.h"
 #include "platform/comutil.h"
 #include "platform/process.h"
+#include "testing/process.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -28,12 +31,9 @@ namespace {
 
 int g_port = 0;
 
+// The client ends about a second after its last object went; killed if it does not within 10 s.
 void WaitForEnd(pid_t pid) {
-    int fd = int(syscall(SYS_pidfd_open, pid, 0));
-    if (fd < 0) return;
-    pollfd p{fd, POLLIN, 0};
-    poll(&p, 1, 10000);
-    close(fd);
+    landlord_test::Watched(pid).Ended(10000);
 }
 
 GAMESTR Text(const std::string& s) {
@@ -128,27 +128,14 @@ BENCHMARK(BM_IdleAtTable)->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    char dir[] = "/tmp/orvane-bench-XXXXXX";
-    if (!mkdtemp(dir)) return 1;
-    std::string d = dir;
-    setenv("ORVANE_REGISTRY", (d + "/registry").c_str(), 1);
-    setenv("ORVANE_RUNTIME_DIR", (d + "/run").c_str(), 1);
-    setenv("ORVANE_DISPLAY", "headless", 1);
-    setenv("ORVANE_SOUND", "off", 1);
+    const std::string d = PrepareBenchFolder();
+    if (d.empty()) return 1;
     setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
-    auto run = [](std::vector<std::string> args) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid;
-        int status = 0;
-        return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
-               waitpid(pid, &status, 0) == pid && status == 0;
-    };
     for (const char* control :
          {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk", "Seating", "BrowserPane"})
-        if (!run({REGSVR_PROGRAM, std::string(LIB_DIR) + "/lib" + control + ".so"})) return 1;
-    if (!run({LANDLORD_PROGRAM, "-RegServer"})) return 1;
+        if (plat::test::RunProgram(REGSVR_PROGRAM, {std::string(LIB_DIR) + "/lib" + control + ".so"}) != 0)
+            return 1;
+    if (plat::test::RunProgram(LANDLORD_PROGRAM, {"-RegServer"}) != 0) return 1;
 
     // The reference server with robots in the empty seats; its first line is its port.
     int out[2];

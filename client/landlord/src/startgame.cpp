@@ -28,6 +28,14 @@ const char* Str(const CString& s) {
     return static_cast<LPCSTR>(s);
 }
 
+// One launch text kept as it came, and logged.
+HRESULT KeepText(const char* method, CString& field, const GAMESTR* value) {
+    if (Frozen(method)) return S_OK;
+    field = Text(value);
+    ClientLog("%s: %s", method, Str(field));
+    return S_OK;
+}
+
 } // namespace
 
 const plat::CoClassDesc& CStartGame::CoClass() {
@@ -186,17 +194,11 @@ HRESULT CStartGame::SetListHead(BIG_GAMESTR*, SHORT) {
 }
 
 HRESULT CStartGame::SetComInfo(GAMESTR* cominfo) {
-    if (Frozen(__func__)) return S_OK;
-    theApp.m_strComInfo = Text(cominfo);
-    ClientLog("SetComInfo: %s", Str(theApp.m_strComInfo));
-    return S_OK;
+    return KeepText(__func__, theApp.m_strComInfo, cominfo);
 }
 
 HRESULT CStartGame::SetReviewFileName(GAMESTR* filename) {
-    if (Frozen(__func__)) return S_OK;
-    theApp.m_strReviewFileName = Text(filename);
-    ClientLog("SetReviewFileName: %s", Str(theApp.m_strReviewFileName));
-    return S_OK;
+    return KeepText(__func__, theApp.m_strReviewFileName, filename);
 }
 
 HRESULT CStartGame::SetDoubleStyle(SHORT isdouble) {
@@ -207,17 +209,11 @@ HRESULT CStartGame::SetDoubleStyle(SHORT isdouble) {
 }
 
 HRESULT CStartGame::SetDllFileName(GAMESTR* filename) {
-    if (Frozen(__func__)) return S_OK;
-    theApp.m_strDllFileName = Text(filename);
-    ClientLog("SetDllFileName: %s", Str(theApp.m_strDllFileName));
-    return S_OK;
+    return KeepText(__func__, theApp.m_strDllFileName, filename);
 }
 
 HRESULT CStartGame::SetCurrentDirectory(GAMESTR* filename) {
-    if (Frozen(__func__)) return S_OK;
-    theApp.m_strCurrentDirectory = Text(filename);
-    ClientLog("SetCurrentDirectory: %s", Str(theApp.m_strCurrentDirectory));
-    return S_OK;
+    return KeepText(__func__, theApp.m_strCurrentDirectory, filename);
 }
 
 HRESULT CStartGame::Join_Team(GAMESTR* username, LONG joined_id) {
