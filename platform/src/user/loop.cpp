@@ -62,12 +62,44 @@ void SetIdleHook(std::function<void()> hook) {
     IdleHook() = std::move(hook);
 }
 
+// One turn of the loop runs from one wait to the next. Descriptors and the display are looked at once in
+// a turn: with what the wait found ready, or with a poll that does not block when no wait began the turn.
+struct Turn {
+    bool looked = false;
+    bool waited = false;
+    std::vector<pollfd> ready; // what the wait found, when it began this turn
+};
+
+Turn& CurrentTurn() {
+    static Turn t;
+    return t;
+}
+
+void StartTurn() {
+    Turn& t = CurrentTurn();
+    t.looked = false;
+    t.waited = false;
+    t.ready.clear();
+}
+
+bool TurnLooked() {
+    return CurrentTurn().looked;
+}
+
 bool RunReadyFds() {
+    Turn& turn = CurrentTurn();
+    if (turn.looked) return false;
+    turn.looked = true;
+    Backend().DispatchEvents();
     Watches& wt = FdWatches();
     std::vector<pollfd> fds;
-    for (auto& [fd, w] : wt.by_fd)
-        if (w.events) fds.push_back(pollfd{fd, w.events, 0});
-    if (fds.empty() || poll(fds.data(), fds.size(), 0) <= 0) return false;
+    if (turn.waited) {
+        fds = std::move(turn.ready);
+    } else {
+        for (auto& [fd, w] : wt.by_fd)
+            if (w.events) fds.push_back(pollfd{fd, w.events, 0});
+        if (fds.empty() || poll(fds.data(), fds.size(), 0) <= 0) return false;
+    }
     bool ran = false;
     for (const pollfd& p : fds) {
         if (!p.revents) continue;
@@ -97,15 +129,29 @@ void WaitForWork() {
         uint64_t v;
         while (read(WakeFd(), &v, sizeof v) > 0) {}
     }
+    StartTurn();
+    Turn& turn = CurrentTurn();
+    turn.waited = n >= 0;
+    for (size_t i = 1; turn.waited && i < fds.size(); ++i)
+        if (fds[i].revents) turn.ready.push_back(fds[i]);
 }
 
 bool PumpAll() {
+    StartTurn();
+    bool served = false; // something since the turn began
     for (int i = 0; i < 1000000; ++i) {
         MSG m;
         if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            // What became ready meanwhile is pending too: one more turn looks.
+            if (served || !TurnLooked()) {
+                StartTurn();
+                served = false;
+                continue;
+            }
             PresentDirty();
             return true;
         }
+        served = true;
         if (m.message == WM_QUIT) {
             PostQuitMessage(int(m.wParam));
             return false;

@@ -7,6 +7,20 @@
 #include <algorithm>
 
 namespace plat::ui {
+
+POINT SurfaceOrigin(Window* w, bool client_only) {
+    Window* top = TopLevel(w);
+    RECT tr = ScreenRect(top);
+    POINT p = client_only ? ClientOrigin(w) : POINT{ScreenRect(w).left, ScreenRect(w).top};
+    return POINT{p.x - tr.left, p.y - tr.top};
+}
+
+Region SurfaceClient(Window* w) {
+    POINT o = SurfaceOrigin(w, true);
+    return Region(
+        RECT{o.x, o.y, o.x + (w->client.right - w->client.left), o.y + (w->client.bottom - w->client.top)});
+}
+
 namespace {
 
 Region ClientArea(const Window* w) {
@@ -19,14 +33,6 @@ bool NeedsPaint(const Window* w) {
 
 bool HasFrame(const Window* w) {
     return !EqualRect(&w->rect, &w->client);
-}
-
-// Origin of w's client area (or whole window) in its top-level surface.
-POINT SurfaceOrigin(Window* w, bool client_only) {
-    Window* top = TopLevel(w);
-    RECT tr = ScreenRect(top);
-    POINT p = client_only ? ClientOrigin(w) : POINT{ScreenRect(w).left, ScreenRect(w).top};
-    return POINT{p.x - tr.left, p.y - tr.top};
 }
 
 Surface* ScreenSurface() {
@@ -51,14 +57,15 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit, Region* drawn = nul
     Region clip = VisibleRegion(w, client_only);
     if (limit) clip = Region::Combine(clip, *limit, RGN_AND);
     if (drawn) *drawn = clip;
-    MarkDirty(top, clip.Box());
+    RECT box = clip.Box();
+    MarkDirty(top, box);
     HRGN rgn = MakeRgn(clip);
     POINT origin = SurfaceOrigin(w, client_only);
     HDC dc = CreateSurfaceDC(top->surface.get(), origin, rgn);
     DeleteObject(rgn);
     if (dc) {
         clip.Offset(-origin.x, -origin.y);
-        WindowSystem().dcs[dc] = State::Dc{w->hwnd, clip};
+        WindowSystem().dcs[dc] = State::Dc{w->hwnd, clip, box};
     }
     return dc;
 }
@@ -80,25 +87,25 @@ void InvalidateOverdrawn(Window* w, const Region& drawn, bool erase) {
     RECT tr = ScreenRect(top);
     POINT org{tr.left, tr.top};
     UINT flags = RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0);
-    auto over = [&](HWND h) {
+    auto over = [&](HWND h, const Region& area) {
         Window* c = Find(h);
         if (!c || !(c->style & WS_VISIBLE)) return;
-        Region hit = Region::Combine(drawn, CoverArea(c, org), RGN_AND);
+        Region hit = Region::Combine(area, CoverArea(c, org), RGN_AND);
         if (hit.Empty()) return;
         POINT o = SurfaceOrigin(c, true);
-        Region client(RECT{o.x, o.y, o.x + (c->client.right - c->client.left),
-                           o.y + (c->client.bottom - c->client.top)});
-        if (HasFrame(c) && !Region::Combine(hit, client, RGN_DIFF).Empty()) c->nc_dirty = true;
+        if (HasFrame(c) && !Region::Combine(hit, SurfaceClient(c), RGN_DIFF).Empty()) c->nc_dirty = true;
         hit.Offset(-o.x, -o.y);
         InvalidateTree(c, hit, flags);
     };
-    for (HWND ch : w->children) over(ch);
+    // Children show only inside the client area.
+    if (Region inside = Region::Combine(drawn, SurfaceClient(w), RGN_AND); !inside.Empty())
+        for (HWND ch : w->children) over(ch, inside);
     for (Window* c = w; c != top;) {
         Window* p = Find(c->parent);
         if (!p) break;
         for (HWND sib : p->children) {
             if (sib == c->hwnd) break;
-            over(sib);
+            over(sib, drawn);
         }
         c = p;
     }
@@ -197,9 +204,7 @@ void InvalidateAll(Window* w, bool erase) {
 void InvalidateParentArea(Window* w, const Region& area) {
     Window* p = Find(w->parent);
     if (!p || !p->parent || !VisibleChain(p) || area.Empty()) return;
-    Region r = area;
-    r.Offset(-p->client.left, -p->client.top);
-    InvalidateTree(p, r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    InvalidateTree(p, area, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 HWND FindPaintWindow(HWND filter) {
@@ -223,6 +228,25 @@ void MarkDirty(Window* top, const RECT& r) {
         UnionRect(&top->dirty, &top->dirty, &r);
 }
 
+void CopyWithinSurface(Window* top, const Region& to, int dx, int dy) {
+    Surface& s = *top->surface;
+    std::vector<RECT> rects = to.Rects();
+    std::vector<uint32_t> moved;
+    for (const RECT& r : rects)
+        for (int y = r.top; y < r.bottom; ++y)
+            moved.insert(moved.end(), s.Row(y - dy) + r.left - dx, s.Row(y - dy) + r.right - dx);
+    const uint32_t* from = moved.data();
+    for (const RECT& r : rects)
+        for (int y = r.top; y < r.bottom; ++y, from += r.right - r.left)
+            std::copy(from, from + (r.right - r.left), s.Row(y) + r.left);
+    MarkDirty(top, to.Box());
+}
+
+PresentObserver& Observer() {
+    static PresentObserver observer;
+    return observer;
+}
+
 void PresentDirty() {
     Window* desk = Find(WindowSystem().desktop);
     if (!desk) return;
@@ -232,7 +256,9 @@ void PresentDirty() {
         if (!t || !t->surface || IsRectEmpty(&t->dirty)) continue;
         RECT d = t->dirty;
         t->dirty = RECT{};
-        if (t->native && VisibleChain(t)) Backend().Present(th, *t->surface, d);
+        if (!t->native || !VisibleChain(t)) continue;
+        Backend().Present(th, *t->surface, d);
+        if (Observer() && (t = Find(th))) Observer()(th, *t->surface, d);
     }
 }
 
@@ -272,6 +298,7 @@ void DefaultNcPaint(HWND h) {
         FillSurface(s, Region::Combine(frame, Region(bar), RGN_AND), Argb(GetSysColor(active ? 2 : 3)));
     }
     MarkDirty(top, frame.Box());
+    InvalidateOverdrawn(w, frame, true);
 }
 
 LRESULT DefaultEraseBackground(HWND h, HDC dc) {
@@ -288,6 +315,10 @@ LRESULT DefaultEraseBackground(HWND h, HDC dc) {
 } // namespace plat::ui
 
 using namespace plat::ui;
+
+void plat::SetPresentObserver(PresentObserver observer) {
+    Observer() = std::move(observer);
+}
 
 BOOL RedrawWindow(HWND h, const RECT* rect, HRGN rgn, UINT flags) {
     if (!h || h == WindowSystem().desktop) {
@@ -410,6 +441,9 @@ int ReleaseDC(HWND, HDC dc) {
     auto& dcs = WindowSystem().dcs;
     auto it = dcs.find(dc);
     if (it == dcs.end()) return 0;
+    // Drawing after a presentation while the context was held is shown too.
+    if (Window* w = Find(it->second.hwnd); w && TopLevel(w) && TopLevel(w)->surface)
+        MarkDirty(TopLevel(w), it->second.drawable);
     dcs.erase(it);
     plat::ReleaseSurfaceDC(dc);
     return 1;

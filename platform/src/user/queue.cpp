@@ -101,7 +101,6 @@ void ResetQueue() {
 
 bool PeekCore(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     EnsureRoots();
-    Backend().DispatchEvents();
     if (TakePosted(out, filter, min, max, remove) || NextInput(out, filter, min, max, remove)) return true;
     if (RunReadyFds() &&
         (TakePosted(out, filter, min, max, remove) || NextInput(out, filter, min, max, remove)))

@@ -211,9 +211,19 @@ TEST_F(PaintTest, HiddenWindowsDoNotPaintAndMovesRepaintWhatChanged) {
     Settle();
     SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     Pump();
-    EXPECT_EQ(Order(), (std::vector<HWND>{top, c}));
-    EXPECT_EQ(Of(top)->rc.left, 10); // only the strip c left
+    // Its pixels moved along: only the strip c left is painted.
+    EXPECT_EQ(Order(), (std::vector<HWND>{top}));
+    EXPECT_EQ(Of(top)->rc.left, 10);
     EXPECT_EQ(Of(top)->rc.right, 30);
+    // Half of it pushed out of the parent, then back: only the part that was not shown is painted.
+    Settle();
+    SetWindowPos(c, nullptr, 175, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Settle();
+    SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Pump();
+    ASSERT_TRUE(Of(c));
+    EXPECT_EQ(Of(c)->rc.left, 25);
+    EXPECT_EQ(Of(c)->rc.right, 50);
     Settle();
     SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(c, SW_SHOW);
@@ -223,6 +233,45 @@ TEST_F(PaintTest, HiddenWindowsDoNotPaintAndMovesRepaintWhatChanged) {
     Pump();
     EXPECT_EQ(Order(), (std::vector<HWND>{top}));
     EXPECT_EQ(Of(top)->rc.left, 30);
+}
+
+// What a move repaints, by how it is asked for: the uncovered strip of the parent, and of the window only
+// what must be drawn anew; told not to redraw, nothing.
+TEST_F(PaintTest, MovesRepaintAsTheirFlagsSay) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> move; // from (10, 10) to (30, 10)
+        bool parent_strip;
+        bool child_whole;
+    };
+    const Case cases[] = {
+        {"SetWindowPos", [](HWND c) { SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         true, false},
+        {"SWP_NOCOPYBITS",
+         [](HWND c) { SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOCOPYBITS); },
+         true, true},
+        {"MoveWindow repainting", [](HWND c) { MoveWindow(c, 30, 10, 50, 50, TRUE); }, true, false},
+        {"SWP_NOREDRAW",
+         [](HWND c) { SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW); },
+         false, false},
+        {"MoveWindow without repainting", [](HWND c) { MoveWindow(c, 30, 10, 50, 50, FALSE); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+        HWND child = Child(top, 1, 10, 10, 50, 50);
+        Settle();
+        c.move(child);
+        Pump();
+        ASSERT_EQ(Of(top) != nullptr, c.parent_strip);
+        if (c.parent_strip) {
+            EXPECT_EQ(Of(top)->rc.left, 10);
+            EXPECT_EQ(Of(top)->rc.right, 30);
+        }
+        EXPECT_EQ(Of(child) != nullptr, c.child_whole);
+        DestroyWindow(top);
+        paints.clear();
+    }
 }
 
 TEST_F(PaintTest, FrameChangeRecomputesAndRepaintsOnlyTheFrame) {

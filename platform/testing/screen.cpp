@@ -1,0 +1,113 @@
+#include "testing/screen.h"
+
+#include "platform/display.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace plat::test {
+namespace {
+
+void VisibleTree(HWND h, std::vector<HWND>* out) {
+    if (!IsWindowVisible(h)) return;
+    out->push_back(h);
+    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) VisibleTree(c, out);
+}
+
+bool PaintPending(const std::vector<HWND>& tree) {
+    for (HWND h : tree) {
+        RECT r;
+        if (IsWindow(h) && IsWindowVisible(h) && GetUpdateRect(h, &r, FALSE)) return true;
+    }
+    return false;
+}
+
+std::string OutputDir() {
+    const char* dir = getenv("ORVANE_TEST_DIR");
+    return dir ? dir : std::filesystem::current_path().string();
+}
+
+} // namespace
+
+ScreenRecorder::ScreenRecorder() {
+    SetPresentObserver([this](HWND top, const Surface& s, const RECT& r) {
+        ++presents;
+        Surface& mine = shown_[top];
+        if (mine.width != s.width || mine.height != s.height) {
+            mine.Resize(s.width, s.height);
+            std::fill(mine.pixels.begin(), mine.pixels.end(), kUnshown);
+        }
+        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, s.height); ++y)
+            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, s.width); ++x)
+                mine.Row(y)[x] = s.At(x, y);
+    });
+}
+
+ScreenRecorder::~ScreenRecorder() {
+    SetPresentObserver(nullptr);
+}
+
+const Surface* ScreenRecorder::Shown(HWND top) const {
+    auto it = shown_.find(top);
+    return it == shown_.end() ? nullptr : &it->second;
+}
+
+bool RepaintFromScratch(HWND top) {
+    std::vector<HWND> tree;
+    VisibleTree(top, &tree);
+    // Each window's own visible part, cleared: together they are the whole window.
+    HBRUSH cleared = CreateSolidBrush(RGB(kCleared >> 16 & 0xFF, kCleared >> 8 & 0xFF, kCleared & 0xFF));
+    for (HWND h : tree) {
+        RECT r;
+        GetWindowRect(h, &r);
+        HDC dc = GetWindowDC(h);
+        RECT all{0, 0, r.right - r.left, r.bottom - r.top};
+        FillRect(dc, &all, cleared);
+        ReleaseDC(h, dc);
+    }
+    DeleteObject(cleared);
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    // Painting may move windows and so ask for more painting.
+    for (int round = 0; round < 16; ++round) {
+        RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        tree.clear();
+        VisibleTree(top, &tree);
+        if (!PaintPending(tree)) return true;
+    }
+    return false;
+}
+
+::testing::AssertionResult ShowsFullRepaint(const ScreenRecorder& screen, HWND top, const std::string& name) {
+    const Surface* shown = screen.Shown(top);
+    if (!shown) return ::testing::AssertionFailure() << name << ": nothing of the window was presented";
+    Surface before = *shown;
+    if (!RepaintFromScratch(top)) return ::testing::AssertionFailure() << name << ": painting never settles";
+    Surface fresh;
+    CaptureWindow(top, &fresh);
+    if (fresh.width != before.width || fresh.height != before.height)
+        return ::testing::AssertionFailure()
+               << name << ": the screen shows " << before.width << "x" << before.height << ", the window is "
+               << fresh.width << "x" << fresh.height;
+    Surface diff = before;
+    long bad = 0;
+    int fx = 0, fy = 0;
+    for (int y = 0; y < fresh.height; ++y)
+        for (int x = 0; x < fresh.width; ++x) {
+            bool differs = before.At(x, y) != fresh.At(x, y);
+            if (differs && !bad++) fx = x, fy = y;
+            diff.Row(y)[x] = differs ? 0xFFFF0000u : ((before.At(x, y) >> 2) & 0x3F3F3Fu) | 0xFF000000u;
+        }
+    if (!bad) return ::testing::AssertionSuccess();
+    std::string base = OutputDir() + "/" + name;
+    WriteSurfacePng(before, base + ".shown.png");
+    WriteSurfacePng(fresh, base + ".repainted.png");
+    WriteSurfacePng(diff, base + ".diff.png");
+    return ::testing::AssertionFailure()
+           << name << ": " << bad << " pixels differ from a full repaint, the first at (" << fx << "," << fy
+           << "); written: " << base << ".{shown,repainted,diff}.png";
+}
+
+} // namespace plat::test

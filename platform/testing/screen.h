@@ -1,0 +1,44 @@
+// The screen as presented, and the rule every drawing test can hold it to: what is shown equals a full
+// repaint of the same windows from scratch.
+#pragma once
+
+#include "platform/base.h"
+#include "platform/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace plat::test {
+
+// What a screen shows of each top-level window, kept from the presentations the window system makes while
+// the recorder lives. Pixels never presented since then read kUnshown.
+class ScreenRecorder {
+public:
+    static constexpr uint32_t kUnshown = 0xFF00FF00u;
+    ScreenRecorder();
+    ~ScreenRecorder();
+    ScreenRecorder(const ScreenRecorder&) = delete;
+    ScreenRecorder& operator=(const ScreenRecorder&) = delete;
+
+    // The screen's picture of a top-level window (frame included); null when nothing of it was presented.
+    const Surface* Shown(HWND top) const;
+    long presents = 0;
+
+private:
+    std::map<HWND, Surface> shown_;
+};
+
+// Repaints the top-level window and everything in it from scratch, into a surface first cleared to
+// kCleared: every window invalidated with erase and frame, then painted until nothing is left to paint
+// (posted messages, input, sockets and timers are not served). What the surface held before is lost.
+// False when painting never settles.
+constexpr uint32_t kCleared = 0xFFFF00FFu;
+bool RepaintFromScratch(HWND top);
+
+// The window as presented on the screen against a full repaint of it from scratch, pixel for pixel. On a
+// mismatch both images and their difference are written to the test's folder, named after `name`.
+::testing::AssertionResult ShowsFullRepaint(const ScreenRecorder& screen, HWND top, const std::string& name);
+
+} // namespace plat::test
