@@ -47,10 +47,10 @@ std::optional<bool> FollowSpanFirstTriplesWithPairs(const ValueCounts& c, const 
     return first.span == lead.span && first.top > lead.top;
 }
 
-// Three of a value with one card each (the first group's values held three times).
+// Three of a value with one card each, the first group being the triples. The cards beside the triples
+// are as many as their values, so they never form more groups than the test allows.
 bool ThreeWithOne(const ValueCounts& c, const RankGroup& first) {
-    int per = first.span + 1;
-    return first.count == 3 && Bits(c.GroupBottoms()) <= per + 1 && c.Cards() == 4 * per;
+    return first.count == 3 && c.Cards() == 4 * (first.span + 1);
 }
 
 bool BothJokers(const ValueCounts& c) {

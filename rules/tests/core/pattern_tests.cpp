@@ -67,20 +67,18 @@ TEST_P(ThreePlayerRulesTest, Judges) {
     ExpectVerdict<CLord>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Leading, FourPlayerRulesTest,
-                         ::testing::Values(JudgeCase{"", "", false}, JudgeCase{"", "3", true},
-                                           JudgeCase{"", "22", true}, JudgeCase{"", "333", true},
-                                           JudgeCase{"", "99999999", true}, JudgeCase{"", "34567", false},
-                                           JudgeCase{"", "334455", true}, JudgeCase{"", "3344", false},
-                                           JudgeCase{"", "333444", true}, JudgeCase{"", "3334", false},
-                                           JudgeCase{"", "33344", true}, JudgeCase{"", "3334445566", true},
-                                           JudgeCase{"", "3334445555", true},
-                                           JudgeCase{"", "3333344455", true},
-                                           JudgeCase{"", "44445555", false}, JudgeCase{"", "33334", false},
-                                           JudgeCase{"", "sB", false}, JudgeCase{"", "BB", true},
-                                           JudgeCase{"", "ssBB", true}, JudgeCase{"", "sB3", false},
-                                           JudgeCase{"", "33344455", false}, JudgeCase{"", "3334445", false}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Leading, FourPlayerRulesTest,
+    ::testing::Values(
+        JudgeCase{"", "", false}, JudgeCase{"", "3", true}, JudgeCase{"", "22", true},
+        JudgeCase{"", "333", true}, JudgeCase{"", "99999999", true}, JudgeCase{"", "9999999999999999", true},
+        JudgeCase{"", "34567", false}, JudgeCase{"", "334455", true}, JudgeCase{"", "3344", false},
+        JudgeCase{"", "333444", true}, JudgeCase{"", "3334", false}, JudgeCase{"", "33344", true},
+        JudgeCase{"", "3334445566", true}, JudgeCase{"", "3334445555", true},
+        JudgeCase{"", "3333344455", true}, JudgeCase{"", "44445555", false}, JudgeCase{"", "33334", false},
+        JudgeCase{"", "sB", false}, JudgeCase{"", "BB", true}, JudgeCase{"", "ssBB", true},
+        JudgeCase{"", "sB3", false}, JudgeCase{"", "33344455", false}, JudgeCase{"", "3334445", false}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Following, FourPlayerRulesTest,
