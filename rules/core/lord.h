@@ -76,12 +76,12 @@ public:
     void RecordRecvCards(CardSpan cards);
     void ClearRecvCards();
 
-    // Whether the selection may be played: CanPlay on its analysis, judged on its per-value counts, with
-    // the step-by-step judgement for the few shapes the counts leave open. Notes what IsBomb needs.
+    // Whether the selection may be played: the verdict of CanPlay on its analysis, read off its per-value
+    // counts; CanPlay itself decides what the counts leave open. Notes what IsBomb needs.
     bool JudgeSelection(CardSpan selection);
-    // The verdict on the counts alone; empty when they leave it open (a value no card has, a lead
-    // recorded otherwise than by RecordRecvCards, and the rare shapes whose span-first order the counts
-    // do not give). Notes what IsBomb needs whenever it answers.
+    // The verdict on the counts alone, empty when they leave it open: a value no card has or one held
+    // more than fifteen times, a lead not recorded through RecordRecvCards, or three with pairs asked of
+    // a selection holding a value six times or more. Notes what IsBomb needs whenever it answers.
     virtual std::optional<bool> JudgeByCounts(CardSpan selection);
 
     // Notes of the selection last judged, from its analysis: whether it is a bomb or a rocket; and whether

@@ -1,5 +1,5 @@
 // Judging a selection on its per-value counts: the verdicts of CanPlay on its analysis, read off the
-// counts without building the groups. A judgement is made at every click on a card.
+// counts without building the groups, for the question the engine is asked most.
 #include "core/lord2.h"
 #include "core/value_counts.h"
 
@@ -160,7 +160,7 @@ std::optional<bool> CountAndJudge(CardSpan selection, bool leading, const LeadNo
 
 } // namespace
 
-// The step-by-step judgement is the reference: it decides whatever the counts leave open.
+// CanPlay on the analysis is the reference, and decides whatever the counts leave open.
 bool CLord::JudgeSelection(CardSpan selection) {
     if (auto verdict = JudgeByCounts(selection)) return *verdict;
     m_vChecked.clear();
