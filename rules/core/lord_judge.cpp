@@ -205,7 +205,8 @@ void CLord::NoteLead() {
     note.oneGroup = m_vRecvGroups.size() == 1;
     short kind = 0;
     if (IsRecvSequence(&kind)) note.sequenceKind = kind;
-    GroupList groups = m_vRecvGroups;
+    GroupList& groups = m_vChecked; // no judgement is under way
+    groups = m_vRecvGroups;
     if (!note.oneGroup) note.pattern = PatternOfLead(groups);
     note.count = groups[0].m_nCount;
     note.span = groups[0].m_nSpan;

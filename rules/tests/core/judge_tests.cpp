@@ -11,12 +11,8 @@
 namespace rules::test {
 namespace {
 
-// Fewer rounds under the sanitizers, whose step-by-step judgement is many times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kLeads = 16 * 1024;
-#else
+// A million selections for each rule set.
 constexpr int kLeads = 64 * 1024;
-#endif
 constexpr int kSelectionsPerLead = 16;
 
 constexpr std::array<int, 15> kValues = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 2, 17, 18};
@@ -47,9 +43,16 @@ struct Block {
     int length, per;
 };
 struct Shape {
-    std::vector<Block> blocks;
-    bool jokers = false; // one or both jokers besides
+    std::array<Block, 3> blocks{}; // blocks of no values take no part
+    bool jokers = false;           // one or both jokers besides
 };
+
+Shape Blocks(std::initializer_list<Block> blocks, bool jokers = false) {
+    Shape shape;
+    std::copy(blocks.begin(), blocks.end(), shape.blocks.begin());
+    shape.jokers = jokers;
+    return shape;
+}
 
 class Plays {
 public:
@@ -62,29 +65,31 @@ public:
         int most = 4 * m_decks;
         int length = Pick(1, 5);
         switch (Pick(0, 9)) {
-        case 0: return {{{false, 1, Pick(1, most)}}};             // one value
-        case 1: return {{{true, Pick(2, 12), Pick(1, 4)}}};       // a run
-        case 2: return {{{true, length, 3}, {false, length, 1}}}; // triples with singles
-        case 3: return {{{true, length, 3}, {false, length, 2}}}; // triples with pairs
-        case 4: return {{{true, Pick(1, 2), Pick(4, most)}, {false, Pick(1, 4), Pick(1, 2)}}}; // fours
-        case 5: return {{{true, length, 3}, {false, Pick(0, 2), Pick(1, most)}, {false, Pick(0, 3), 2}}};
-        case 6: return {{{true, Pick(1, 3), Pick(2, 3)}, {true, Pick(1, 3), Pick(2, 5)}}}; // two runs
-        case 7: return {{{false, Pick(0, 2), Pick(1, 2)}}, true}; // jokers and extras
-        default: return {{{false, Pick(1, 12), 1}}};              // a random draw
+        case 0: return Blocks({{false, 1, Pick(1, most)}});             // one value
+        case 1: return Blocks({{true, Pick(2, 12), Pick(1, 4)}});       // a run
+        case 2: return Blocks({{true, length, 3}, {false, length, 1}}); // triples with singles
+        case 3: return Blocks({{true, length, 3}, {false, length, 2}}); // triples with pairs
+        case 4: return Blocks({{true, Pick(1, 2), Pick(4, most)}, {false, Pick(1, 4), Pick(1, 2)}}); // fours
+        case 5:
+            return Blocks({{true, length, 3}, {false, Pick(0, 2), Pick(1, most)}, {false, Pick(0, 3), 2}});
+        case 6: return Blocks({{true, Pick(1, 3), Pick(2, 3)}, {true, Pick(1, 3), Pick(2, 5)}}); // two runs
+        case 7: return Blocks({{false, Pick(0, 2), Pick(1, 2)}}, true); // jokers and extras
+        default: return Blocks({{false, Pick(1, 12), 1}});              // a random draw
         }
     }
 
     // Cards of the shape with random values; now and then one card added, dropped or changed, and
     // rarely a value no card has.
-    CardList Deal(const Shape& shape) {
+    void Deal(const Shape& shape, CardList& cards) {
         Deck deck(m_decks);
-        CardList cards;
+        cards.clear();
         if (shape.jokers) {
             int n = Pick(1, m_decks);
             deck.Take(cards, 13, n);
             deck.Take(cards, 14, Pick(1, m_decks));
         }
         for (const Block& b : shape.blocks) {
+            if (b.length == 0) continue;
             if (b.run) {
                 int low = Pick(0, 12 - b.length);
                 for (int r = low; r < low + b.length; ++r) deck.Take(cards, r, b.per);
@@ -107,7 +112,6 @@ public:
         default: break;
         }
         std::shuffle(cards.begin(), cards.end(), m_rng);
-        return cards;
     }
 
 private:
@@ -142,15 +146,16 @@ template <class Engine> Tally Compare(int decks, uint32_t seed) {
     Engine counted, stepped;
     Tally tally;
     GroupList groups;
+    CardList lead, selection; // reused: the sanitizers make every allocation costly
     for (int l = 0; l < kLeads; ++l) {
         Shape shape = plays.RandomShape();
-        CardList lead = plays.Deal(shape);
+        plays.Deal(shape, lead);
         bool leading = plays.Pick(0, 7) == 0;
         Lead(counted, leading ? nullptr : &lead, true);
         Lead(stepped, leading ? nullptr : &lead, false);
         for (int s = 0; s < kSelectionsPerLead; ++s) {
             // Half of them of the lead's shape, so that comparisons get their turn.
-            CardList selection = plays.Deal(plays.Pick(0, 1) ? shape : plays.RandomShape());
+            plays.Deal(plays.Pick(0, 1) ? shape : plays.RandomShape(), selection);
             groups.clear();
             stepped.AnalyseCardsStepByStep(selection, groups);
             stepped.NoteJudged(groups);
