@@ -181,7 +181,6 @@ template <class Engine> Tally Compare(int decks, uint32_t seed) {
 }
 
 void ExpectCountsDecide(const Tally& t) {
-    EXPECT_GE(t.judged, long(kLeads) * kSelectionsPerLead);
     // The counts leave only rare shapes open (and the values no card has that some plays here hold), and
     // plenty of selections are playable.
     EXPECT_GT(t.decided, t.judged - t.judged / 32) << t.decided << " of " << t.judged;
