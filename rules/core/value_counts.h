@@ -82,7 +82,7 @@ constexpr bool OneGroup(uint32_t ranks) {
 }
 
 // The counts as four bit planes over the ranks: bit r of plane k is bit k of the count of rank r. They
-// are added up in registers, card by card, and never stored and read back.
+// are added up in registers, card by card, and nothing is read back wider than it was written.
 class ValueCounts {
 public:
     // False when a card has no legal value or a value is held more than fifteen times.
