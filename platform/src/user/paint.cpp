@@ -1,6 +1,7 @@
 // Invalidation and painting. Windows paint in place into their top-level surface: a window's context is
 // clipped to what of it is visible (parent client areas, window regions, siblings above it with
 // WS_CLIPSIBLINGS, children with WS_CLIPCHILDREN), and for painting to its update region as well.
+#include "gdi/dc.h"
 #include "platform/gdi.h"
 #include "user/wnd.h"
 
@@ -44,7 +45,7 @@ Surface* ScreenSurface() {
     return st.screen_surface.get();
 }
 
-HDC MakeDc(Window* w, bool client_only, const Region* limit, Region* drawn = nullptr) {
+HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     Window* top = TopLevel(w);
     if (!top || !top->surface) {
         // A window with nowhere to draw (message-only) still gets a context; it draws nothing.
@@ -56,7 +57,6 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit, Region* drawn = nul
     }
     Region clip = VisibleRegion(w, client_only);
     if (limit) clip = Region::Combine(clip, *limit, RGN_AND);
-    if (drawn) *drawn = clip;
     RECT box = clip.Box();
     MarkDirty(top, box);
     HRGN rgn = MakeRgn(clip);
@@ -76,6 +76,17 @@ Region UpdateInSurface(Window* w) {
     POINT o = SurfaceOrigin(w, true);
     u.Offset(o.x, o.y);
     return u;
+}
+
+// The union of rectangles, merged pairwise.
+Region RegionOf(std::vector<RECT> rects) {
+    std::vector<Region> parts;
+    parts.reserve(rects.size());
+    for (const RECT& r : rects) parts.emplace_back(r);
+    for (size_t step = 1; step < parts.size(); step *= 2)
+        for (size_t i = 0; i + step < parts.size(); i += 2 * step)
+            parts[i] = Region::Combine(parts[i], parts[i + step], RGN_OR);
+    return parts.empty() ? Region() : parts[0];
 }
 
 // Drawing on `drawn` (surface coordinates) covers the windows that stand above w there without clipping it
@@ -115,10 +126,9 @@ void EraseNow(HWND h) {
     Window* w = Find(h);
     if (!w || !w->erase) return;
     w->erase = false;
-    Region limit = UpdateInSurface(w), drawn;
-    HDC dc = MakeDc(w, true, &limit, &drawn);
+    Region limit = UpdateInSurface(w);
+    HDC dc = MakeDc(w, true, &limit);
     if (!dc) return;
-    InvalidateOverdrawn(w, drawn, true);
     SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     ReleaseDC(h, dc);
 }
@@ -404,10 +414,8 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
     w->update = plat::Region();
     w->erase = false;
     w->internal_paint = false;
-    plat::Region drawn;
-    HDC dc = MakeDc(w, true, &limit, &drawn);
+    HDC dc = MakeDc(w, true, &limit);
     if (!dc) return nullptr;
-    InvalidateOverdrawn(w, drawn, erase);
     ps->hdc = dc;
     RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
     IntersectRect(&ps->rcPaint, &box, &client);
@@ -441,10 +449,14 @@ int ReleaseDC(HWND, HDC dc) {
     auto& dcs = WindowSystem().dcs;
     auto it = dcs.find(dc);
     if (it == dcs.end()) return 0;
-    // Drawing after a presentation while the context was held is shown too.
-    if (Window* w = Find(it->second.hwnd); w && TopLevel(w) && TopLevel(w)->surface)
+    Window* w = Find(it->second.hwnd);
+    if (w && TopLevel(w) && TopLevel(w)->surface) {
+        // Drawing after a presentation while the context was held is shown too.
         MarkDirty(TopLevel(w), it->second.drawable);
-    dcs.erase(it);
+        if (plat::DcObject* d = plat::FindDc(dc); d && !d->touched.empty())
+            InvalidateOverdrawn(w, RegionOf(std::move(d->touched)), true);
+    }
+    dcs.erase(dc);
     plat::ReleaseSurfaceDC(dc);
     return 1;
 }

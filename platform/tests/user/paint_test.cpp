@@ -1,6 +1,10 @@
 #include "ui_fixture.h"
 
+#include "platform/gdi.h"
+
 #include "user/wnd.h"
+
+#include <set>
 
 using namespace uitest;
 
@@ -34,6 +38,10 @@ protected:
                 if (PtInRegion(clip, q.x, q.y)) p.inside.push_back(q);
             DeleteObject(clip);
             paints.push_back(p);
+            if (drawing.count(h)) {
+                RECT all{0, 0, 1000, 1000};
+                FillRect(dc, &all, GetSysColorBrush(5));
+            }
             EndPaint(h, &ps);
             return 0;
         };
@@ -55,6 +63,7 @@ protected:
     }
     LRESULT erase_answer = 1;
     std::vector<Paint> paints;
+    std::set<HWND> drawing; // windows that fill what they may paint
 };
 
 bool Covers(const std::vector<POINT>& inside, int x, int y) {
@@ -105,6 +114,7 @@ TEST_F(PaintTest, ClipSiblingsRemovesTheSiblingsAbove) {
     HWND upper = Child(top, 1, 10, 10, 50, 50);
     HWND lower = Child(top, 2, 40, 40, 50, 50, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
     HWND plain = Child(top, 3, 40, 40, 50, 50);
+    drawing.insert(plain);
     Settle();
     InvalidateRect(lower, nullptr, FALSE);
     InvalidateRect(plain, nullptr, FALSE);
@@ -114,7 +124,8 @@ TEST_F(PaintTest, ClipSiblingsRemovesTheSiblingsAbove) {
     EXPECT_FALSE(Covers(Of(lower)->inside, 5, 5));
     EXPECT_TRUE(Covers(Of(lower)->inside, 30, 30));
     EXPECT_TRUE(Covers(Of(plain)->inside, 5, 5));
-    // plain drew over upper where they meet: upper paints that part again, after it.
+    // plain drew over upper where they meet: upper paints that part again, after it. (Painting that draws
+    // nothing there leaves it be.)
     ASSERT_TRUE(Of(upper));
     const RECT shared{30, 30, 50, 50};
     EXPECT_TRUE(EqualRect(&Of(upper)->rc, &shared));

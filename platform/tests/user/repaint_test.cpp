@@ -16,8 +16,9 @@ using namespace uitest;
 namespace {
 
 // How a scene window paints: the background in WM_ERASEBKGND and a pattern in WM_PAINT; everything in
-// WM_PAINT (erase does nothing); or everything in WM_ERASEBKGND (WM_PAINT only validates).
-enum class Painter { kErasePaint, kPaintOnly, kEraseOnly };
+// WM_PAINT (erase does nothing); everything in WM_ERASEBKGND (WM_PAINT only validates); or that, leaving
+// out where its visible children stand (as a parent without WS_CLIPCHILDREN may).
+enum class Painter { kErasePaint, kPaintOnly, kEraseOnly, kAroundChildren };
 
 struct Look {
     Painter painter = Painter::kErasePaint;
@@ -68,13 +69,23 @@ std::optional<LRESULT> ScenePaint(HWND h, UINT m, WPARAM w, LPARAM l) {
     Painter p = it->second.painter;
     if (m == WM_ERASEBKGND) {
         HDC dc = reinterpret_cast<HDC>(w);
+        if (p == Painter::kAroundChildren)
+            for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                RECT r;
+                HRGN shape = CreateRectRgn(0, 0, 0, 0);
+                bool shaped = GetWindowRgn(c, shape) != ERROR; // its rectangle is not all its own
+                DeleteObject(shape);
+                if (shaped || !IsWindowVisible(c) || !GetWindowRect(c, &r)) continue;
+                MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+                ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+            }
         if (HWND c = it->second.placed; IsWindow(c)) {
             RECT r = it->second.place;
             SetWindowPos(c, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
         if (p != Painter::kPaintOnly) Background(h, dc);
-        if (p == Painter::kEraseOnly) Pattern(h, dc);
+        if (p == Painter::kEraseOnly || p == Painter::kAroundChildren) Pattern(h, dc);
         return 1;
     }
     if (m == WM_SIZE && it->second.halves[0]) {
@@ -87,7 +98,7 @@ std::optional<LRESULT> ScenePaint(HWND h, UINT m, WPARAM w, LPARAM l) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
     if (p == Painter::kPaintOnly) Background(h, dc);
-    if (p != Painter::kEraseOnly) Pattern(h, dc);
+    if (p == Painter::kErasePaint || p == Painter::kPaintOnly) Pattern(h, dc);
     EndPaint(h, &ps);
     return 0;
 }
@@ -154,7 +165,7 @@ TEST_F(RepaintTest, RandomSequencesOfHidesMovesSizesAndRestacks) {
             r.bottom = r.top + 10 + pick(50);
             DWORD style = WS_CHILD | WS_VISIBLE | (pick(2) ? WS_CLIPSIBLINGS : 0) |
                           (pick(2) ? WS_CLIPCHILDREN : 0) | (pick(4) ? 0 : WS_BORDER);
-            wins.push_back(Add(parent, 10 + i, r, style, Painter(pick(3))));
+            wins.push_back(Add(parent, 10 + i, r, style, Painter(pick(4))));
         }
         // The top lays out its first two children when sized.
         g_looks[top].halves[0] = wins[0];
