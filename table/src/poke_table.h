@@ -5,11 +5,11 @@
 #pragma once
 
 #include "card_area.h"
+#include "framework/game_button.h"
 #include "location.h"
 #include "platform/mfc/ui.h"
 #include "table/card.h"
 #include "table_list.h"
-#include "ui/game_button.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 // pop-up card of a player's state, place, scores and identity.
 #pragma once
 
-#include "personlist/person_list_imp.h"
+#include "framework/person_list_imp.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // whose icons form one list numbered across the libraries 'a' to 'j'.
 #pragma once
 
-#include "ui/show_elements.h"
+#include "framework/show_elements.h"
 
 #include <memory>
 #include <vector>

@@ -7,8 +7,8 @@
 
 #include <desk/game_chat_imp.h>
 #include <desk/landlord_felt_desk_imp.h>
+#include <framework/exit_vote_dialog.h>
 #include <table_person_list_imp.h>
-#include <ui/exit_vote_dialog.h>
 #include <window/game_managers.h>
 #include <window/main_frame.h>
 

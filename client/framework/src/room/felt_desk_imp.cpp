@@ -1,4 +1,4 @@
-#include "room/felt_desk_imp.h"
+#include "framework/felt_desk_imp.h"
 #include "room/desk_notices.h"
 
 #include <framework/body_reader.h>

@@ -1,4 +1,4 @@
-#include "ui/exit_vote_dialog.h"
+#include "framework/exit_vote_dialog.h"
 
 #include "framework/person.h"
 #include "framework/table_messages.h"

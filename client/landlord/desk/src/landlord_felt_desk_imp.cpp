@@ -8,8 +8,8 @@
 #include <framework/connection_settings.h>
 #include <framework/globals.h>
 #include <framework/person_store.h>
+#include <framework/table_wnd.h>
 #include <platform/dialog.h>
-#include <ui/table_wnd.h>
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "table_show_elements.h"
 
 #include <framework/connection_settings.h>
+#include <framework/game_manager.h>
 #include <framework/person_store.h>
 #include <platform/comdisp.h>
 #include <platform/loop.h>
 #include <platform/mfc/ctlhost.h>
 #include <platform/resource.h>
-#include <room/game_manager.h>
 #include <table/table_iface.h>
 #include <vynsock/net_iface.h>
 

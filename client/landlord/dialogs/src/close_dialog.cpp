@@ -2,8 +2,8 @@
 
 #include "skinned_dialog.h"
 
+#include <framework/timer_dialog.h>
 #include <platform/resource.h>
-#include <ui/timer_dialog.h>
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "exit_rules.h"
 
+#include <framework/game_button.h>
 #include <platform/mfc/ui.h>
-#include <ui/game_button.h>
 
 inline constexpr UINT IDD_GAME_CLOSE = 159;
 inline constexpr UINT IDC_FORCE_EXIT = 160;

@@ -2,7 +2,7 @@
 
 #include "close_dialog.h"
 
-#include <ui/timer_dialog.h>
+#include <framework/timer_dialog.h>
 
 ExitDecision DecideExit(const ExitState& s, ExitCaller caller) {
     if (caller == ExitCaller::kMainFrame && (s.bStartFailed || s.bReview)) return ExitDecision::kClose;

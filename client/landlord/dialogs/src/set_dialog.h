@@ -2,8 +2,8 @@
 // changed style asks the table window to reload its skin.
 #pragma once
 
+#include <framework/game_button.h>
 #include <platform/mfc/ui.h>
-#include <ui/game_button.h>
 
 inline constexpr UINT IDD_SETTINGS = 250;
 inline constexpr UINT IDC_SOUND = 251;

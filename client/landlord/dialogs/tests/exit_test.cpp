@@ -4,8 +4,8 @@
 
 #include "exit_rules.h"
 
+#include <framework/timer_dialog.h>
 #include <testing/golden.h>
-#include <ui/timer_dialog.h>
 
 namespace {
 

@@ -7,9 +7,9 @@
 // handler, reports it and still asks for the next header, so a single bad call does not stall the table.
 #pragma once
 
+#include <framework/felt_desk_imp.h>
 #include <game/landlord_messages.h>
 #include <game/landlord_show_board_imp.h>
-#include <room/felt_desk_imp.h>
 
 class CLandLordFeltDeskImp : public CVynPokeFeltDeskImp {
 public:

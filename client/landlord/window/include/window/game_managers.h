@@ -4,7 +4,7 @@
 // (and a test's, where it stands in for one).
 #pragma once
 
-#include <room/game_manager.h>
+#include <framework/game_manager.h>
 
 #include <landlord_services.h>
 #include <platform/resource.h>

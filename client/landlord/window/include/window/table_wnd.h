@@ -9,10 +9,10 @@
 
 #include <exit_rules.h>
 #include <framework/table_messages.h>
+#include <framework/table_wnd.h>
+#include <framework/timer_dialog.h>
 #include <game/landlord_show_board_imp.h>
 #include <set_dialog.h>
-#include <ui/table_wnd.h>
-#include <ui/timer_dialog.h>
 
 #include <platform/comutil.h>
 #include <platform/process.h>

@@ -5,11 +5,11 @@
 // window fills the pure operations and owns the hosted components.
 #pragma once
 
+#include "framework/game_button.h"
+#include "framework/skin_pieces.h"
+#include "framework/table_layout.h"
 #include "platform/mfc/menu.h"
 #include "platform/mfc/ui.h"
-#include "ui/game_button.h"
-#include "ui/skin_pieces.h"
-#include "ui/table_layout.h"
 
 class CCaptionShowElements;
 

@@ -4,7 +4,7 @@
 // tells the owner (the main frame) which id was joined, a time-out declines silently.
 #pragma once
 
-#include "ui/timer_dialog.h"
+#include "framework/timer_dialog.h"
 
 #include <platform/com.h>
 

@@ -7,9 +7,9 @@
 // on the control raises the COM error of IPersonListControl when it fails, and E_POINTER without a control.
 #pragma once
 
-#include "personlist/game_command.h"
-#include "ui/game_menu.h"
-#include "ui/show_elements.h"
+#include "framework/game_command.h"
+#include "framework/game_menu.h"
+#include "framework/show_elements.h"
 
 #include <framework/person.h>
 #include <framework/room_imp.h>

@@ -4,7 +4,7 @@
 // notice with one "确定" button and no time-out. Both are dragged by any point of their body.
 #pragma once
 
-#include "ui/game_button.h"
+#include "framework/game_button.h"
 
 #include <platform/mfc/ui.h>
 

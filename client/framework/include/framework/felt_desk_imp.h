@@ -8,11 +8,11 @@
 // timer or control event in a message box and goes on.
 #pragma once
 
-#include "personlist/person_list_imp.h"
-#include "room/show_board_imp.h"
-#include "ui/exit_vote_dialog.h"
-#include "ui/show_elements.h"
-#include "ui/timer_dialog.h"
+#include "framework/exit_vote_dialog.h"
+#include "framework/person_list_imp.h"
+#include "framework/show_board_imp.h"
+#include "framework/show_elements.h"
+#include "framework/timer_dialog.h"
 
 #include <framework/card_code.h>
 #include <framework/chat_message.h>
