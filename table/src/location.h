@@ -4,8 +4,8 @@
 #pragma once
 
 #include "card_area.h"
-#include "framework/person.h"
 #include "platform/gdi.h"
+#include "records/person.h"
 #include "table/card.h"
 
 #include <string>

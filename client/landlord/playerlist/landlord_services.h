@@ -4,9 +4,9 @@
 // starts.
 #pragma once
 
-#include <framework/person.h>
 #include <platform/base.h>
 #include <platform/mfc/cstring.h>
+#include <records/person.h>
 
 #include <string>
 #include <vector>

@@ -11,9 +11,9 @@
 #include "framework/game_menu.h"
 #include "framework/show_elements.h"
 
-#include <framework/person.h>
 #include <framework/room_imp.h>
 #include <platform/comutil.h>
+#include <records/person.h>
 #include <seating/roster_iface.h>
 
 #include <vector>

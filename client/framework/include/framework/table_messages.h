@@ -4,9 +4,9 @@
 // are filled in host order and turned in place just before the frame is built; bytes no field covers are 0.
 #pragma once
 
-#include "framework/body_reader.h"
 #include "framework/message.h"
-#include "framework/person.h"
+#include "records/body_reader.h"
+#include "records/person.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "framework/felt_desk_imp.h"
 #include "room/desk_notices.h"
 
-#include <framework/body_reader.h>
+#include <records/body_reader.h>
 #include <vynsock/net_iface.h>
 
 #include <algorithm>

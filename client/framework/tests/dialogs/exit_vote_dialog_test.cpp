@@ -4,8 +4,8 @@
 #include "framework/exit_vote_dialog.h"
 
 #include "framework/message.h"
-#include "framework/person.h"
 #include "framework/table_messages.h"
+#include "records/person.h"
 #include "testing/golden.h"
 
 #include <platform/clock.h>

@@ -6,8 +6,8 @@
 // holds), else up to the first zero byte or the field's end.
 #pragma once
 
-#include <framework/body_reader.h>
 #include <framework/message.h>
+#include <records/body_reader.h>
 
 #include <cstddef>
 #include <cstdint>

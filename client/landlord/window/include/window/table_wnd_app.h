@@ -2,8 +2,8 @@
 // the main window exists (so a copy is taken then), and the services that change while the client runs.
 #pragma once
 
-#include <framework/person.h>
 #include <platform/mfc/cstring.h>
+#include <records/person.h>
 #include <set_dialog.h>
 
 #include <cstdint>

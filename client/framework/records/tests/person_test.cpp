@@ -1,4 +1,4 @@
-#include "framework/person.h"
+#include "records/person.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "framework/person.h"
+#include "records/person.h"
 
-#include "framework/body_reader.h"
+#include "records/body_reader.h"
 
 #include "platform/text.h"
 
