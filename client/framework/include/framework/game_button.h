@@ -2,8 +2,8 @@
 // It paints its own face (face colour, 3-D edge, state icon, face bitmap, caption), lights up when the
 // mouse is over a flat button, can act as a toggle, and relays mouse moves to a tooltip window.
 //
-// One source, two builds: the client's (library vyn_gamebutton) has SetBorder; the table control's copy
-// (built in table/ with VYN_GAMEBUTTON_TABLE defined) has not, its buttons always draw the border.
+// One library, two views: the client's code has SetBorder; the table control's code (compiled with
+// VYN_GAMEBUTTON_TABLE defined) has not, so its buttons always draw the border.
 #pragma once
 
 #include "platform/mfc/ctrl.h"
