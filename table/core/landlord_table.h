@@ -4,6 +4,7 @@
 // builds CLandlordPokeTable_4 for three and four seats alike; CLandlordPokeTable_3 holds what both share.
 #pragma once
 
+#include "landlord_location.h"
 #include "poke_table.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // The seats of the card table: each owns the windows that show its cards, knows where its avatar, clock,
 // ready sign, name lines and signs lie for its place at the table, draws its information and runs its
-// clock timer. The view creates one CLandlordTableLocation per location.
+// clock timer. The landlord view creates one CLandlordTableLocation (landlord_location.h) per location.
 #pragma once
 
 #include "card_area.h"
@@ -8,11 +8,10 @@
 #include "records/person.h"
 #include "table/card.h"
 
-#include <string>
+#include <memory>
 #include <vector>
 
 class CPokeTable;
-class CLandlordPokeTable_3;
 
 class CLocation {
 public:
@@ -69,22 +68,3 @@ public:
     std::unique_ptr<CardPicture> m_pHandCards2; // null for location 0
     RECT m_rcHand2{};
 };
-
-class CLandlordTableLocation : public CHoldOneTableLocation {
-public:
-    CLandlordTableLocation(HWND parent, short seats, short loc, CLandlordPokeTable_3* view);
-
-    void DrawInfo(HDC dc) override;
-    void LayoutInfo() override;
-    void LayoutPlayedArea() override;
-
-    short m_nDeclareScore = -1;
-    RECT m_rcSign{};
-
-private:
-    CLandlordPokeTable_3* m_pLandlordView;
-};
-
-// The first line of a seat's name block: the nickname, with the cards left before it when `cards_left`
-// is to be shown (1 to 10 and four seats); longer than 16 bytes it keeps its first 8 characters and "..".
-std::string SeatNameLine(const char* nickname, int cards_left, bool four_seats);
