@@ -87,7 +87,7 @@ public:
     // The bottom line of the local played cards: the top of the play-button row.
     int MyPlayedBottom() const { return m_rcPlayRow.top; }
 
-    // State, public as the control drives it directly (Parts of the control name these as the view's).
+    // State, public: the control object reads and sets these fields of its view directly.
     short m_nSeatCount = 0;
     HBRUSH m_hBkBrush = nullptr;
     COLORREF m_crBk = RGB(0, 0, 0);
