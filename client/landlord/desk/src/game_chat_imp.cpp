@@ -1,7 +1,7 @@
 #include "desk/game_chat_imp.h"
 
-#include "landlord_services.h"
-#include "table_show_elements.h"
+#include "playerlist/landlord_services.h"
+#include "playerlist/table_show_elements.h"
 
 BOOL CGameChatImp::CreateChatControl(CWnd* pParent) {
     const BOOL created = m_wndChat.CreateControl(CLSID_ParlioTalk, "Parlio.Talk", WS_CHILD | WS_VISIBLE,

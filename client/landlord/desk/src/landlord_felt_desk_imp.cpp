@@ -1,8 +1,8 @@
 // The landlord play table's accessors, its two controls and the table control's configuration.
 #include "desk/landlord_felt_desk_imp.h"
 
-#include "landlord_services.h"
-#include "table_show_elements.h"
+#include "playerlist/landlord_services.h"
+#include "playerlist/table_show_elements.h"
 
 #include <framework/chat_imp.h>
 #include <framework/connection_settings.h>

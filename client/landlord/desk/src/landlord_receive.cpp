@@ -2,7 +2,7 @@
 // share, then the landlord messages; and the play table's timers around the end of a trick.
 #include "desk/landlord_felt_desk_imp.h"
 
-#include "landlord_services.h"
+#include "playerlist/landlord_services.h"
 
 #include <framework/chat_imp.h>
 #include <framework/globals.h>

@@ -2,7 +2,7 @@
 // every seat's starting hand is rebuilt from them; only mine is shown in my hand.
 #include "desk/landlord_felt_desk_imp.h"
 
-#include "landlord_services.h"
+#include "playerlist/landlord_services.h"
 
 #include <framework/globals.h>
 #include <framework/hand_file.h>

@@ -8,8 +8,8 @@
 #include "desk/game_chat_imp.h"
 #include "desk/landlord_felt_desk_imp.h"
 
-#include "landlord_services.h"
-#include "table_show_elements.h"
+#include "playerlist/landlord_services.h"
+#include "playerlist/table_show_elements.h"
 
 #include <framework/connection_settings.h>
 #include <framework/game_manager.h>

@@ -1,4 +1,4 @@
-#include "close_dialog.h"
+#include "dialogs/close_dialog.h"
 
 #include "skinned_dialog.h"
 

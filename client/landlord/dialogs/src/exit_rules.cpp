@@ -1,6 +1,6 @@
-#include "exit_rules.h"
+#include "dialogs/exit_rules.h"
 
-#include "close_dialog.h"
+#include "dialogs/close_dialog.h"
 
 #include <framework/timer_dialog.h>
 

@@ -3,9 +3,9 @@
 // the application's services played by a small stand-in of the test's own.
 #pragma once
 
-#include "landlord_services.h"
-#include "table_person_list_imp.h"
-#include "table_show_elements.h"
+#include "playerlist/landlord_services.h"
+#include "playerlist/table_person_list_imp.h"
+#include "playerlist/table_show_elements.h"
 
 #include "testing/process.h"
 #include "testing/registry.h"

@@ -12,8 +12,8 @@
 #include "window/table_wnd.h"
 
 #include <game/landlord_show_board_imp.h>
-#include <table_person_list_imp.h>
-#include <table_show_elements.h>
+#include <playerlist/table_person_list_imp.h>
+#include <playerlist/table_show_elements.h>
 
 #include <framework/connection_settings.h>
 #include <framework/person_store.h>

@@ -6,8 +6,8 @@
 
 #include <framework/game_manager.h>
 
-#include <landlord_services.h>
 #include <platform/resource.h>
+#include <playerlist/landlord_services.h>
 
 #include <utility>
 

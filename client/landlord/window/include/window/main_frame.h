@@ -5,7 +5,7 @@
 
 #include "window/table_wnd.h"
 
-#include <exit_rules.h>
+#include <dialogs/exit_rules.h>
 
 #include <algorithm>
 

@@ -7,12 +7,12 @@
 
 #include "window/table_wnd_app.h"
 
-#include <exit_rules.h>
+#include <dialogs/exit_rules.h>
+#include <dialogs/set_dialog.h>
 #include <framework/table_messages.h>
 #include <framework/table_wnd.h>
 #include <framework/timer_dialog.h>
 #include <game/landlord_show_board_imp.h>
-#include <set_dialog.h>
 
 #include <platform/comutil.h>
 #include <platform/process.h>

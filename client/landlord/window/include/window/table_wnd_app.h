@@ -2,9 +2,9 @@
 // the main window exists (so a copy is taken then), and the services that change while the client runs.
 #pragma once
 
+#include <dialogs/set_dialog.h>
 #include <platform/mfc/cstring.h>
 #include <records/person.h>
-#include <set_dialog.h>
 
 #include <cstdint>
 

@@ -5,11 +5,11 @@
 #include "framework/chat_message.h"
 #include "framework/connection_settings.h"
 #include "framework/person_store.h"
-#include "landlord_services.h"
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/wnd.h"
+#include "playerlist/landlord_services.h"
+#include "playerlist/table_show_elements.h"
 #include "records/person.h"
-#include "table_show_elements.h"
 #include "window/table_wnd_app.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "startgame.h"
+#include "app/startgame.h"
 
-#include "app.h"
+#include "app/app.h"
+#include "app/main_frame.h"
 #include "client_log.h"
-#include "main_frame.h"
 
 #include <cstring>
 #include <string>

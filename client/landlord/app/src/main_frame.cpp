@@ -1,14 +1,14 @@
 // The client's main frame and its window side: the table window over the landlord play table, the chat
 // lines and the invitation dialog the launch object asks for, and the automatic hand of the demo.
-#include "main_frame.h"
+#include "app/main_frame.h"
 
-#include "app.h"
+#include "app/app.h"
 #include "client_log.h"
 
 #include <desk/game_chat_imp.h>
 #include <desk/landlord_felt_desk_imp.h>
 #include <framework/exit_vote_dialog.h>
-#include <table_person_list_imp.h>
+#include <playerlist/table_person_list_imp.h>
 #include <window/game_managers.h>
 #include <window/main_frame.h>
 

@@ -1,7 +1,7 @@
-#include "table_person_list_imp.h"
+#include "playerlist/table_person_list_imp.h"
 
-#include "landlord_services.h"
-#include "table_show_elements.h"
+#include "playerlist/landlord_services.h"
+#include "playerlist/table_show_elements.h"
 
 #include <framework/globals.h>
 

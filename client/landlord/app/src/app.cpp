@@ -1,7 +1,9 @@
-#include "app.h"
+#include "app/app.h"
 
+#include "app/main_frame.h"
+#include "app/server_module.h"
+#include "app/startgame.h"
 #include "client_log.h"
-#include "main_frame.h"
 #include "platform/appinit.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -9,8 +11,6 @@
 #include "platform/resource.h"
 #include "platform/sound.h"
 #include "platform/user.h"
-#include "server_module.h"
-#include "startgame.h"
 
 #include <cstdio>
 #include <cstdlib>

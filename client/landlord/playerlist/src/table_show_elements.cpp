@@ -1,7 +1,7 @@
-#include "table_show_elements.h"
+#include "playerlist/table_show_elements.h"
 
 #include "framework/skin_resource.h"
-#include "landlord_services.h"
+#include "playerlist/landlord_services.h"
 
 #include <platform/gdi_image.h>
 #include <platform/resource.h>

@@ -1,4 +1,4 @@
-#include "landlord_services.h"
+#include "playerlist/landlord_services.h"
 
 namespace {
 

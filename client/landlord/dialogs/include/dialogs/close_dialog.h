@@ -2,7 +2,7 @@
 // cancel. What each means follows the play table's state; m_bCloseClient tells the caller to close.
 #pragma once
 
-#include "exit_rules.h"
+#include "dialogs/exit_rules.h"
 
 #include <framework/game_button.h>
 #include <platform/mfc/ui.h>

@@ -1,9 +1,9 @@
-#include "server_module.h"
+#include "app/server_module.h"
 
+#include "app/startgame.h"
 #include "client_log.h"
 #include "landlord/startgame_itf.h"
 #include "platform/user.h"
-#include "startgame.h"
 
 #include <cstring>
 
