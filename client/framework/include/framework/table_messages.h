@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/message.h"
+#include "framework/message_table.h"
 #include "records/body_reader.h"
 #include "records/person.h"
 
@@ -266,13 +267,9 @@ enum class Dispatched {
     kNotCommon // not a common table message
 };
 
-// One entry per received common type: the record its body holds and the handler that reads it.
-struct CommonMessage {
-    WORD type;
-    size_t recordSize; // of one record; a list holds any number of them
-    bool list;
-    Dispatched (*handle)(BodyReader& body, TableMessageTarget& target);
-};
+// One entry per received common type: the record its body holds (fixedSize), or for a list the size of each
+// of any number of records (recordSize), and the handler that reads it.
+using CommonMessage = MessageEntry<Dispatched, TableMessageTarget&>;
 std::span<const CommonMessage> CommonMessages();
 const CommonMessage* FindCommonMessage(WORD type);
 
