@@ -57,12 +57,9 @@ bool HasSwitch(const char* line, const char* name) {
 
 } // namespace
 
-CFeltdeskApp::CFeltdeskApp() : CWinApp("landlord") {
-    SetLandlordServices(this);
-}
+CFeltdeskApp::CFeltdeskApp() : CWinApp("landlord") {}
 
 CFeltdeskApp::~CFeltdeskApp() {
-    SetLandlordServices(nullptr);
     m_vPersons.DeleteAll();
 }
 

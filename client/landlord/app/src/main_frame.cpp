@@ -28,6 +28,7 @@ void DemoHandEnded();
 // The landlord play table; in the demo's automatic hand it also reports the hand's end.
 class CClientFeltDesk : public CLandLordFeltDeskImp_4 {
 public:
+    using CLandLordFeltDeskImp_4::CLandLordFeltDeskImp_4;
     void OnScoreInfo(const char* body) override {
         CLandLordFeltDeskImp_4::OnScoreInfo(body);
         DemoHandEnded();

@@ -1,6 +1,5 @@
 #include "playerlist/table_person_list_imp.h"
 
-#include "playerlist/landlord_services.h"
 #include "playerlist/table_show_elements.h"
 
 #include <framework/globals.h>
@@ -45,11 +44,9 @@ int TextWidth(HDC dc, const std::string& text) {
     return size.cx;
 }
 
-LandlordServices& Services() {
-    return *GetLandlordServices();
-}
-
 } // namespace
+
+CTablePersonListImp::CTablePersonListImp(LandlordServices& services) : m_services(services) {}
 
 CTablePersonListImp::~CTablePersonListImp() {
     m_menu1.Detach();
@@ -65,7 +62,7 @@ BOOL CTablePersonListImp::CreatePersonListControl(CWnd* pParent) {
 }
 
 CPersonListShowElements* CTablePersonListImp::GetPersonListSkin() {
-    return &Services().ShowElements().m_PersonList;
+    return &m_services.ShowElements().m_PersonList;
 }
 
 void CTablePersonListImp::AddMenuCommands() {
@@ -79,12 +76,12 @@ void CTablePersonListImp::AddMenuCommands() {
 
 void CTablePersonListImp::ApplySkin() {
     CVynPersonListImp::ApplySkin();
-    HBITMAP menu_bk = Services().ShowElements().m_Caption.m_hMenuBkBitmap;
+    HBITMAP menu_bk = m_services.ShowElements().m_Caption.m_hMenuBkBitmap;
     m_menu1.SetBackgroundBitmap(menu_bk);
     m_menu2.SetBackgroundBitmap(menu_bk);
     m_pPersonList.Call(&IPersonListControl::SetBkBitmap, HBITMAP(nullptr));
-    m_pPersonList.Call(&IPersonListControl::SetSkinModule, Services().StyleLibrary(), LONG(0));
-    m_pPersonList.Call(&IPersonListControl::SetBkColor, Services().PersonListBkColor());
+    m_pPersonList.Call(&IPersonListControl::SetSkinModule, m_services.GetStyleDll(), LONG(0));
+    m_pPersonList.Call(&IPersonListControl::SetBkColor, m_services.PersonListBkColor());
 }
 
 void CTablePersonListImp::FillPersonList() {
@@ -94,13 +91,12 @@ void CTablePersonListImp::FillPersonList() {
         PersonListColumn column{kColumnTitles[id], id};
         AddColumn(&column);
     }
-    LandlordServices& services = Services();
-    for (PersonRecord* player : services.Players()) {
-        services.SetLevelName(player);
+    for (PersonRecord* player : m_services.Players()) {
+        m_services.SetLevelName(player);
         AddPersonItem(player);
     }
     if (g_bDoubleStyle) SetDoubleMode(1, g_nSeatCount);
-    SetMyItem(services.Me());
+    SetMyItem(m_services.Me());
 }
 
 std::string CTablePersonListImp::StatusText(const PersonRecord& p) {

@@ -1,7 +1,6 @@
 #include "playerlist/table_show_elements.h"
 
 #include "framework/skin_resource.h"
-#include "playerlist/landlord_services.h"
 
 #include <platform/gdi_image.h>
 #include <platform/resource.h>
@@ -27,8 +26,7 @@ CTable_PersonListShowElements::~CTable_PersonListShowElements() {
 }
 
 BOOL CTable_PersonListShowElements::LoadHeadIconDll(char letter) {
-    LandlordServices* services = GetLandlordServices();
-    const std::string directory = services ? services->CurrentDirectory() : std::string();
+    const std::string directory = m_services.CurrentDirectory();
     char file[400];
     std::snprintf(file, sizeof file, "%s\\%s\\%s%c.dll", directory.c_str(), "room", m_szHeadIconDllName,
                   letter);

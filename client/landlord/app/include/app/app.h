@@ -7,17 +7,16 @@
 #include "framework/person_store.h"
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/wnd.h"
-#include "playerlist/landlord_services.h"
 #include "playerlist/table_show_elements.h"
 #include "records/person.h"
-#include "window/table_wnd_app.h"
+#include "services/landlord_services.h"
 
 #include <cstdint>
 #include <vector>
 
 class CStartGame;
 
-class CFeltdeskApp : public CWinApp, public TableWndApp, public LandlordServices {
+class CFeltdeskApp : public CWinApp, public LandlordServices {
 public:
     CFeltdeskApp();
     ~CFeltdeskApp() override;
@@ -37,7 +36,7 @@ public:
     // The launch data as the window side reads it, taken once the launch is frozen (ShowWindow).
     void FreezeLaunch();
 
-    // ---- the window side's view (TableWndApp) ----
+    // ---- the window side's view ----
     const TableLaunch& Launch() override { return m_launch; }
     PersonRecord* Me() override { return m_pMe; }
     int GetStyle() override { return m_nStyle; }
@@ -47,16 +46,14 @@ public:
     HINSTANCE LoadStyleLibrary(int style) override;
     void MarkStartFailed() override { m_bStartFailed = 1; }
     BOOL StartFailed() override { return m_bStartFailed; }
-    CCaptionShowElements* CaptionElement() override { return &m_ShowElements.m_Caption; }
     void InvitationTimerEnded() override { m_bInvitationShown = 0; }
 
-    // ---- the player list's view (LandlordServices) ----
+    // ---- the player list's view ----
     std::vector<PersonRecord*> Players() override { return m_vPersons.List(); }
     std::string CurrentDirectory() override { return std::string(m_strCurrentDirectory.GetString()); }
     CTableShowElements& ShowElements() override { return m_ShowElements; }
-    HINSTANCE StyleLibrary() override { return m_hStyleDll; }
     COLORREF PersonListBkColor() override;
-    // ---- the play table's and the chat adapter's view (LandlordServices) ----
+    // ---- the play table's and the chat adapter's view ----
     vyn::PersonStore& PersonList() override { return m_vPersons; }
     CString TableAdv() override { return m_strTableAdv; }
     CString ComInfo() override { return m_strComInfo; }
@@ -104,7 +101,7 @@ public:
     HMODULE m_hStyleDll = nullptr;
     int m_nStyle = 0;
     HANDLE m_hMutex = nullptr;
-    CTableShowElements m_ShowElements;
+    CTableShowElements m_ShowElements{*this};
     TableLaunch m_launch;
 
     // What start-up acquired, so that shut-down releases only that.

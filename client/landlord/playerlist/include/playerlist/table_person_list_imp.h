@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/person_list_imp.h"
+#include "services/landlord_services.h"
 
 #include <string>
 
@@ -19,6 +20,7 @@ public:
 
 class CTablePersonListImp : public CVynPersonListImp {
 public:
+    explicit CTablePersonListImp(LandlordServices& services);
     ~CTablePersonListImp() override;
     void ApplySkin() override;
     BOOL CreatePersonListControl(CWnd* pParent) override;
@@ -37,5 +39,6 @@ public:
     static std::string IdentityText(const PersonRecord& p);
 
 private:
+    LandlordServices& m_services;
     HMENU m_hCard = nullptr; // the pop-up card last shown, held by the first owner-drawn menu
 };

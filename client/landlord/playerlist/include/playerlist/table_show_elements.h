@@ -4,19 +4,28 @@
 #pragma once
 
 #include "framework/show_elements.h"
+#include "services/landlord_services.h"
 
 #include <memory>
 #include <vector>
 
 class CTable_PersonListShowElements : public CPersonListShowElements {
 public:
+    explicit CTable_PersonListShowElements(LandlordServices& services) : m_services(services) {}
     ~CTable_PersonListShowElements() override;
+    // The framework's pass over 'a' to 'j' (nothing when a library is loaded already), up to the first
+    // library that is missing, each loaded by the landlord's LoadHeadIconDll.
+    void LoadHeadIconDlls() override { CPersonListShowElements::LoadHeadIconDlls(); }
     // "<current directory>\room\<name><letter>.dll": FALSE when it is missing or does not load.
     BOOL LoadHeadIconDll(char letter) override;
+
+private:
+    LandlordServices& m_services;
 };
 
 class CTableShowElements : public CMFCShowElement {
 public:
+    explicit CTableShowElements(LandlordServices& services) : m_PersonList(services) {}
     ~CTableShowElements() override;
     void NotifyWindows() override;
     // Only from another skin set; anything else is ignored.
