@@ -7,6 +7,8 @@
 
 #include <dialogs/exit_rules.h>
 #include <dialogs/set_dialog.h>
+#include <framework/chat_message.h>
+#include <framework/felt_desk_imp.h>
 #include <framework/table_messages.h>
 #include <framework/table_wnd.h>
 #include <framework/timer_dialog.h>
@@ -21,6 +23,7 @@
 #include <outside/browser_iface.h>
 #include <seating/roster_iface.h>
 #include <showboard/showboard_iface.h>
+#include <table/table_iface.h>
 #include <talk/talk_iface.h>
 #include <vynsock/net_iface.h>
 
