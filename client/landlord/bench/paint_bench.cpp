@@ -96,6 +96,7 @@ namespace {
 // A play table that counts the scores it took.
 class CountingDesk : public CLandLordFeltDeskImp_4 {
 public:
+    using CLandLordFeltDeskImp_4::CLandLordFeltDeskImp_4;
     int scores = 0;
     void OnScoreInfo(const char* body) override {
         CLandLordFeltDeskImp_4::OnScoreInfo(body);
@@ -120,7 +121,7 @@ public:
     bool Open(SHORT seats, double pace_s, int cx = 1000, int cy = 700) {
         vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF));
         host = std::make_unique<landlord::host::LandlordHost>();
-        host->makeDesk = [] { return std::make_unique<CountingDesk>(); };
+        host->makeDesk = [](LandlordServices& s) { return std::make_unique<CountingDesk>(s); };
         if (!server.Start() ||
             server.Ask(R"({"cmd": "table", "desk": 5, "seats": )" + std::to_string(seats) +
                        R"(, "robots": "all", "pace": )" + std::to_string(pace_s) + R"(, "hands": 1000000})")
