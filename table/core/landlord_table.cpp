@@ -171,8 +171,13 @@ void CLandlordPokeTable_3::PlaceButtons() {
 }
 
 void CLandlordPokeTable_3::DrawIconLabels() {
-    HDC dc = GetDC(m_hCtlWnd);
-    if (!dc) return;
+    // Drawn on their background while the table paints; otherwise that paint draws them.
+    HDC dc = PaintingDC();
+    if (!dc) {
+        for (const RECT* icon : {&m_rcSetup, &m_rcExit})
+            Redraw(RECT{icon->right, icon->top, icon->right + 30, icon->bottom});
+        return;
+    }
     HGDIOBJ old_font = SelectObject(dc, HFONT(m_font));
     int old_mode = SetBkMode(dc, TRANSPARENT);
     COLORREF old_colour = SetTextColor(dc, RGB(255, 255, 255));
@@ -187,7 +192,6 @@ void CLandlordPokeTable_3::DrawIconLabels() {
     SetTextColor(dc, old_colour);
     SetBkMode(dc, old_mode);
     SelectObject(dc, old_font);
-    ReleaseDC(m_hCtlWnd, dc);
 }
 
 void CLandlordPokeTable_3::StartClock(short loc) {

@@ -43,6 +43,7 @@ void CLocation::SetReady(BOOL ready) {
 
 void CLocation::StartClock() {
     m_nClockCount = m_nLocation == 0 ? short(m_pView->m_nCountdownLength) : 0;
+    m_bClockShown = TRUE;
     m_pView->DrawClock(m_nLocation);
     SetTimer(m_hParentWnd, UINT_PTR(m_nLocation), UINT(m_pView->m_nClockPeriod), nullptr);
     ShowPlayedArea(FALSE);
@@ -50,10 +51,9 @@ void CLocation::StartClock() {
 
 void CLocation::StopClock(BOOL show) {
     KillTimer(m_hParentWnd, UINT_PTR(m_nLocation));
-    if (HDC dc = GetDC(m_hParentWnd)) {
-        if (m_pView->BackgroundBrush()) FillRect(dc, &m_rcClock, m_pView->BackgroundBrush());
-        ReleaseDC(m_hParentWnd, dc);
-    }
+    m_bClockShown = FALSE;
+    // What lay under the counter (the background, a sign) comes back with the next paint.
+    m_pView->Redraw(m_rcClock);
     ShowPlayedArea(show);
 }
 

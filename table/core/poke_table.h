@@ -67,6 +67,13 @@ public:
 
     // Non-virtual operations.
     void DrawClock(short loc);
+    // A seat's clock on dc: its counter, or nothing once it is stopped.
+    void DrawClockOn(HDC dc, const CLocation& seat);
+    // The part r of the control window (client coordinates) drawn again by the next paint, from the
+    // background and the seats' information.
+    void Redraw(const RECT& r) { ::InvalidateRect(m_hCtlWnd, &r, TRUE); }
+    // The device context DrawTable paints on, while it does: what the layout draws goes there.
+    HDC PaintingDC() const { return m_hPaintingDC; }
     // Adds cards to the local hand and sorts it, the score list and the toolbar hidden meanwhile and the
     // seats not redrawn for each card.
     void AddCardsToMyHandWithSort(short count, const card* cards);
@@ -156,4 +163,7 @@ protected:
     // Fills the cache over its whole size with the background and the centre bitmap.
     void FillCache(HDC dc, const RECT* client);
     void EnsureBrush();
+
+private:
+    HDC m_hPaintingDC = nullptr;
 };

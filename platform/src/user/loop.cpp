@@ -131,9 +131,14 @@ void WaitForWork() {
     }
     StartTurn();
     Turn& turn = CurrentTurn();
-    turn.waited = n >= 0;
-    for (size_t i = 1; turn.waited && i < fds.size(); ++i)
-        if (fds[i].revents) turn.ready.push_back(fds[i]);
+    bool flagged = false;
+    for (size_t i = 0; n > 0 && i < fds.size(); ++i) {
+        flagged = flagged || fds[i].revents;
+        if (i > 0 && fds[i].revents) turn.ready.push_back(fds[i]);
+    }
+    // A back-end may end its wait for events of its own without polling the descriptors: then they are
+    // polled once more.
+    turn.waited = n == 0 || flagged;
 }
 
 bool PumpAll() {
