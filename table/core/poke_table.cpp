@@ -102,6 +102,15 @@ void CPokeTable::DrawTable(HDC dc) {
     RestoreDC(dc, saved);
 }
 
+void CPokeTable::Redraw(const RECT& r) {
+    if (IsRectEmpty(&r)) return;
+    HDC dc = GetDC(m_hCtlWnd);
+    if (!dc) return;
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    DrawTable(dc);
+    ReleaseDC(m_hCtlWnd, dc);
+}
+
 void CPokeTable::PrepareBackground(const RECT* client) {
     HDC dc = GetDC(m_hCtlWnd);
     if (!dc) return;
