@@ -2,6 +2,7 @@
 
 #include "platform/loop.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -35,6 +36,13 @@ uint32_t ResolveIpv4(const std::string& host) {
 
 bool ValidPort(LONG port) {
     return port > 0 && port <= 65535;
+}
+
+// A host goes into the proxies' request lines as it stands: a blank or a control byte (CR, LF) would let
+// it say more than a host.
+bool ValidHost(const std::string& host) {
+    return !host.empty() &&
+           std::none_of(host.begin(), host.end(), [](char c) { return BYTE(c) <= ' ' || BYTE(c) == 0x7F; });
 }
 
 } // namespace
@@ -77,7 +85,7 @@ BOOL NetConnection::Connect(const std::string& host, LONG port) {
     ProxySettings proxy = proxy_;
     Close(); // wipes proxy_
     ++generation_;
-    if (!ValidPort(port) || host.empty()) {
+    if (!ValidPort(port) || !ValidHost(host)) {
         FailConnect();
         return FALSE;
     }
@@ -92,8 +100,8 @@ BOOL NetConnection::Connect(const std::string& host, LONG port) {
         return state_ == State::Idle ? FALSE : TRUE;
     }
     // The proxy reaches the game server; we reach the proxy.
-    uint32_t proxyIp = ResolveIpv4(proxy.host);
-    if (!proxyIp || !ValidPort(proxy.port)) {
+    uint32_t proxyIp = 0;
+    if (!ValidHost(proxy.host) || !ValidPort(proxy.port) || !(proxyIp = ResolveIpv4(proxy.host))) {
         FailConnect();
         return FALSE;
     }

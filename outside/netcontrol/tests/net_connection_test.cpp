@@ -207,3 +207,28 @@ TEST_F(NetConnectionTest, APeerThatLeavesIsSilenceButItsLastBytesStay) {
 }
 
 } // namespace
+
+// The server's host goes into the proxies' requests as it stands: one that could say more than a host
+// (a line break, a blank, any control byte) is refused before anything is sent, the proxy never reached.
+TEST_F(NetConnectionTest, AHostThatIsNoHostNameIsNeverSent) {
+    const std::string hosts[] = {"game\r\nX-Injected: 1",      "game\nhost",   "game host", "game\thost",
+                                 std::string("game\0host", 9), "game\x7fhost", "\x1b"};
+    for (SHORT kind : {SHORT(kHttpConnect), SHORT(kSocks5), SHORT(kNoProxy)}) {
+        for (const std::string& host : hosts) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", host of " + std::to_string(host.size()) +
+                         " bytes");
+            rec = Recorder{};
+            net.SetProxy(kind, "127.0.0.1", peer.Port());
+            ASSERT_FALSE(net.Connect(host, 7000));
+            ASSERT_TRUE(PumpUntil([&] { return !rec.results.empty(); }));
+            EXPECT_EQ(rec.results, std::vector<SHORT>{0});
+            EXPECT_FALSE(peer.Pending()) << "the proxy was reached";
+        }
+    }
+    // Nor does a proxy's own host reach the resolver with such bytes.
+    rec = Recorder{};
+    net.SetProxy(kHttpConnect, "127.0.0.1\r\n", peer.Port());
+    EXPECT_FALSE(net.Connect("127.0.0.1", 7000));
+    ASSERT_TRUE(PumpUntil([&] { return !rec.results.empty(); }));
+    EXPECT_EQ(rec.results, std::vector<SHORT>{0});
+}
