@@ -258,22 +258,29 @@ void NetConnection::ReadAvailable() {
 }
 
 void NetConnection::StepHandshake() {
-    size_t used = 0;
-    ProxyHandshake::Step step = handshake_->Feed(rx_.data() + rx_start_, Buffered(), &used);
-    rx_start_ += used;
-    if (step == ProxyHandshake::Step::Failed) return FailConnect();
-    std::vector<BYTE> out = handshake_->TakeOutput();
-    if (!out.empty()) {
-        tx_.insert(tx_.end(), out.begin(), out.end());
-        WipeSecret(out);
-        WriteQueued();
-    }
-    if (step == ProxyHandshake::Step::Done) {
-        handshake_.reset();
-        state_ = State::Connected;
-        Watch();
-        connect_due_ = 1;
-        Signal();
+    // One segment may hold several of the proxy's answers (a SOCKS5 method and its connect reply): each
+    // takes one call, so the buffer is fed again while the handshake takes bytes.
+    for (;;) {
+        size_t used = 0;
+        ProxyHandshake::Step step = handshake_->Feed(rx_.data() + rx_start_, Buffered(), &used);
+        rx_start_ += used;
+        if (step == ProxyHandshake::Step::Failed) return FailConnect();
+        std::vector<BYTE> out = handshake_->TakeOutput();
+        if (!out.empty()) {
+            tx_.insert(tx_.end(), out.begin(), out.end());
+            WipeSecret(out);
+            WriteQueued();
+            if (state_ != State::Handshake) return; // the proxy went away
+        }
+        if (step == ProxyHandshake::Step::Done) {
+            handshake_.reset();
+            state_ = State::Connected;
+            Watch();
+            connect_due_ = 1;
+            Signal();
+            return;
+        }
+        if (used == 0) return; // the rest of an answer is still to come
     }
 }
 

@@ -232,3 +232,42 @@ TEST_F(NetConnectionTest, AHostThatIsNoHostNameIsNeverSent) {
     ASSERT_TRUE(PumpUntil([&] { return !rec.results.empty(); }));
     EXPECT_EQ(rec.results, std::vector<SHORT>{0});
 }
+
+// A SOCKS5 proxy may answer the greeting, the login and the connect in one segment, the game server's
+// first bytes behind them: each answer is taken in turn, and what follows is the game server's.
+TEST_F(NetConnectionTest, Socks5RepliesThatCameInOneSegment) {
+    struct Case {
+        SHORT kind;
+        std::string user, password;
+        std::vector<BYTE> greeting, replies, requests;
+    };
+    const std::vector<BYTE> connect = {5, 1, 0, 1, 127, 0, 0, 1, 0x0f, 0xa0};
+    std::vector<BYTE> login = {1, 1, 'u', 2, 'p', 'w'};
+    login.insert(login.end(), connect.begin(), connect.end());
+    const Case cases[] = {
+        {kSocks5, "", "", {5, 1, 0}, {5, 0, 5, 0, 0, 1, 127, 0, 0, 1, 0x0f, 0xa0, 'G', 'O'}, connect},
+        {kSocks5Login,
+         "u",
+         "pw",
+         {5, 1, 2},
+         {5, 2, 1, 0, 5, 0, 0, 1, 127, 0, 0, 1, 0x0f, 0xa0, 'G', 'O'},
+         login},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        rec = Recorder{};
+        net.SetProxyLogin(c.kind, "127.0.0.1", peer.Port(), c.user, c.password);
+        ASSERT_TRUE(net.Connect("127.0.0.1", 4000));
+        peer.Accept();
+        plat::test::PumpMessages(); // connected: the greeting goes out
+        EXPECT_EQ(peer.Read(3), c.greeting);
+        peer.Write(c.replies);
+        ASSERT_TRUE(PumpUntil([&] { return !rec.results.empty(); }));
+        EXPECT_EQ(rec.results, std::vector<SHORT>{1});
+        EXPECT_EQ(peer.Read(c.requests.size()), c.requests);
+        EXPECT_TRUE(net.Receive(2));
+        ASSERT_TRUE(PumpUntil([&] { return rec.data.size() == 1; }));
+        EXPECT_EQ(rec.data[0], (std::vector<BYTE>{'G', 'O'}));
+        net.Close();
+    }
+}
