@@ -78,10 +78,12 @@ public:
     void UsePictureBitmap(HBITMAP bitmap, bool has_size);
     void InitScrollBar(HINSTANCE instance);
 
-    // Layout for the current client size, then a redraw of the window and its children.
+    // Layout for the current client size; what moved or changed is painted again.
     void Refresh();
     void RedrawAll();
     void InvalidateBoard() { ::InvalidateRect(m_hWnd, nullptr, TRUE); }
+    // The memory context texts are measured on, made once.
+    HDC MeasureDC();
 
     // ---- What the elements read ----
     HFONT GetBoardFont();
@@ -120,6 +122,12 @@ private:
     void Append(short parentid, std::unique_ptr<CDrawElement> e);
     void LayoutBoard();
     void LayoutBoard(int cx, int cy);
+    // Every element with where it may draw, in board order (rows give their children).
+    std::vector<std::pair<CDrawElement*, RECT>> Inks();
+    // The canvas rectangle r painted again, where the window shows it.
+    void InvalidateCanvas(const RECT& r);
+    // The elements that moved since `before` or changed are painted again, and the card windows placed.
+    void RepaintChanged(const std::vector<std::pair<CDrawElement*, RECT>>& before);
     void Paint(HDC dc);
     void PlaceScrollBars();
     void ApplyColors();
@@ -132,6 +140,9 @@ private:
     // Every background bitmap that passed into the board's keeping, each deleted once when it goes.
     std::vector<HBITMAP> m_ownedBitmaps;
     HBITMAP m_hBuiltInBk = nullptr;
+    HDC m_hMeasureDC = nullptr;
+    // New colours or background: the next paint draws the whole canvas, and the whole window shows it.
+    bool m_bCanvasStale = true;
 };
 
 } // namespace showboard
