@@ -17,14 +17,6 @@ void VisibleTree(HWND h, std::vector<HWND>* out) {
     for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) VisibleTree(c, out);
 }
 
-bool PaintPending(const std::vector<HWND>& tree) {
-    for (HWND h : tree) {
-        RECT r;
-        if (IsWindow(h) && IsWindowVisible(h) && GetUpdateRect(h, &r, FALSE)) return true;
-    }
-    return false;
-}
-
 std::string OutputDir() {
     const char* dir = getenv("ORVANE_TEST_DIR");
     return dir ? dir : std::filesystem::current_path().string();
@@ -70,12 +62,14 @@ bool RepaintFromScratch(HWND top) {
     }
     DeleteObject(cleared);
     RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    // Painting may move windows and so ask for more painting.
+    // Painting may move windows and so ask for more painting: until a round changes nothing.
+    Surface before, after;
+    CaptureWindow(top, &before);
     for (int round = 0; round < 16; ++round) {
         RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        tree.clear();
-        VisibleTree(top, &tree);
-        if (!PaintPending(tree)) return true;
+        CaptureWindow(top, &after);
+        if (after.pixels == before.pixels) return true;
+        std::swap(before, after);
     }
     return false;
 }

@@ -28,8 +28,29 @@ Region ClientArea(const Window* w) {
     return Region(RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top});
 }
 
+// What w's visible children cover, in its client coordinates.
+Region ChildrenCover(const Window* w) {
+    Region all;
+    for (HWND ch : w->children) {
+        const Window* c = Find(ch);
+        if (!c || !(c->style & WS_VISIBLE)) continue;
+        Region area(c->rect);
+        if (c->region) {
+            Region shape = *c->region;
+            shape.Offset(c->rect.left, c->rect.top);
+            area = Region::Combine(area, shape, RGN_AND);
+        }
+        all = Region::Combine(all, area, RGN_OR);
+    }
+    return all;
+}
+
+// A window that clips its children has nothing to paint where they stand: an update region they cover
+// whole waits (for a child to move away) without a paint.
 bool NeedsPaint(const Window* w) {
-    return !w->update.Empty() || w->nc_dirty || w->internal_paint;
+    if (w->nc_dirty || w->internal_paint) return true;
+    if (w->update.Empty()) return false;
+    return !(w->style & WS_CLIPCHILDREN) || !Region::Combine(w->update, ChildrenCover(w), RGN_DIFF).Empty();
 }
 
 bool HasFrame(const Window* w) {
