@@ -87,7 +87,14 @@ void Board::Paint(HDC dc) {
     if (!m_hBackBrush) SetColor(m_clrBackColor, m_clrForeColor);
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    ::FillRect(dc, &client, m_hBackBrush);
+    {
+        // The canvas copy covers the rest.
+        const int saved = ::SaveDC(dc);
+        ::ExcludeClipRect(dc, 0, 0, std::min<int>(client.right - 15, kCanvasWidth - m_nScrollX),
+                          std::min<int>(client.bottom - 15, kCanvasHeight - m_nScrollY));
+        ::FillRect(dc, &client, m_hBackBrush);
+        ::RestoreDC(dc, saved);
+    }
     // The canvas keeps what it holds: only the part the window paints now is drawn anew, unless its colours
     // changed.
     RECT painted{}, canvas{0, 0, kCanvasWidth, kCanvasHeight};

@@ -85,12 +85,13 @@ bool SheetCell(SHORT value, SHORT color, int* column, int* row) {
 }
 
 void DrawFan(HDC dc, const RECT& area, const Fan& fan, const FanLayout& layout, const FanArt& art) {
-    if (art.background) FillRect(dc, &area, art.background);
     RECT clip{};
     if (GetClipBox(dc, &clip) == 0 /* ERROR */) clip = area;
     Source sheet(dc, art.backs ? nullptr : art.face);
     Source back(dc, art.back);
-    for (int i = 0; i < layout.Count() && i < fan.Count(); ++i) {
+    // From the top card down, each leaving its place out of what lies under it: every pixel is drawn once.
+    const int saved = SaveDC(dc);
+    for (int i = std::min(layout.Count(), fan.Count()) - 1; i >= 0; --i) {
         const RECT& r = layout.CardRect(i);
         if (!Meets(r, clip)) continue;
         const FanCard& c = *fan.At(i);
@@ -99,7 +100,10 @@ void DrawFan(HDC dc, const RECT& area, const Fan& fan, const FanLayout& layout, 
             DrawBack(dc, r, back);
         else
             DrawFace(dc, r, sheet, column, row);
+        ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
+    if (art.background) FillRect(dc, &area, art.background);
+    RestoreDC(dc, saved);
 }
 
 } // namespace felto

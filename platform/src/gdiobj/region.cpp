@@ -33,22 +33,38 @@ bool Apply(bool a, bool b, int mode) {
     }
 }
 
-// Combines two span lists by sweeping their edges.
+// Combines two sorted lists of disjoint spans, sweeping their edges in order.
 Spans CombineSpans(const Spans* a, const Spans* b, int mode) {
-    std::vector<int> xs;
-    if (a)
-        for (auto& [l, r] : *a) xs.insert(xs.end(), {l, r});
-    if (b)
-        for (auto& [l, r] : *b) xs.insert(xs.end(), {l, r});
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    static const Spans kNone;
+    const Spans& sa = a ? *a : kNone;
+    const Spans& sb = b ? *b : kNone;
     Spans out;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        if (!Apply(Inside(a, xs[i]), Inside(b, xs[i]), mode)) continue;
-        if (!out.empty() && out.back().second == xs[i])
-            out.back().second = xs[i + 1];
-        else
-            out.emplace_back(xs[i], xs[i + 1]);
+    out.reserve(sa.size() + sb.size());
+    size_t i = 0, j = 0;
+    bool in_a = false, in_b = false;
+    int x = INT_MIN;
+    // The next edge of a list: its span's left when outside it, its right when inside.
+    auto edge = [](const Spans& s, size_t k, bool inside) {
+        return k < s.size() ? (inside ? s[k].second : s[k].first) : INT_MAX;
+    };
+    while (true) {
+        int next = std::min(edge(sa, i, in_a), edge(sb, j, in_b));
+        if (next == INT_MAX) break;
+        if (Apply(in_a, in_b, mode) && x < next) {
+            if (!out.empty() && out.back().second == x)
+                out.back().second = next;
+            else
+                out.emplace_back(x, next);
+        }
+        x = next;
+        if (edge(sa, i, in_a) == next) {
+            if (in_a) ++i;
+            in_a = !in_a;
+        }
+        if (edge(sb, j, in_b) == next) {
+            if (in_b) ++j;
+            in_b = !in_b;
+        }
     }
     return out;
 }
@@ -116,17 +132,27 @@ std::vector<RECT> Region::Rects() const {
 
 Region Region::Combine(const Region& a, const Region& b, int mode) {
     if (mode == RGN_COPY) return a;
-    std::vector<int> ys;
-    for (auto& band : a.bands_) ys.insert(ys.end(), {band.top, band.bottom});
-    for (auto& band : b.bands_) ys.insert(ys.end(), {band.top, band.bottom});
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    if (a.Empty() || b.Empty()) {
+        if (mode == RGN_AND) return Region();
+        if (a.Empty()) return mode == RGN_DIFF ? Region() : b;
+        return a;
+    }
+    // One sweep down both band lists: between two successive band edges neither region changes.
     Region out;
-    for (size_t i = 0; i + 1 < ys.size(); ++i) {
-        const Spans* sa = SpansAt(a.bands_, ys[i]);
-        const Spans* sb = SpansAt(b.bands_, ys[i]);
-        if (!sa && !sb) continue;
-        AppendBand(out.bands_, ys[i], ys[i + 1], CombineSpans(sa, sb, mode));
+    const auto& ba = a.bands_;
+    const auto& bb = b.bands_;
+    size_t i = 0, j = 0;
+    int y = std::min(ba[0].top, bb[0].top);
+    while (i < ba.size() || j < bb.size()) {
+        const Spans* sa = i < ba.size() && ba[i].top <= y ? &ba[i].spans : nullptr;
+        const Spans* sb = j < bb.size() && bb[j].top <= y ? &bb[j].spans : nullptr;
+        int next = INT_MAX;
+        if (i < ba.size()) next = std::min(next, sa ? ba[i].bottom : ba[i].top);
+        if (j < bb.size()) next = std::min(next, sb ? bb[j].bottom : bb[j].top);
+        if (sa || sb) AppendBand(out.bands_, y, next, CombineSpans(sa, sb, mode));
+        y = next;
+        if (i < ba.size() && ba[i].bottom <= y) ++i;
+        if (j < bb.size() && bb[j].bottom <= y) ++j;
     }
     return out;
 }
