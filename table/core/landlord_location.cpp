@@ -84,9 +84,18 @@ void CLandlordTableLocation::DrawInfo(HDC dc) {
     if (view.m_nLordLocation == m_nLocation && view.m_hLordIcon)
         DrawIconEx(dc, m_rcSign.left, m_rcSign.top, view.m_hLordIcon, 24, 24, 0, nullptr, DI_NORMAL);
 
-    // The name block.
+    // The name block, when the drawing reaches it.
     const int x = m_rcName.left, y = m_rcName.top;
-    RECT block{x, y, x + 100, y + 40};
+    RECT block{x, y, x + 100, y + 40}, clip{}, shown{};
+    if (GetClipBox(dc, &clip) != ERROR && IntersectRect(&shown, &block, &clip)) DrawNames(dc, block, three);
+
+    if (m_hAvatar) DrawIconEx(dc, m_rcAvatar.left, m_rcAvatar.top, m_hAvatar, 32, 32, 0, nullptr, DI_NORMAL);
+    PlaceCardAreas(three);
+}
+
+void CLandlordTableLocation::DrawNames(HDC dc, const RECT& block, bool three) {
+    CLandlordPokeTable_3& view = *m_pLandlordView;
+    const int x = block.left, y = block.top;
     if (view.BackgroundBrush()) FillRect(dc, &block, view.BackgroundBrush());
     std::string line1 = SeatNameLine(m_pPerson->nickname, m_nCardsLeft, !three);
     std::string line2 = "[" + Bounded(m_pPerson->username, sizeof m_pPerson->username) + "]";
@@ -102,9 +111,10 @@ void CLandlordTableLocation::DrawInfo(HDC dc) {
     SetTextColor(dc, old_colour);
     SetBkMode(dc, old_mode);
     SelectObject(dc, old_font);
+}
 
-    if (m_hAvatar) DrawIconEx(dc, m_rcAvatar.left, m_rcAvatar.top, m_hAvatar, 32, 32, 0, nullptr, DI_NORMAL);
-
+void CLandlordTableLocation::PlaceCardAreas(bool three) {
+    CLandlordPokeTable_3& view = *m_pLandlordView;
     HWND after = nullptr;
     if (three) {
         if (m_nLocation == 1 || m_nLocation == 2) {
