@@ -175,7 +175,7 @@ void CLandlordPokeTable_3::DrawIconLabels() {
     HDC dc = PaintingDC();
     if (!dc) {
         for (const RECT* icon : {&m_rcSetup, &m_rcExit})
-            Redraw(RECT{icon->right, icon->top, icon->right + 30, icon->bottom});
+            RepaintArea(RECT{icon->right, icon->top, icon->right + 30, icon->bottom});
         return;
     }
     HGDIOBJ old_font = SelectObject(dc, HFONT(m_font));

@@ -82,11 +82,13 @@ void CPokeTable::DrawTable(HDC dc) {
     // Only what the card areas and buttons leave uncovered: they paint all of themselves. (The score list
     // leaves its edge columns to the table.)
     const int saved = SaveDC(dc);
+    RECT drawn{}, under{};
+    GetClipBox(dc, &drawn);
     for (HWND child = ::GetWindow(m_hCtlWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         RECT r{};
         if (child == m_scoreList.m_hWnd || !::IsWindowVisible(child) || !::GetWindowRect(child, &r)) continue;
         ::MapWindowPoints(nullptr, m_hCtlWnd, reinterpret_cast<POINT*>(&r), 2);
-        ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+        if (IntersectRect(&under, &r, &drawn)) ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
     if (m_hBkCache) {
         HDC mem = CreateCompatibleDC(dc);
@@ -100,15 +102,6 @@ void CPokeTable::DrawTable(HDC dc) {
     for (auto& seat : m_vLocations) DrawClockOn(dc, *seat);
     m_hPaintingDC = nullptr;
     RestoreDC(dc, saved);
-}
-
-void CPokeTable::Redraw(const RECT& r) {
-    if (IsRectEmpty(&r)) return;
-    HDC dc = GetDC(m_hCtlWnd);
-    if (!dc) return;
-    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-    DrawTable(dc);
-    ReleaseDC(m_hCtlWnd, dc);
 }
 
 void CPokeTable::PrepareBackground(const RECT* client) {

@@ -18,8 +18,8 @@ void CPokeTable::StopClock(short loc) {
     if (!seat || loc >= m_nSeatCount) return;
     if (loc == 0) m_bMyTurn = FALSE;
     KillTimer(m_hCtlWnd, UINT_PTR(loc));
+    if (seat->m_bClockShown) RepaintArea(seat->m_rcClock);
     seat->m_bClockShown = FALSE;
-    Redraw(seat->m_rcClock);
 }
 
 void CPokeTable::StopAllClocks() {
@@ -28,7 +28,7 @@ void CPokeTable::StopAllClocks() {
         KillTimer(m_hCtlWnd, UINT_PTR(seat->m_nLocation));
         if (!seat->m_bClockShown) continue;
         seat->m_bClockShown = FALSE;
-        Redraw(seat->m_rcClock);
+        RepaintArea(seat->m_rcClock);
     }
 }
 
@@ -83,7 +83,7 @@ void CPokeTable::DrawClock(short loc) {
     if (!seat || loc >= m_nSeatCount) return;
     if (seat->m_nClockCount < 0) {
         seat->m_bClockShown = FALSE;
-        Redraw(seat->m_rcClock);
+        RepaintArea(seat->m_rcClock);
         return;
     }
     HDC dc = GetDC(m_hCtlWnd);

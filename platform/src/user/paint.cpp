@@ -46,11 +46,16 @@ Region ChildrenCover(const Window* w) {
 }
 
 // A window that clips its children has nothing to paint where they stand: an update region they cover
-// whole waits (for a child to move away) without a paint.
-bool NeedsPaint(const Window* w) {
+// whole is dropped without a paint. (Only when a paint is looked for: a child placed meanwhile without
+// redrawing takes its part of the region first.)
+bool NeedsPaint(Window* w) {
     if (w->nc_dirty || w->internal_paint) return true;
     if (w->update.Empty()) return false;
-    return !(w->style & WS_CLIPCHILDREN) || !Region::Combine(w->update, ChildrenCover(w), RGN_DIFF).Empty();
+    if (!(w->style & WS_CLIPCHILDREN) || !Region::Combine(w->update, ChildrenCover(w), RGN_DIFF).Empty())
+        return true;
+    w->update = Region();
+    w->erase = false;
+    return false;
 }
 
 bool HasFrame(const Window* w) {

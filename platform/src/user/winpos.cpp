@@ -66,10 +66,15 @@ void NcCalc(HWND h, WINDOWPOS* wp, const RECT& old_rect, const RECT& old_client)
     p.lppos = wp;
     SendMessage(h, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
     if (!(w = Find(h))) return;
+    // The client area within the window rectangle; a window without a frame has its rectangle as client
+    // area, empty or not.
+    const RECT& r = w->rect;
     RECT c = p.rgrc[0];
-    c.right = std::max(c.left, c.right);
-    c.bottom = std::max(c.top, c.bottom);
-    if (!IntersectRect(&w->client, &c, &w->rect)) w->client = RECT{c.left, c.top, c.left, c.top};
+    c.left = std::clamp(c.left, r.left, r.right);
+    c.top = std::clamp(c.top, r.top, r.bottom);
+    c.right = std::clamp(c.right, c.left, r.right);
+    c.bottom = std::clamp(c.bottom, c.top, r.bottom);
+    w->client = c;
 }
 
 void ShowNative(Window* w) {
