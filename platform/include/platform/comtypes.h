@@ -18,6 +18,7 @@ enum TYPEKIND {
     TKIND_INTERFACE = 3,
     TKIND_DISPATCH = 4,
     TKIND_COCLASS = 5,
+    TKIND_ALIAS = 6,
 };
 enum INVOKEKIND {
     INVOKE_FUNC = 1,
@@ -37,16 +38,22 @@ enum FUNCKIND {
 #define PARAMFLAG_FIN 0x1
 #define PARAMFLAG_FOUT 0x2
 #define PARAMFLAG_FRETVAL 0x8
+#define PARAMFLAG_FOPT 0x10
+#define PARAMFLAG_FHASDEFAULT 0x20
 #define IMPLTYPEFLAG_FDEFAULT 0x1
 #define IMPLTYPEFLAG_FSOURCE 0x2
 #define TYPEFLAG_FDUAL 0x40
 #define TYPEFLAG_FDISPATCHABLE 0x1000
 
+// vt is the type the value travels as through Invoke; a declared type of its own (a record passed by
+// address, an alias such as OLE_COLOR) is named by hreftype (GetRefTypeInfo), 0 when there is none.
 struct TYPEDESC {
     VARTYPE vt;
+    HREFTYPE hreftype;
 };
 struct PARAMDESC {
     USHORT wParamFlags;
+    VARIANT varDefaultValue; // with PARAMFLAG_FHASDEFAULT
 };
 struct ELEMDESC {
     TYPEDESC tdesc;
@@ -58,10 +65,13 @@ struct TYPEATTR {
     LCID lcid;
     TYPEKIND typekind;
     WORD cFuncs;
+    WORD cVars; // the fields of a record
     WORD cImplTypes;
     WORD wTypeFlags;
     WORD wMajorVerNum;
     WORD wMinorVerNum;
+    ULONG cbSizeInstance; // the size of a record
+    TYPEDESC tdescAlias;  // what an alias stands for
 };
 
 struct FUNCDESC {
@@ -70,12 +80,20 @@ struct FUNCDESC {
     FUNCKIND funckind;
     INVOKEKIND invkind;
     SHORT cParams;
-    SHORT oVft; // vtable slot, counted from the interface's first own method after IDispatch's seven
+    SHORT cParamsOpt; // the trailing parameters that may be left out
+    SHORT oVft;       // vtable slot, counted from the interface's first own method after IDispatch's seven
     ELEMDESC elemdescFunc;
 };
 
-// Type information of one interface, dispatch interface or class. Lookups by id or name cover the
-// members of the base interfaces too.
+// One field of a record.
+struct VARDESC {
+    MEMBERID memid; // the field's index
+    ULONG oInst;    // its offset
+    ELEMDESC elemdescVar;
+};
+
+// Type information of one interface, dispatch interface, class, record or alias. Lookups by id or name
+// cover the members of the base interfaces too. GetDocumentation's doc string is the help string.
 struct ITypeInfo : IUnknown {
     static constexpr IID iid = plat::MakeGuid("{00020401-0000-0000-C000-000000000046}");
     using Base = IUnknown;
@@ -93,6 +111,9 @@ struct ITypeInfo : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetRefTypeInfo(HREFTYPE ref, ITypeInfo** info) = 0;
     virtual void STDMETHODCALLTYPE ReleaseTypeAttr(TYPEATTR* attr) = 0;
     virtual void STDMETHODCALLTYPE ReleaseFuncDesc(FUNCDESC* desc) = 0;
+    // The index-th field of a record.
+    virtual HRESULT STDMETHODCALLTYPE GetVarDesc(UINT index, VARDESC** desc) = 0;
+    virtual void STDMETHODCALLTYPE ReleaseVarDesc(VARDESC* desc) = 0;
 };
 
 // ---- Error information: the text of the last failed call, per thread ----
