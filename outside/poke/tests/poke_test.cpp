@@ -133,7 +133,7 @@ TEST_F(PokeTest, BadCountsPositionsAndCardsDoNothing) {
         EXPECT_EQ(value, 77);
         EXPECT_EQ(colour, 77);
     }
-    EXPECT_EQ(poke->GetCardAt(0, nullptr, nullptr), S_OK);
+    EXPECT_EQ(poke->GetCardAt(0, nullptr, nullptr), E_POINTER) << "out-pointers are required";
     EXPECT_EQ(Selected(), std::vector<SHORT>{});
     EXPECT_EQ(poke->GetSelectedCards(nullptr), E_POINTER);
 }

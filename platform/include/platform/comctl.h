@@ -188,7 +188,8 @@ public:
     virtual void OnDrawItem(UINT, DRAWITEMSTRUCT*) {}
     // WM_HSCROLL and WM_VSCROLL: the code, the position and the bar.
     virtual void OnScroll(UINT, UINT, UINT, HWND) {}
-    // Any message, before the hooks above: true when handled, with the answer in *result.
+    // Any message, before the hooks above: true when handled, with the answer in *result. WM_NCDESTROY
+    // comes here too, last, whatever the answer.
     virtual bool OnMessage(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
 
     // The messages above, each to its hook; false for one no hook takes.

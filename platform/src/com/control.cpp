@@ -102,6 +102,8 @@ LRESULT CALLBACK ControlCore::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
         return 0;
     }
     if (msg == WM_NCDESTROY) {
+        LRESULT ignored = 0;
+        core->OnMessage(msg, wp, lp, &ignored);
         ::SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
         if (core->hwnd_ == hwnd) core->hwnd_ = nullptr;
         return ::DefWindowProc(hwnd, msg, wp, lp);
@@ -122,6 +124,8 @@ INT_PTR CALLBACK ControlCore::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
     ControlCore* core = CoreOf(hwnd, DWLP_USER);
     if (!core) return FALSE;
     if (msg == WM_NCDESTROY) {
+        LRESULT ignored = 0;
+        core->OnMessage(msg, wp, lp, &ignored);
         ::SetWindowLongPtr(hwnd, DWLP_USER, 0);
         if (core->hwnd_ == hwnd) core->hwnd_ = nullptr;
         return FALSE;
