@@ -108,7 +108,7 @@ template <class T> constexpr const RecordDesc* ParamRecord() {
         using P = std::remove_cv_t<std::remove_pointer_t<T>>;
         if constexpr (std::is_pointer_v<P>)
             return ParamRecord<P>();
-        else if constexpr (std::is_class_v<P> && !std::is_base_of_v<IUnknown, P>)
+        else if constexpr (std::is_class_v<P>)
             return RecordOf<P>();
     }
     return nullptr;

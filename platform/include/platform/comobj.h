@@ -182,7 +182,7 @@ public:
             ((*ppv = *ppv ? *ppv : CastToInterface<Itfs>(this, riid)), ...);
         }
         if (!*ppv) return E_NOINTERFACE;
-        InternalAddRef();
+        static_cast<IUnknown*>(*ppv)->AddRef(); // the outer object's count when the object is a part
         return S_OK;
     }
     IUnknown* GetUnknown() { return static_cast<First*>(this); }
