@@ -241,6 +241,10 @@ public:
     template <class... P> HRESULT RequirePointers(std::string_view call, P*... p) {
         return ((p != nullptr) && ...) ? S_OK : Error(E_POINTER, call);
     }
+    // An array of count items: E_POINTER, with error information, when it has items but no address.
+    template <class T> HRESULT RequireArray(std::string_view call, LONG count, const T* items) {
+        return count > 0 && !items ? Error(E_POINTER, call) : S_OK;
+    }
 
     // IConnectionPointContainer.
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** cp) {
