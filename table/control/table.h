@@ -78,7 +78,9 @@ public:
     HRESULT STDMETHODCALLTYPE SetRecvCardsInRecover(SHORT loc, SHORT num, card* cards);
     HRESULT STDMETHODCALLTYPE SetLastCards(SHORT loc, SHORT num, card* cards);
     HRESULT STDMETHODCALLTYPE SetLord(SHORT loc, SHORT score);
-    HRESULT STDMETHODCALLTYPE SetLastCardsInRecover(SHORT, SHORT, card*) { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetLastCardsInRecover(SHORT, SHORT num, card* cards) {
+        return RequireArray(__func__, num, cards);
+    }
     HRESULT STDMETHODCALLTYPE SetDeclareScore(SHORT loc, SHORT score);
     HRESULT STDMETHODCALLTYPE AddMultiple();
     HRESULT STDMETHODCALLTYPE SetDeclareScore_MultipleInRecover(SHORT loc, SHORT lord, SHORT score,
