@@ -6,8 +6,12 @@
 #include "testing/golden.h"
 
 #include <platform/gdi.h>
+#include <platform/gdi_image.h>
 #include <platform/olectl.h>
 #include <platform/uitest_modal.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace showboard::test {
 namespace {
@@ -221,6 +225,70 @@ TEST_F(BoardContainerTest, SetupOpensTheFrameWhoseColourPageReachesTheBoard) {
     EXPECT_EQ(container.CallsStartingWith("OnRequestEdit"), std::vector<std::string>{"OnRequestEdit -501"});
     plat::test::PumpMessages();
     EXPECT_EQ(plat::test::ClientPixel(SitedWindow(), 5, 5), RGB(255, 0, 0));
+}
+
+TEST_F(BoardContainerTest, ThePicturePageMakesAChosenFileTheBackground) {
+    SiteBoard(240, 200);
+    ComPtr<IPictureDisp> art = Checkers(16, 16, RGB(10, 160, 10), RGB(230, 230, 40));
+    OLE_HANDLE handle = 0;
+    art.As<IPicture>()->get_Handle(&handle);
+    std::vector<uint8_t> bmp = plat::EncodeBitmapBmp(reinterpret_cast<HBITMAP>(handle));
+    std::string path = std::string(std::getenv("ORVANE_TEST_DIR")) + "/felt.bmp";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bmp.data(), 1, bmp.size(), f);
+    std::fclose(f);
+
+    plat::test::ScriptModal([&](HWND frame) {
+        plat::test::Click(::GetDlgItem(frame, plat::kFrameFirstTab + 1)); // 图片
+        HWND page = nullptr;
+        for (HWND child = ::GetWindow(frame, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (::GetDlgItem(child, plat::kPicturePageBrowse)) page = child;
+        ASSERT_TRUE(page && ::IsWindowVisible(page));
+        EXPECT_EQ(::SendDlgItemMessage(page, plat::kPagePropertyList, LB_GETCOUNT, 0, 0), 1) << "Picture";
+        plat::test::ScriptModal(plat::test::AnswerFileDialog(path));
+        plat::test::Click(::GetDlgItem(page, plat::kPicturePageBrowse));
+        plat::test::Click(::GetDlgItem(frame, IDOK));
+    });
+    EXPECT_EQ(sited->Setup(), S_OK);
+    ComPtr<IPictureDisp> got;
+    sited->get_Picture(got.ReleaseAndGetAddressOf());
+    ASSERT_TRUE(got);
+    EXPECT_EQ(PictureSize(got.Get()).cx, 16);
+    plat::test::PumpMessages();
+    COLORREF at = plat::test::ClientPixel(SitedWindow(), 100, 150);
+    EXPECT_TRUE(at == RGB(10, 160, 10) || at == RGB(230, 230, 40)) << "put by reference: the background";
+}
+
+// A saved state is outside input: every truncation and many flipped bytes load an error or a board,
+// never a crash.
+TEST_F(BoardContainerTest, DamagedSavedStatesNeverReadOutsideTheirBytes) {
+    SiteBoard(120, 90);
+    sited->put_BackColor(RGB(1, 2, 3));
+    sited->putref_Picture(Checkers(8, 8, RGB(0, 0, 0), RGB(255, 255, 255)));
+    ComPtr<IStream> stream;
+    CreateStreamOnHGlobal(nullptr, TRUE, stream.ReleaseAndGetAddressOf());
+    ASSERT_EQ(sited.As<IPersistStreamInit>()->Save(stream.Get(), FALSE), S_OK);
+    std::vector<uint8_t> bytes = plat::test::StreamBytes(stream.Get());
+    auto load = [](const std::vector<uint8_t>& b) {
+        ComPtr<IStream> s;
+        CreateStreamOnHGlobal(nullptr, TRUE, s.ReleaseAndGetAddressOf());
+        s->Write(b.data(), ULONG(b.size()), nullptr);
+        s->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+        ComPtr<IPersistStreamInit> fresh;
+        EXPECT_EQ(fresh.CreateInstance(CLSID_ShowBoard), S_OK);
+        return fresh ? fresh->Load(s.Get()) : E_FAIL;
+    };
+    EXPECT_EQ(load(bytes), S_OK);
+    for (size_t cut = 0; cut < bytes.size(); cut += 7)
+        EXPECT_TRUE(FAILED(load(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut))))) << cut;
+    unsigned seed = 11;
+    for (int i = 0; i < 300; ++i) {
+        std::vector<uint8_t> b = bytes;
+        seed = seed * 1103515245 + 12345;
+        b[(seed >> 8) % b.size()] ^= uint8_t(1 + (seed >> 20) % 255);
+        load(b);
+    }
 }
 
 // An outer object that holds the board as a part and answers for it.
