@@ -134,6 +134,13 @@ SIZE ToolboxBitmapSize(const CLSID& clsid) {
     return SIZE{bm.bmWidth, bm.bmHeight};
 }
 
+ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes) {
+    ComPtr<IStream> s = NewStream();
+    if (!bytes.empty()) s->Write(bytes.data(), ULONG(bytes.size()), nullptr);
+    s->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+    return s;
+}
+
 std::vector<uint8_t> StreamBytes(IStream* stream) {
     std::vector<uint8_t> bytes;
     stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
@@ -169,10 +176,7 @@ std::vector<std::string> ExpectContainerParts(const ContainerCase& c) {
             return StreamBytes(s.Get());
         },
         [](IUnknown* u, const std::vector<uint8_t>& bytes) {
-            ComPtr<IStream> s = NewStream();
-            s->Write(bytes.data(), ULONG(bytes.size()), nullptr);
-            s->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
-            return ComPtr<IUnknown>(u).As<IPersistStreamInit>()->Load(s.Get());
+            return ComPtr<IUnknown>(u).As<IPersistStreamInit>()->Load(StreamOf(bytes).Get());
         },
         [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) { EXPECT_EQ(a, b); });
     EXPECT_EQ(control.As<IPersistStreamInit>()->IsDirty(), S_FALSE) << "saving with clear_dirty cleans";
@@ -271,59 +275,43 @@ std::vector<std::string> ExpectContainerParts(const ContainerCase& c) {
 
 void ExpectInvokeRefusesBadArguments(IDispatch* d) {
     ASSERT_TRUE(d);
-    ComPtr<ITypeInfo> t;
-    ASSERT_EQ(d->GetTypeInfo(0, LOCALE_USER_DEFAULT, t.ReleaseAndGetAddressOf()), S_OK);
+    ComPtr<ITypeInfo> info;
+    ASSERT_EQ(d->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.ReleaseAndGetAddressOf()), S_OK);
     int checked = 0;
-    while (t) {
-        TYPEATTR* attr = nullptr;
-        ASSERT_EQ(t->GetTypeAttr(&attr), S_OK);
-        WORD funcs = attr->cFuncs, impl = attr->cImplTypes;
-        t->ReleaseTypeAttr(attr);
-        for (UINT i = 0; i < funcs; ++i) {
-            FUNCDESC* f = nullptr;
-            ASSERT_EQ(t->GetFuncDesc(i, &f), S_OK);
-            std::vector<VARTYPE> types;
-            for (SHORT k = 0; k < f->cParams; ++k) types.push_back(f->lprgelemdescParam[k].tdesc.vt);
-            for (size_t k = 0; k < types.size(); ++k) {
-                // Every argument well-typed and zero, but for the one tried.
-                std::vector<VARIANT> argv(types.size());
-                VARIANT slots[16] = {};
-                for (size_t j = 0; j < types.size(); ++j) {
-                    argv[j].vt = types[j];
-                    if (types[j] & VT_BYREF) argv[j].byref = &slots[j % 16];
-                }
-                Bstr text("5");
-                bool byref = types[k] & VT_BYREF;
-                if (byref)
-                    argv[k].byref = nullptr;
-                else if (types[k] == VT_BSTR || types[k] == VT_VARIANT)
-                    continue;
-                else
-                    argv[k] = ToVariant(text.Get());
-                std::reverse(argv.begin(), argv.end());
-                DISPID named = DISPID_PROPERTYPUT;
-                bool put = f->invkind == INVOKE_PROPERTYPUT || f->invkind == INVOKE_PROPERTYPUTREF;
-                DISPPARAMS params{argv.data(), put ? &named : nullptr, UINT(argv.size()), put ? 1u : 0u};
-                VARIANT result;
-                VariantInit(&result);
-                HRESULT hr = d->Invoke(f->memid, IID_NULL, LOCALE_USER_DEFAULT, WORD(f->invkind), &params,
-                                       &result, nullptr, nullptr);
-                VariantClear(&result);
-                Bstr name;
-                t->GetDocumentation(f->memid, name.ReleaseAndGetAddressOf(), nullptr, nullptr, nullptr);
-                EXPECT_EQ(hr, byref ? E_POINTER : DISP_E_TYPEMISMATCH)
-                    << name.Cp936() << " argument " << k + 1;
-                ++checked;
+    EXPECT_TRUE(ForEachFunction(info.Get(), [&](ITypeInfo* t, const FUNCDESC& f) {
+        std::vector<VARTYPE> types;
+        for (SHORT k = 0; k < f.cParams; ++k) types.push_back(f.lprgelemdescParam[k].tdesc.vt);
+        for (size_t k = 0; k < types.size(); ++k) {
+            // Every argument well-typed and zero, but for the one tried.
+            std::vector<VARIANT> argv(types.size());
+            VARIANT slots[16] = {};
+            for (size_t j = 0; j < types.size(); ++j) {
+                argv[j].vt = types[j];
+                if (types[j] & VT_BYREF) argv[j].byref = &slots[j % 16];
             }
-            t->ReleaseFuncDesc(f);
+            Bstr text("5");
+            bool byref = types[k] & VT_BYREF;
+            if (byref)
+                argv[k].byref = nullptr;
+            else if (types[k] == VT_BSTR || types[k] == VT_VARIANT)
+                continue;
+            else
+                argv[k] = ToVariant(text.Get());
+            std::reverse(argv.begin(), argv.end());
+            DISPID named = DISPID_PROPERTYPUT;
+            bool put = f.invkind == INVOKE_PROPERTYPUT || f.invkind == INVOKE_PROPERTYPUTREF;
+            DISPPARAMS params{argv.data(), put ? &named : nullptr, UINT(argv.size()), put ? 1u : 0u};
+            VARIANT result;
+            VariantInit(&result);
+            HRESULT hr = d->Invoke(f.memid, IID_NULL, LOCALE_USER_DEFAULT, WORD(f.invkind), &params, &result,
+                                   nullptr, nullptr);
+            VariantClear(&result);
+            Bstr name;
+            t->GetDocumentation(f.memid, name.ReleaseAndGetAddressOf(), nullptr, nullptr, nullptr);
+            EXPECT_EQ(hr, byref ? E_POINTER : DISP_E_TYPEMISMATCH) << name.Cp936() << " argument " << k + 1;
+            ++checked;
         }
-        HREFTYPE ref = 0;
-        ComPtr<ITypeInfo> parent;
-        if (impl == 0 || FAILED(t->GetRefTypeOfImplType(0, &ref)) ||
-            FAILED(t->GetRefTypeInfo(ref, parent.ReleaseAndGetAddressOf())))
-            break;
-        t = parent;
-    }
+    }));
     EXPECT_GT(checked, 0);
 }
 

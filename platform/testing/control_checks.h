@@ -37,8 +37,9 @@ std::vector<std::string> ExpectContainerParts(const ContainerCase& c);
 // resources once the class table has loaded it; {0, 0} when there is none.
 SIZE ToolboxBitmapSize(const CLSID& clsid);
 
-// The bytes a stream holds.
+// The bytes a stream holds, and a new memory stream holding bytes (at its start).
 std::vector<uint8_t> StreamBytes(IStream* stream);
+ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes);
 
 // ---- The argument rule over every method ----
 
@@ -74,7 +75,7 @@ template <class I, auto M> struct NullCaller;
 template <class I, class C, class... A, HRESULT (C::*M)(A...)> struct NullCaller<I, M> {
     static HRESULT Call(I* itf, [[maybe_unused]] SHORT n) { return (itf->*M)(NullOr<A>(n)...); }
     static constexpr bool kOut = (IsOutParam<A>() || ... || false);
-    static constexpr bool kCards = ((ParamRecord<A>() != nullptr) || ... || false);
+    static constexpr bool kCards = (PointsAtRecord<A>() || ... || false);
 };
 
 // NULL_CALL(ITable, SetTrump) for each entry of an interface's list: see control_checks use in tests.

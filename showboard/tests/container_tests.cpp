@@ -271,13 +271,9 @@ TEST_F(BoardContainerTest, DamagedSavedStatesNeverReadOutsideTheirBytes) {
     ASSERT_EQ(sited.As<IPersistStreamInit>()->Save(stream.Get(), FALSE), S_OK);
     std::vector<uint8_t> bytes = plat::test::StreamBytes(stream.Get());
     auto load = [](const std::vector<uint8_t>& b) {
-        ComPtr<IStream> s;
-        CreateStreamOnHGlobal(nullptr, TRUE, s.ReleaseAndGetAddressOf());
-        s->Write(b.data(), ULONG(b.size()), nullptr);
-        s->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
         ComPtr<IPersistStreamInit> fresh;
         EXPECT_EQ(fresh.CreateInstance(CLSID_ShowBoard), S_OK);
-        return fresh ? fresh->Load(s.Get()) : E_FAIL;
+        return fresh ? fresh->Load(plat::test::StreamOf(b).Get()) : E_FAIL;
     };
     EXPECT_EQ(load(bytes), S_OK);
     for (size_t cut = 0; cut < bytes.size(); cut += 7)

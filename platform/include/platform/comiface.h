@@ -102,6 +102,19 @@ template <class T> constexpr const RecordDesc* RecordOf() {
     else
         return nullptr;
 }
+// Whether a parameter points at a described record (T* or T**).
+template <class T> constexpr bool PointsAtRecord() {
+    if constexpr (std::is_pointer_v<T>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if constexpr (std::is_pointer_v<P>)
+            return PointsAtRecord<P>();
+        else if constexpr (std::is_class_v<P>)
+            return requires(const P* p) {
+                PlatRecordDesc(p);
+            };
+    }
+    return false;
+}
 // The record a parameter points at (T* or T**), if it is a described one.
 template <class T> constexpr const RecordDesc* ParamRecord() {
     if constexpr (std::is_pointer_v<T>) {

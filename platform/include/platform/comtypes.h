@@ -6,6 +6,8 @@
 
 #include "platform/com.h"
 
+#include <functional>
+
 typedef LONG MEMBERID;
 typedef DWORD HREFTYPE;
 #define MEMBERID_NIL DISPID_UNKNOWN
@@ -175,6 +177,13 @@ struct IProvideClassInfo2 : IProvideClassInfo {
     // GUIDKIND_DEFAULT_SOURCE_DISP_IID: the dispatch interface of the object's events.
     virtual HRESULT STDMETHODCALLTYPE GetGUID(DWORD kind, GUID* guid) = 0;
 };
+
+namespace plat {
+// Calls f with every function of an interface's type information and then of its parents', each with the
+// type information that declares it; false when the walk stopped at a failure.
+PLATFORM_API bool ForEachFunction(ITypeInfo* info,
+                                  const std::function<void(ITypeInfo* owner, const FUNCDESC& f)>& f);
+} // namespace plat
 
 inline constexpr IID IID_ITypeInfo = ITypeInfo::iid;
 inline constexpr IID IID_IErrorInfo = IErrorInfo::iid;

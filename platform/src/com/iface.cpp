@@ -471,6 +471,29 @@ private:
 
 } // namespace
 
+bool ForEachFunction(ITypeInfo* info, const std::function<void(ITypeInfo* owner, const FUNCDESC& f)>& f) {
+    for (ComPtr<ITypeInfo> t = info; t;) {
+        TYPEATTR* attr = nullptr;
+        if (FAILED(t->GetTypeAttr(&attr))) return false;
+        WORD funcs = attr->cFuncs, impl = attr->cImplTypes;
+        t->ReleaseTypeAttr(attr);
+        for (UINT i = 0; i < funcs; ++i) {
+            FUNCDESC* desc = nullptr;
+            if (FAILED(t->GetFuncDesc(i, &desc))) return false;
+            f(t.Get(), *desc);
+            t->ReleaseFuncDesc(desc);
+        }
+        if (impl == 0) return true;
+        HREFTYPE ref = 0;
+        ComPtr<ITypeInfo> parent;
+        if (FAILED(t->GetRefTypeOfImplType(0, &ref)) ||
+            FAILED(t->GetRefTypeInfo(ref, parent.ReleaseAndGetAddressOf())))
+            return false;
+        t = parent;
+    }
+    return true;
+}
+
 HRESULT MakeTypeInfo(const InterfaceDesc& d, ITypeInfo** info) {
     return DescTypeInfo::Make(info, &d);
 }

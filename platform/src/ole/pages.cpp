@@ -42,25 +42,10 @@ std::vector<PageProperty> PropertiesOfType(IDispatch* d, const char* type) {
     std::vector<PageProperty> props;
     ComPtr<ITypeInfo> t;
     if (!d || FAILED(d->GetTypeInfo(0, LOCALE_USER_DEFAULT, t.ReleaseAndGetAddressOf()))) return props;
-    while (t) {
-        TYPEATTR* attr = nullptr;
-        if (FAILED(t->GetTypeAttr(&attr))) break;
-        WORD funcs = attr->cFuncs, impl = attr->cImplTypes;
-        t->ReleaseTypeAttr(attr);
-        for (UINT i = 0; i < funcs; ++i) {
-            FUNCDESC* f = nullptr;
-            if (FAILED(t->GetFuncDesc(i, &f))) continue;
-            bool put = f->invkind == INVOKE_PROPERTYPUT || f->invkind == INVOKE_PROPERTYPUTREF;
-            if (put && LastParamType(t.Get(), *f) == type) AddProperty(&props, t.Get(), *f);
-            t->ReleaseFuncDesc(f);
-        }
-        HREFTYPE ref = 0;
-        ComPtr<ITypeInfo> parent;
-        if (impl == 0 || FAILED(t->GetRefTypeOfImplType(0, &ref)) ||
-            FAILED(t->GetRefTypeInfo(ref, parent.ReleaseAndGetAddressOf())))
-            break;
-        t = parent;
-    }
+    ForEachFunction(t.Get(), [&](ITypeInfo* owner, const FUNCDESC& f) {
+        bool put = f.invkind == INVOKE_PROPERTYPUT || f.invkind == INVOKE_PROPERTYPUTREF;
+        if (put && LastParamType(owner, f) == type) AddProperty(&props, owner, f);
+    });
     return props;
 }
 
@@ -157,7 +142,8 @@ HRESULT StockPage::Show(UINT show) {
 
 HRESULT StockPage::Move(LPCRECT rect) {
     if (!rect) return E_POINTER;
-    if (hwnd_) ::MoveWindow(hwnd_, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, TRUE);
+    if (hwnd_)
+        ::MoveWindow(hwnd_, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, TRUE);
     return S_OK;
 }
 
