@@ -206,6 +206,26 @@ TEST_F(ArithmeticComTest, ClassInformationNamesTheEventInterface) {
         implemented.push_back(name.Cp936() + ((flags & IMPLTYPEFLAG_FSOURCE) ? " source" : ""));
     }
     EXPECT_EQ(implemented, (std::vector<std::string>{"IArithmetic", "_IArithmeticEvents source"}));
+
+    // Help strings, and the card record a card array's parameter names.
+    plat::Bstr help;
+    cls->GetDocumentation(MEMBERID_NIL, nullptr, help.ReleaseAndGetAddressOf(), nullptr, nullptr);
+    EXPECT_EQ(help.Cp936(), "Arithmetic Class");
+    plat::ComPtr<ITypeInfo> itf;
+    ASSERT_EQ(a->GetTypeInfo(0, LOCALE_USER_DEFAULT, itf.ReleaseAndGetAddressOf()), S_OK);
+    itf->GetDocumentation(MEMBERID_NIL, nullptr, help.ReleaseAndGetAddressOf(), nullptr, nullptr);
+    EXPECT_EQ(help.Cp936(), "IArithmetic Interface");
+    std::string record;
+    plat::ForEachFunction(itf.Get(), [&](ITypeInfo* owner, const FUNCDESC& f) {
+        plat::ComPtr<ITypeInfo> t;
+        if (f.memid == ArithmeticDisp::IsChuPai &&
+            SUCCEEDED(
+                owner->GetRefTypeInfo(f.lprgelemdescParam[1].tdesc.hreftype, t.ReleaseAndGetAddressOf()))) {
+            t->GetDocumentation(MEMBERID_NIL, name.ReleaseAndGetAddressOf(), nullptr, nullptr, nullptr);
+            record = name.Cp936();
+        }
+    });
+    EXPECT_EQ(record, "card");
 }
 
 } // namespace
