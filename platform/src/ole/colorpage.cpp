@@ -10,27 +10,48 @@ namespace plat {
 namespace {
 
 constexpr COLORREF kPalette[kColorPageSwatches] = {
-    RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-    RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 128),
-    RGB(192, 192, 192), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 128),
+    RGB(192, 192, 192), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
 };
 
 constexpr DialogItem Swatch(int i) {
-    return {WC_BUTTON, nullptr, kColorPageFirstSwatch + i, BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 0,
-            short(96 + (i % 4) * 20), short(18 + (i / 4) * 16), 18, 14};
+    return {WC_BUTTON,
+            nullptr,
+            kColorPageFirstSwatch + i,
+            BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE,
+            0,
+            short(96 + (i % 4) * 20),
+            short(18 + (i / 4) * 16),
+            18,
+            14};
 }
 
 constexpr DialogItem kItems[] = {
     {WC_STATIC, "属性名(&N):", -1, SS_LEFT | WS_VISIBLE, 0, 7, 7, 80, 8},
-    {WC_LISTBOX, "", kPagePropertyList, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 0, 7, 18,
-     80, 62},
+    {WC_LISTBOX, "", kPagePropertyList, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 0, 7,
+     18, 80, 62},
     {WC_STATIC, "颜色(&C):", -1, SS_LEFT | WS_VISIBLE, 0, 96, 7, 80, 8},
-    Swatch(0),  Swatch(1),  Swatch(2),  Swatch(3),  Swatch(4),  Swatch(5),  Swatch(6),  Swatch(7),
-    Swatch(8),  Swatch(9),  Swatch(10), Swatch(11), Swatch(12), Swatch(13), Swatch(14), Swatch(15),
+    Swatch(0),
+    Swatch(1),
+    Swatch(2),
+    Swatch(3),
+    Swatch(4),
+    Swatch(5),
+    Swatch(6),
+    Swatch(7),
+    Swatch(8),
+    Swatch(9),
+    Swatch(10),
+    Swatch(11),
+    Swatch(12),
+    Swatch(13),
+    Swatch(14),
+    Swatch(15),
 };
-constexpr DialogTemplate kDialog{0,    WS_CHILD | DS_CONTROL | DS_SETFONT, WS_EX_CONTROLPARENT, 0, 0, 182, 88,
-                                 nullptr, "宋体", 9,    kItems};
+constexpr DialogTemplate kDialog{
+    0, WS_CHILD | DS_CONTROL | DS_SETFONT, WS_EX_CONTROLPARENT, 0, 0, 182, 88, nullptr, "宋体", 9, kItems};
 
 class ColorPage final : public StockPage {
 public:

@@ -22,14 +22,19 @@ constexpr int kGap = 6;
 constexpr DialogItem kItems[] = {
     {WC_BUTTON, "确定", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 0, 0, 50, 14},
     {WC_BUTTON, "取消", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 0, 0, 50, 14},
-    {WC_BUTTON, "应用(&A)", kFrameApply, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED | WS_VISIBLE, 0, 0, 0, 50, 14},
+    {WC_BUTTON, "应用(&A)", kFrameApply, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED | WS_VISIBLE, 0, 0, 0, 50,
+     14},
 };
-constexpr DialogTemplate kFrame{0,    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+constexpr DialogTemplate kFrame{0,
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
                                 WS_EX_CONTROLPARENT,
-                                0,    0,
-                                200,  150,
+                                0,
+                                0,
+                                200,
+                                150,
                                 nullptr,
-                                "宋体", 9,
+                                "宋体",
+                                9,
                                 kItems};
 
 struct Page {
@@ -70,8 +75,8 @@ public:
     // Adds a page for the objects; false when the page cannot be made.
     bool Add(REFCLSID clsid, ULONG count, IUnknown** objects) {
         ComPtr<IPropertyPage> page = ComPtr<IPropertyPage>::Attach(NewStockPage(clsid));
-        if (!page && FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
-                                             page.PutVoid())))
+        if (!page &&
+            FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, page.PutVoid())))
             return false;
         PROPPAGEINFO info{};
         if (FAILED(page->SetPageSite(this)) || FAILED(page->SetObjects(count, objects)) ||
@@ -90,7 +95,8 @@ public:
         DialogTemplate t = kFrame;
         std::string caption = caption_ + " 属性";
         t.caption = caption.c_str();
-        INT_PTR result = ::DialogBoxIndirectParam(nullptr, &t, owner, &Frame::Proc, reinterpret_cast<LPARAM>(this));
+        INT_PTR result =
+            ::DialogBoxIndirectParam(nullptr, &t, owner, &Frame::Proc, reinterpret_cast<LPARAM>(this));
         for (Page& p : pages_) {
             p.page->Deactivate();
             p.page->SetObjects(0, nullptr);
@@ -138,9 +144,10 @@ private:
             SIZE text{};
             ::GetTextExtentPoint32(dc, pages_[i].title.c_str(), int(pages_[i].title.size()), &text);
             int w = text.cx + 16;
-            HWND tab = ::CreateWindowEx(0, WC_BUTTON, pages_[i].title.c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
-                                        x, kMargin, w, kTabHeight, hwnd_,
-                                        reinterpret_cast<HMENU>(UINT_PTR(kFrameFirstTab + int(i))), nullptr, nullptr);
+            HWND tab = ::CreateWindowEx(0, WC_BUTTON, pages_[i].title.c_str(),
+                                        WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, x, kMargin, w, kTabHeight,
+                                        hwnd_, reinterpret_cast<HMENU>(UINT_PTR(kFrameFirstTab + int(i))),
+                                        nullptr, nullptr);
             ::SendMessage(tab, WM_SETFONT, ::SendMessage(hwnd_, WM_GETFONT, 0, 0), FALSE);
             x += w;
         }
@@ -155,7 +162,8 @@ private:
         int buttons = page_box_.bottom + kGap;
         int right = page_box_.right;
         for (int id : {kFrameApply, IDCANCEL, IDOK}) {
-            ::MoveWindow(::GetDlgItem(hwnd_, id), right - kButtonWidth, buttons, kButtonWidth, kButtonHeight, FALSE);
+            ::MoveWindow(::GetDlgItem(hwnd_, id), right - kButtonWidth, buttons, kButtonWidth, kButtonHeight,
+                         FALSE);
             right -= kButtonWidth + kGap;
         }
         RECT client{0, 0, page_box_.right + kMargin, buttons + kButtonHeight + kMargin};

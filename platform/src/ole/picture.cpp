@@ -91,8 +91,8 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xsrc,
-                                     OLE_YPOS_HIMETRIC ysrc, OLE_XSIZE_HIMETRIC cxsrc, OLE_YSIZE_HIMETRIC cysrc,
-                                     LPCRECT) {
+                                     OLE_YPOS_HIMETRIC ysrc, OLE_XSIZE_HIMETRIC cxsrc,
+                                     OLE_YSIZE_HIMETRIC cysrc, LPCRECT) {
         if (!dc) return E_INVALIDARG;
         if (type_ == PICTYPE_ICON) {
             ::DrawIconEx(dc, x, y, static_cast<HICON>(handle_), cx, cy, 0, nullptr, DI_NORMAL);
@@ -129,10 +129,10 @@ public:
         uint8_t head[8];
         ULONG read = 0;
         if (FAILED(stream->Read(head, sizeof head, &read)) || read != sizeof head) return STG_E_READFAULT;
-        uint32_t marker = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
-                          uint32_t(head[3]) << 24;
-        uint32_t size = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 |
-                        uint32_t(head[7]) << 24;
+        uint32_t marker =
+            uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+        uint32_t size =
+            uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 | uint32_t(head[7]) << 24;
         if (marker != kPictureMarker || size > kMaxPictureBytes) return CTL_E_INVALIDPICTURE;
         std::vector<uint8_t> bytes(size);
         if (size && (FAILED(stream->Read(bytes.data(), size, &read)) || read != size)) return STG_E_READFAULT;
@@ -215,7 +215,8 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID riid, void** pic
     uint8_t chunk[4096];
     ULONG read = 0;
     do {
-        ULONG want = size ? ULONG(std::min<size_t>(sizeof chunk, size_t(size) - bytes.size())) : ULONG(sizeof chunk);
+        ULONG want =
+            size ? ULONG(std::min<size_t>(sizeof chunk, size_t(size) - bytes.size())) : ULONG(sizeof chunk);
         if (want == 0 || FAILED(stream->Read(chunk, want, &read))) break;
         bytes.insert(bytes.end(), chunk, chunk + read);
         if (bytes.size() > plat::kMaxPictureBytes) return CTL_E_INVALIDPICTURE;

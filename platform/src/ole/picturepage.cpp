@@ -15,15 +15,16 @@ namespace {
 
 constexpr DialogItem kItems[] = {
     {WC_STATIC, "属性名(&N):", -1, SS_LEFT | WS_VISIBLE, 0, 7, 7, 80, 8},
-    {WC_LISTBOX, "", kPagePropertyList, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 0, 7, 18,
-     80, 62},
+    {WC_LISTBOX, "", kPagePropertyList, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 0, 7,
+     18, 80, 62},
     {WC_STATIC, "预览:", -1, SS_LEFT | WS_VISIBLE, 0, 96, 7, 60, 8},
     {WC_STATIC, "", kPicturePagePreview, SS_OWNERDRAW | WS_VISIBLE, 0, 96, 18, 78, 44},
-    {WC_BUTTON, "浏览(&B)...", kPicturePageBrowse, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 96, 66, 38, 14},
+    {WC_BUTTON, "浏览(&B)...", kPicturePageBrowse, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 96, 66, 38,
+     14},
     {WC_BUTTON, "清除(&C)", kPicturePageClear, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 136, 66, 38, 14},
 };
-constexpr DialogTemplate kDialog{0,    WS_CHILD | DS_CONTROL | DS_SETFONT, WS_EX_CONTROLPARENT, 0, 0, 182, 88,
-                                 nullptr, "宋体", 9,    kItems};
+constexpr DialogTemplate kDialog{
+    0, WS_CHILD | DS_CONTROL | DS_SETFONT, WS_EX_CONTROLPARENT, 0, 0, 182, 88, nullptr, "宋体", 9, kItems};
 
 constexpr size_t kMaxFileBytes = size_t(32) << 20;
 
@@ -108,7 +109,8 @@ private:
         LONG bw = r.right - r.left, bh = r.bottom - r.top;
         double scale = std::min({1.0, double(bw) / pw, double(bh) / ph});
         LONG dw = LONG(pw * scale), dh = LONG(ph * scale);
-        picture->Render(dis->hDC, r.left + (bw - dw) / 2, r.top + (bh - dh) / 2, dw, dh, 0, h, w, -h, nullptr);
+        picture->Render(dis->hDC, r.left + (bw - dw) / 2, r.top + (bh - dh) / 2, dw, dh, 0, h, w, -h,
+                        nullptr);
     }
     VARIANT PendingValue(size_t index) override {
         VARIANT v;

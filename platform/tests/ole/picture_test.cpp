@@ -157,7 +157,8 @@ TEST(Picture, DamagedSavedPicturesNeverReadOutsideTheirBytes) {
 
 TEST(MemoryStream, ReadsWhatWasWrittenAndStopsAtItsEnd) {
     ComPtr<IStream> s;
-    EXPECT_EQ(CreateStreamOnHGlobal(reinterpret_cast<HGLOBAL>(16), TRUE, s.ReleaseAndGetAddressOf()), E_INVALIDARG)
+    EXPECT_EQ(CreateStreamOnHGlobal(reinterpret_cast<HGLOBAL>(16), TRUE, s.ReleaseAndGetAddressOf()),
+              E_INVALIDARG)
         << "only a block of its own";
     ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, s.ReleaseAndGetAddressOf()), S_OK);
     ULONG n = 0;
