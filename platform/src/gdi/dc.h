@@ -77,13 +77,15 @@ private:
 
 DcObject* FindDc(HDC h);
 
-// Calls f(RECT) for each clip rectangle's intersection with r (surface pixels).
+// Calls f(RECT) for each clip rectangle's intersection with r (surface pixels). The clip's rectangles run
+// from top to bottom: those below r end the search.
 template <class F> void ForEachClipped(const Canvas& c, const RECT& r, F&& f) {
     if (r.left >= r.right || r.top >= r.bottom) return;
     if (r.left >= c.clip_box.right || r.right <= c.clip_box.left || r.top >= c.clip_box.bottom ||
         r.bottom <= c.clip_box.top)
         return;
     for (const RECT& k : *c.clip) {
+        if (k.top >= r.bottom) break;
         RECT i{r.left > k.left ? r.left : k.left, r.top > k.top ? r.top : k.top,
                r.right < k.right ? r.right : k.right, r.bottom < k.bottom ? r.bottom : k.bottom};
         if (i.left >= i.right || i.top >= i.bottom) continue;
