@@ -2,6 +2,7 @@
 
 #include "platform/display.h"
 #include "platform/gdi.h"
+#include "platform/loop.h"
 #include "platform/user.h"
 
 #include <cstdlib>
@@ -74,34 +75,78 @@ bool RepaintFromScratch(HWND top) {
     return false;
 }
 
+namespace {
+
+// The shown picture against the window repainted from scratch (left in `fresh`); a failure says how they
+// differ and, with write, leaves both images and their difference under `name`.
+::testing::AssertionResult CompareWithRepaint(const Surface& shown, HWND top, const std::string& name,
+                                              bool write, Surface* fresh) {
+    if (!RepaintFromScratch(top)) return ::testing::AssertionFailure() << name << ": painting never settles";
+    CaptureWindow(top, fresh);
+    if (fresh->width != shown.width || fresh->height != shown.height)
+        return ::testing::AssertionFailure()
+               << name << ": the screen shows " << shown.width << "x" << shown.height << ", the window is "
+               << fresh->width << "x" << fresh->height;
+    Surface diff = shown;
+    long bad = 0;
+    int fx = 0, fy = 0;
+    for (int y = 0; y < fresh->height; ++y)
+        for (int x = 0; x < fresh->width; ++x) {
+            bool differs = shown.At(x, y) != fresh->At(x, y);
+            if (differs && !bad++) fx = x, fy = y;
+            diff.Row(y)[x] = differs ? 0xFFFF0000u : ((shown.At(x, y) >> 2) & 0x3F3F3Fu) | 0xFF000000u;
+        }
+    if (!bad) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure()
+                   << name << ": " << bad << " pixels differ from a full repaint, the first at (" << fx << ","
+                   << fy << ")";
+    if (!write) return failure;
+    std::string base = OutputDir() + "/" + name;
+    WriteSurfacePng(shown, base + ".shown.png");
+    WriteSurfacePng(*fresh, base + ".repainted.png");
+    WriteSurfacePng(diff, base + ".diff.png");
+    return failure << "; written: " << base << ".{shown,repainted,diff}.png";
+}
+
+} // namespace
+
 ::testing::AssertionResult ShowsFullRepaint(const ScreenRecorder& screen, HWND top, const std::string& name) {
     const Surface* shown = screen.Shown(top);
     if (!shown) return ::testing::AssertionFailure() << name << ": nothing of the window was presented";
+    Surface before = *shown, fresh;
+    return CompareWithRepaint(before, top, name, true, &fresh);
+}
+
+ScreenInvariant::ScreenInvariant(std::string name) : name_(std::move(name)) {
+    SetIdleObserver([this] { AtIdle(); });
+}
+
+ScreenInvariant::~ScreenInvariant() {
+    SetIdleObserver(nullptr);
+}
+
+void ScreenInvariant::AtIdle() {
+    if (looking_ || !top_ || !IsWindow(top_)) return;
+    const Surface* shown = screen_.Shown(top_);
+    if (!shown || shown->pixels == last_.pixels) return;
+    Check();
+    // What the look posted or painted is served before the loop sleeps.
+    WakeLoop();
+}
+
+void ScreenInvariant::Check() {
+    const Surface* shown = screen_.Shown(top_);
+    if (!shown || !IsWindow(top_)) return;
+    looking_ = true;
+    ++checks_;
     Surface before = *shown;
-    if (!RepaintFromScratch(top)) return ::testing::AssertionFailure() << name << ": painting never settles";
-    Surface fresh;
-    CaptureWindow(top, &fresh);
-    if (fresh.width != before.width || fresh.height != before.height)
-        return ::testing::AssertionFailure()
-               << name << ": the screen shows " << before.width << "x" << before.height << ", the window is "
-               << fresh.width << "x" << fresh.height;
-    Surface diff = before;
-    long bad = 0;
-    int fx = 0, fy = 0;
-    for (int y = 0; y < fresh.height; ++y)
-        for (int x = 0; x < fresh.width; ++x) {
-            bool differs = before.At(x, y) != fresh.At(x, y);
-            if (differs && !bad++) fx = x, fy = y;
-            diff.Row(y)[x] = differs ? 0xFFFF0000u : ((before.At(x, y) >> 2) & 0x3F3F3Fu) | 0xFF000000u;
-        }
-    if (!bad) return ::testing::AssertionSuccess();
-    std::string base = OutputDir() + "/" + name;
-    WriteSurfacePng(before, base + ".shown.png");
-    WriteSurfacePng(fresh, base + ".repainted.png");
-    WriteSurfacePng(diff, base + ".diff.png");
-    return ::testing::AssertionFailure()
-           << name << ": " << bad << " pixels differ from a full repaint, the first at (" << fx << "," << fy
-           << "); written: " << base << ".{shown,repainted,diff}.png";
+    auto r =
+        CompareWithRepaint(before, top_, name_ + "." + std::to_string(failures_ + 1), failures_ < 3, &last_);
+    if (!r) {
+        if (first_.empty()) first_ = r.message();
+        ++failures_;
+    }
+    looking_ = false;
 }
 
 } // namespace plat::test

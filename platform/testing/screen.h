@@ -41,4 +41,33 @@ bool RepaintFromScratch(HWND top);
 // mismatch both images and their difference are written to the test's folder, named after `name`.
 ::testing::AssertionResult ShowsFullRepaint(const ScreenRecorder& screen, HWND top, const std::string& name);
 
+// The rule held at every presentation: each time the loop goes to sleep showing something new of the
+// watched window, what is shown must equal a full repaint of it from scratch. Every mismatch is counted; the
+// first few write their images (named after the watch and a number).
+class ScreenInvariant {
+public:
+    explicit ScreenInvariant(std::string name);
+    ~ScreenInvariant();
+    ScreenInvariant(const ScreenInvariant&) = delete;
+    ScreenInvariant& operator=(const ScreenInvariant&) = delete;
+
+    void Watch(HWND top) { top_ = top; }
+    // A look now, after something the test did and served (a click).
+    void Check();
+    long checks() const { return checks_; }
+    long failures() const { return failures_; }
+    // The first mismatch, for a failure message; empty while there is none.
+    const std::string& first_failure() const { return first_; }
+
+private:
+    void AtIdle();
+    std::string name_;
+    ScreenRecorder screen_;
+    HWND top_{};
+    Surface last_; // the window as the last look repainted it
+    long checks_ = 0, failures_ = 0;
+    std::string first_;
+    bool looking_ = false;
+};
+
 } // namespace plat::test

@@ -28,6 +28,10 @@ using FdCallback = std::function<void(int fd, short revents)>;
 PLATFORM_API void WatchFd(int fd, short events, FdCallback callback);
 PLATFORM_API void UnwatchFd(int fd);
 
+// Told each time the loop has served and presented everything and goes to sleep (a measurement, a test's
+// look at the screen as presented); null removes it. What it posts waits for the loop's next wake-up.
+PLATFORM_API void SetIdleObserver(std::function<void()> observer);
+
 // Makes a sleeping loop look at its queue again. Safe from any thread (PostMessage and PostThreadMessage
 // call it themselves).
 PLATFORM_API void WakeLoop();

@@ -208,6 +208,10 @@ void UnwatchFd(int fd) {
     ui::FdWatches().by_fd.erase(fd);
 }
 
+void SetIdleObserver(std::function<void()> observer) {
+    ui::SetIdleHook(std::move(observer));
+}
+
 void WakeLoop() {
     uint64_t one = 1;
     ssize_t r = write(ui::WakeFd(), &one, sizeof one);

@@ -50,6 +50,13 @@ public:
     void OnTimer(UINT_PTR id) override {
         if (desk) desk->OnTimer(this, int(id));
     }
+    // What the components leave uncovered, as a table window shows its frame there.
+    BOOL OnEraseBkgnd(CDC* dc) override {
+        RECT r{};
+        ::GetClientRect(m_hWnd, &r);
+        ::FillRect(dc->m_hDC, &r, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+        return TRUE;
+    }
     // Connected: the entry message and the first header, as the table window does on every connect.
     void OnConnectResult(SHORT result) {
         connectResults.push_back(result);

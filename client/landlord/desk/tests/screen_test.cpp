@@ -1,0 +1,102 @@
+// The screen shows the state: over whole hands against the reference server, after every presentation of
+// what a received frame changed and after every click, the client's window as presented equals a full
+// repaint of the same windows from scratch, pixel for pixel.
+#include "desk_fixture.h"
+
+#include <testing/screen.h>
+
+using namespace landlord::host;
+using namespace landlord::test;
+
+namespace {
+
+constexpr int kSend = 106, kPass = 107, kStart = 112, kBid3 = 115, kBidPass = 119;
+
+class CountingDesk : public CLandLordFeltDeskImp_4 {
+public:
+    using CLandLordFeltDeskImp_4::CLandLordFeltDeskImp_4;
+    int scores = 0;
+    void OnScoreInfo(const char* body) override {
+        CLandLordFeltDeskImp_4::OnScoreInfo(body);
+        ++scores;
+    }
+};
+
+class ScreenTest : public LandlordDeskTest, public ::testing::WithParamInterface<short> {
+protected:
+    void TearDown() override {
+        host.reset();
+        screen.reset();
+        LandlordDeskTest::TearDown();
+    }
+    void Open(const Seat& who) {
+        screen = std::make_unique<plat::test::ScreenInvariant>(
+            std::string("screen_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        host = std::make_unique<LandlordHost>();
+        host->makeDesk = [](LandlordServices& s) { return std::make_unique<CountingDesk>(s); };
+        ASSERT_TRUE(host->Open(PACK_DIR "\\landres01.dll", who, server.port));
+        screen->Watch(host->wnd.m_hWnd);
+    }
+    CountingDesk& Desk() { return static_cast<CountingDesk&>(*host->desk); }
+    void Click(HWND button) {
+        plat::test::Click(button);
+        screen->Check();
+    }
+    bool BidShown() const { return IsWindowVisible(host->Button(kBidPass)) != 0; }
+    bool Actionable() const {
+        return host->desk->m_nNextLeadSeat != -1 || host->Ready(kStart) || BidShown() || host->Ready(kSend) ||
+               host->Ready(kPass);
+    }
+    // Plays (or watches) until the scores of `hands` hands arrived: bids 3 when it can, leads its first card,
+    // passes when following.
+    void Play(int hands) {
+        for (int step = 0; step < 20000 && Desk().scores < hands; ++step) {
+            ASSERT_TRUE(PumpUntil([&] { return Desk().scores >= hands || Actionable(); })) << "step " << step;
+            if (Desk().scores >= hands) break;
+            if (host->desk->m_nNextLeadSeat != -1) {
+                clock.advance(LandlordDeskTimers::kResumeDelay);
+            } else if (host->Ready(kStart)) {
+                Click(host->Button(kStart));
+                ASSERT_TRUE(PumpUntil([&] { return !host->Ready(kStart); }));
+            } else if (BidShown()) {
+                Click(host->Button(host->Ready(kBid3) ? kBid3 : kBidPass));
+                ASSERT_TRUE(PumpUntil([&] { return !BidShown(); }));
+            } else if (host->Ready(kSend) && !host->Ready(kPass)) {
+                plat::test::Click(GetDlgItem(host->Table(), 300), 4, 65);
+                screen->Check();
+                Click(host->Button(kSend));
+            } else if (host->Ready(kPass)) {
+                Click(host->Button(kPass));
+            }
+        }
+        EXPECT_GE(Desk().scores, hands);
+        EXPECT_GT(screen->checks(), hands * 10) << "the screen was looked at after the frames";
+        EXPECT_EQ(screen->failures(), 0)
+            << screen->failures() << " of " << screen->checks() << " looks: " << screen->first_failure();
+    }
+
+    std::unique_ptr<plat::test::ScreenInvariant> screen;
+    std::unique_ptr<LandlordHost> host;
+};
+
+TEST_P(ScreenTest, PlayingHandsByClicks) {
+    StartServer();
+    const short seats = GetParam();
+    Ask(R"({"cmd": "table", "desk": 1, "seats": )" + std::to_string(seats) +
+        R"(, "robots": "fill", "pace": 0.005})");
+    Open({4711, 1, 1, -1, seats});
+    Play(3);
+}
+
+TEST_P(ScreenTest, WatchingARobotTable) {
+    StartServer();
+    const short seats = GetParam();
+    Ask(R"({"cmd": "table", "desk": 5, "seats": )" + std::to_string(seats) +
+        R"(, "robots": "all", "pace": 0.005, "hands": 4})");
+    Open({6001, 5, 1, 1, seats});
+    Play(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, ScreenTest, ::testing::Values(short(4), short(3)));
+
+} // namespace
