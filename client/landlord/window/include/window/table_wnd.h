@@ -346,7 +346,7 @@ public:
         if (Desk* d = FeltDesk(); d && g_bReview) d->ReviewStep();
     }
     void OnTablePause() {
-        if (Desk* d = FeltDesk()) d->OnPause(0, 0);
+        if (Desk* d = FeltDesk()) d->OnPause();
     }
     void OnAutoReview() {
         if (Desk* d = FeltDesk(); d && g_bReview) {
