@@ -49,9 +49,6 @@ CTableWnd* Table() {
     return frame && frame->HasTable() ? &frame->m_wndTable : nullptr;
 }
 
-// Owned; freed by DestroyInvitationDialog (shut-down), never by a static destructor after the platform.
-CJoinTeamTimerDialog* g_invitation = nullptr;
-
 const char* DemoDir() {
     const char* dir = std::getenv("ORVANE_DEMO_DIR");
     return dir && *dir ? dir : nullptr;
@@ -93,6 +90,11 @@ CVynTableWnd3_Adv4* MainTableWindow() {
     return Table();
 }
 
+ExitDesk* MainExitDesk() {
+    CTableWnd* table = Table();
+    return table ? &table->GetExitDesk() : nullptr;
+}
+
 CVynChatImp* MainChat() {
     CTableWnd* table = Table();
     return table ? table->m_GameManager.m_pChat : nullptr;
@@ -128,22 +130,6 @@ void ShowPlainLine(const TextFormat& format, const char* text) {
               format.m_nStyle2, text);
     TextFormat f = format;
     if (CTableWnd* table = Table()) table->m_GameManager.m_pChat->ShowLine(&f, text);
-}
-
-void ShowInvitationDialog(const char* text, int timeout_ms, long joined_id) {
-    ClientLog("invitation: %s (%d ms, id %ld)", text, timeout_ms, joined_id);
-    DestroyInvitationDialog();
-    g_invitation = new CJoinTeamTimerDialog(int(joined_id), theApp.m_pMainWnd);
-    g_invitation->SetTimeout(timeout_ms);
-    g_invitation->SetText(text);
-    g_invitation->ShowButtons();
-    g_invitation->ShowModeless(nullptr);
-}
-
-void DestroyInvitationDialog() {
-    if (g_invitation && g_invitation->m_hWnd) g_invitation->DestroyWindow();
-    delete g_invitation;
-    g_invitation = nullptr;
 }
 
 COLORREF TableWindowListColour() {

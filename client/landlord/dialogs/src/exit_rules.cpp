@@ -34,3 +34,8 @@ BOOL RunExitRules(ExitDesk& desk, ExitCaller caller) {
     }
     return FALSE;
 }
+
+void RunAppExit(ExitDesk& desk) {
+    if (!RunExitRules(desk, ExitCaller::kAppExit)) return;
+    if (CWnd* main = desk.GetMainWindow(); main && main->m_hWnd) main->PostMessage(WM_CLOSE);
+}

@@ -155,6 +155,7 @@ protected:
             delete frame;
             return nullptr;
         }
+        app.exitDesk = &frame->m_wndTable.GetExitDesk();
         frame->ShowWindow(show);
         frame->UpdateWindow();
         plat::test::PumpMessages();
