@@ -266,6 +266,9 @@ TEST_F(LaunchObject, ShowWindowOpensTheFrameAndTheLobbyHearsConsentUntilTheObjec
     EXPECT_EQ(game_->ShowWindow(), S_OK);
     ASSERT_NE(theApp.m_pMainWnd, nullptr);
     EXPECT_TRUE(IsWindowVisible(theApp.m_pMainWnd->GetSafeHwnd()));
+    char title[64] = {};
+    GetWindowText(theApp.m_pMainWnd->GetSafeHwnd(), title, sizeof title);
+    EXPECT_STREQ(title, "斗地主") << "the first part of string 102";
     ASSERT_NE(theApp.m_pStartGame, nullptr);
 
     GAMESTR user = Game("bob");

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/feltdesk_doc.h"
 #include "app/main_frame.h"
 #include "app/server_module.h"
 #include "app/startgame.h"
@@ -92,9 +93,13 @@ BOOL CFeltdeskApp::InitInstance() {
     _Module.dwThreadID = GetCurrentThreadId();
     m_bModuleStarted = true;
     Enable3dControlsStatic();
-    // The document template of the framework is never opened: ShowWindow makes the main frame itself.
+    // Never opened: ShowWindow makes the main frame itself.
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CFeltdeskDoc), MainFrameClass(),
+                                          RUNTIME_CLASS(CFeltdeskView)));
 
     _Module.StartMonitor();
+    COleObjectFactory::UpdateRegistryAll();
+    COleObjectFactory::RegisterAll();
     AtlModuleRegisterServer(&_Module, TRUE);
 
     LPCSTR line = GetCommandLineA();
@@ -152,7 +157,10 @@ int CFeltdeskApp::ExitInstance() {
     m_hStyleDll = nullptr;
     if (m_bWinSockStarted) WSACleanup();
     m_bWinSockStarted = false;
-    if (m_bModuleStarted) AtlModuleRevokeClassObjects(&_Module);
+    if (m_bModuleStarted) {
+        AtlModuleRevokeClassObjects(&_Module);
+        AtlModuleTerm(&_Module);
+    }
     m_bModuleStarted = false;
     if (m_bComStarted) {
         CoUninitialize(); // AfxOleInit's

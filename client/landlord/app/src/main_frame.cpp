@@ -12,6 +12,7 @@
 #include <window/game_managers.h>
 #include <window/main_frame.h>
 
+#include <platform/mfc/doc.h>
 #include <platform/uitest_modal.h>
 #include <platform/user.h>
 
@@ -102,12 +103,15 @@ CVynChatImp* MainChat() {
 
 CFrameWnd* CreateMainFrame() {
     auto* frame = new CMainFrame(theApp);
-    // The first part of the frame's title string.
-    if (!frame->Create(nullptr, "斗地主", WS_OVERLAPPEDWINDOW)) {
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW)) {
         delete frame;
         return nullptr;
     }
     return frame;
+}
+
+const CRuntimeClass* MainFrameClass() {
+    return RUNTIME_CLASS(CMainFrame);
 }
 
 bool IsMainFrame(CWnd* wnd) {

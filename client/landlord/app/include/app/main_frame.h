@@ -8,9 +8,15 @@
 class CVynTableWnd3_Adv4;
 class CVynChatImp;
 class ExitDesk;
+struct CRuntimeClass;
+
+// The main frame's resource: its title string (the first part: "斗地主"), named by the document template.
+inline constexpr UINT IDR_MAINFRAME = 102;
 
 // The client's main frame, made but not yet shown; null when it could not be made.
 CFrameWnd* CreateMainFrame();
+// The main frame's class, as the document template names it.
+const CRuntimeClass* MainFrameClass();
 bool IsMainFrame(CWnd* wnd);
 // The table window of the main frame and its chat adapter; null while there is none.
 CVynTableWnd3_Adv4* MainTableWindow();
