@@ -36,6 +36,8 @@ BOOL RunExitRules(ExitDesk& desk, ExitCaller caller) {
 }
 
 void RunAppExit(ExitDesk& desk) {
+    // The exit dialog may have closed the frame, and the desk with it: after the rules only the main window
+    // is asked for.
     if (!RunExitRules(desk, ExitCaller::kAppExit)) return;
-    if (CWnd* main = desk.GetMainWindow(); main && main->m_hWnd) main->PostMessage(WM_CLOSE);
+    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) main->PostMessage(WM_CLOSE);
 }
