@@ -1,5 +1,6 @@
 #include "gdi/raster.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat {
@@ -40,8 +41,15 @@ void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const uint32_t* p, boo
         return;
     case 0xF0:
         if (p_const) {
-            uint32_t v = p[0] | kOpaque;
-            for (int i = 0; i < n; ++i) d[i] = v;
+            // A few pixels by hand, then copies that double what is filled.
+            const uint32_t v = p[0] | kOpaque;
+            int filled = std::min(n, 16);
+            for (int i = 0; i < filled; ++i) d[i] = v;
+            while (filled < n) {
+                const int more = std::min(filled, n - filled);
+                std::memcpy(d + filled, d, size_t(more) * 4);
+                filled += more;
+            }
         } else {
             for (int i = 0; i < n; ++i) d[i] = p[i] | kOpaque;
         }

@@ -124,9 +124,12 @@ void InvalidateOverdrawn(Window* w, const Region& drawn, bool erase) {
     RECT tr = ScreenRect(top);
     POINT org{tr.left, tr.top};
     UINT flags = RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0);
+    const RECT drawn_box = drawn.Box();
     auto over = [&](HWND h, const Region& area) {
         Window* c = Find(h);
         if (!c || !(c->style & WS_VISIBLE)) return;
+        RECT box = Offset(ScreenRect(c), -org.x, -org.y), meet{};
+        if (!IntersectRect(&meet, &box, &drawn_box)) return;
         Region hit = Region::Combine(area, CoverArea(c, org), RGN_AND);
         if (hit.Empty()) return;
         POINT o = SurfaceOrigin(c, true);

@@ -159,10 +159,14 @@ Region WithinAncestors(Window* w, Window* top, POINT org, Region rgn, bool all_s
     for (Window* c = w; c != top;) {
         Window* p = Find(c->parent);
         if (all_siblings || (c->style & WS_CLIPSIBLINGS)) {
+            const RECT box = rgn.Box();
             for (HWND sib : p->children) {
                 if (sib == c->hwnd) break;
-                if (Window* s = Find(sib); s && (s->style & WS_VISIBLE))
-                    rgn = Region::Combine(rgn, CoverArea(s, org), RGN_DIFF);
+                Window* s = Find(sib);
+                RECT r{}, meet{};
+                if (!s || !(s->style & WS_VISIBLE)) continue;
+                r = Offset(ScreenRect(s), -org.x, -org.y);
+                if (IntersectRect(&meet, &r, &box)) rgn = Region::Combine(rgn, CoverArea(s, org), RGN_DIFF);
             }
         }
         rgn = Region::Combine(rgn, Region(Offset(ScreenClient(p), -org.x, -org.y)), RGN_AND);
@@ -184,10 +188,15 @@ Region VisibleRegion(Window* w, bool client_only) {
     Region rgn = Region::Combine(Region(Offset(own, -org.x, -org.y)), CoverArea(w, org), RGN_AND);
     if (w->style & WS_CLIPCHILDREN) {
         // Children show only inside the client area: the frame under one that sticks out is the window's.
-        Region client(Offset(ScreenClient(w), -org.x, -org.y));
-        for (HWND ch : w->children)
-            if (Window* c = Find(ch); c && (c->style & WS_VISIBLE))
-                rgn = Region::Combine(rgn, Region::Combine(CoverArea(c, org), client, RGN_AND), RGN_DIFF);
+        const RECT client = Offset(ScreenClient(w), -org.x, -org.y);
+        for (HWND ch : w->children) {
+            Window* c = Find(ch);
+            RECT r{}, inside{};
+            if (!c || !(c->style & WS_VISIBLE)) continue;
+            r = Offset(ScreenRect(c), -org.x, -org.y);
+            if (!IntersectRect(&inside, &r, &client)) continue;
+            rgn = Region::Combine(rgn, Region::Combine(CoverArea(c, org), Region(inside), RGN_AND), RGN_DIFF);
+        }
     }
     return WithinAncestors(w, top, org, rgn, false);
 }
