@@ -5,6 +5,8 @@
 
 #include <testing/screen.h>
 
+#include <algorithm>
+
 using namespace landlord::host;
 using namespace landlord::test;
 
@@ -30,8 +32,10 @@ protected:
         LandlordDeskTest::TearDown();
     }
     void Open(const Seat& who) {
-        screen = std::make_unique<plat::test::ScreenInvariant>(
-            std::string("screen_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name =
+            std::string("screen_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        screen = std::make_unique<plat::test::ScreenInvariant>(name);
         host = std::make_unique<LandlordHost>();
         host->makeDesk = [](LandlordServices& s) { return std::make_unique<CountingDesk>(s); };
         ASSERT_TRUE(host->Open(PACK_DIR "\\landres01.dll", who, server.port));
