@@ -21,6 +21,9 @@ inline constexpr int kHScrollItem = 201;
 inline constexpr int kVScrollItem = 202;
 // Host windows of card elements take the element id plus this as their control id.
 inline constexpr int kCardHostIdBase = 8888;
+// Posted to the board window after its layout changed: the card windows go to their places (PlaceCards)
+// once the changes of the moment are made and before the board paints.
+inline constexpr UINT kPlaceCardsMessage = WM_APP + 1;
 
 // The card settings of the library, shared by every board, read when a card element is created.
 struct CardSettings {
@@ -96,6 +99,8 @@ public:
     void InvalidateBoard() { ::InvalidateRect(m_hWnd, nullptr, TRUE); }
     // The memory context texts are measured on, made once.
     HDC MeasureDC();
+    // The card windows to the places of the last layout (kPlaceCardsMessage).
+    void PlaceCards();
 
     // ---- What the elements read ----
     HFONT GetBoardFont();
@@ -148,6 +153,7 @@ private:
     HDC m_hMeasureDC = nullptr;
     // New colours or background: the next paint draws the whole canvas, and the whole window shows it.
     bool m_bCanvasStale = true;
+    bool m_bPlacePosted = false;
 };
 
 } // namespace showboard

@@ -40,8 +40,14 @@ void Board::RepaintChanged(const std::vector<std::pair<CDrawElement*, RECT>>& be
         InvalidateCanvas(ink);
         e->m_bChanged = false;
     }
-    // Card windows go to their places before the board paints, so it paints what they uncover at once.
-    for (auto& [e, ink] : after)
+    // Card windows go to their places before the board paints, so that it paints what they uncover in the
+    // same paint; and once the changes of the moment are made, so that they move and size once.
+    if (!m_bPlacePosted && m_hWnd && ::PostMessage(m_hWnd, kPlaceCardsMessage, 0, 0)) m_bPlacePosted = true;
+}
+
+void Board::PlaceCards() {
+    m_bPlacePosted = false;
+    for (auto& [e, ink] : Inks())
         if (auto* poke = dynamic_cast<CPokeElement*>(e)) poke->Place(m_nScrollX, m_nScrollY);
 }
 
