@@ -3,9 +3,12 @@
 // repaint of the same windows from scratch, pixel for pixel.
 #include "desk_fixture.h"
 
+#include <platform/uitest_modal.h>
+
 #include <testing/screen.h>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace landlord::host;
 using namespace landlord::test;
@@ -99,6 +102,54 @@ TEST_P(ScreenTest, WatchingARobotTable) {
         R"(, "robots": "all", "pace": 0.005, "hands": 4})");
     Open({6001, 5, 1, 1, seats});
     Play(3);
+}
+
+// A hand played, saved with 保存 and loaded for review: every step forward and back, and the automatic
+// review to the end.
+TEST_P(ScreenTest, ReviewingASavedHand) {
+    StartServer();
+    const short seats = GetParam();
+    Ask(R"({"cmd": "table", "desk": 3, "seats": )" + std::to_string(seats) +
+        R"(, "robots": "fill", "pace": 0.005})");
+    Open({4714, 3, 1, -1, seats});
+    Play(1);
+    const std::string path =
+        std::string(std::getenv("ORVANE_TEST_DIR")) + "/screen_review_" + std::to_string(seats) + ".lrd";
+    std::remove(path.c_str()); // no question about replacing it
+    plat::test::ScriptModal(plat::test::AnswerFileDialog(path));
+    plat::test::ScriptModal([](HWND) { plat::test::KeyPress(VK_RETURN); }); // 保存成功
+    ASSERT_TRUE(IsWindowVisible(host->Button(110)));
+    screen->Watch(nullptr); // the dialogs are windows of their own
+    plat::test::Click(host->Button(110));
+    ASSERT_EQ(plat::test::PendingModalScripts(), 0u);
+    host.reset();
+
+    screen->Watch(nullptr);
+    host = std::make_unique<LandlordHost>();
+    host->makeDesk = [](LandlordServices& s) { return std::make_unique<CountingDesk>(s); };
+    host->services.review = TRUE;
+    host->services.reviewFile = path.c_str();
+    ASSERT_TRUE(host->Open(PACK_DIR "\\landres01.dll", {4714, 3, 1, -1, seats}, server.port, false));
+    screen->Watch(host->wnd.m_hWnd);
+    const size_t plays = Desk().m_vPlays.size();
+    ASSERT_GT(plays, 0u);
+    auto step = [&](auto move) {
+        (host->wnd.*move)();
+        plat::test::PumpMessages();
+        screen->Check();
+    };
+    for (size_t i = 0; i < plays; ++i) step(&HostWnd::OnNextNo);
+    for (size_t i = 0; i < plays / 2; ++i) step(&HostWnd::OnPreNo);
+    for (int i = 0; i < 3; ++i) step(&HostWnd::OnPreTrick);
+    host->wnd.OnAutoReview();
+    for (size_t i = 0; i < 2 * plays && size_t(Desk().m_nReviewPos) < plays; ++i) {
+        clock.advance(DeskTimers::kAutoReviewPeriod);
+        screen->Check();
+    }
+    EXPECT_EQ(size_t(Desk().m_nReviewPos), plays) << "every play shown";
+    EXPECT_GT(screen->checks(), long(2 * plays));
+    EXPECT_EQ(screen->failures(), 0) << screen->failures() << " of " << screen->checks()
+                                     << " looks: " << screen->first_failure();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, ScreenTest, ::testing::Values(short(4), short(3)));
