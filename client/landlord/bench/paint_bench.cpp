@@ -237,13 +237,18 @@ void BM_FullRepaintMidHand(benchmark::State& state) {
     HWND top = w.host->wnd.m_hWnd;
     const double memcpy_s = MemcpySeconds(size_t(cx) * size_t(cy));
     double repaint_s = 0;
+    g_counts = Counts{};
+    t_counted = true;
     for (auto _ : state) {
         const double start = CpuSeconds(CLOCK_MONOTONIC);
         RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         plat::test::PumpMessages();
         repaint_s += CpuSeconds(CLOCK_MONOTONIC) - start;
     }
+    t_counted = false;
     const double n = double(state.iterations());
+    state.counters["paints"] = double(g_counts.paints) / n;
+    state.counters["blits"] = double(g_counts.blits) / n;
     state.counters["memcpy_us"] = memcpy_s * 1e6;
     state.counters["repaint_us"] = repaint_s / n * 1e6;
     state.counters["repaint_per_memcpy"] = repaint_s / n / memcpy_s;

@@ -73,8 +73,9 @@ struct Server {
         posix_spawn_file_actions_addopen(&fa, 2, (WorkDir() / "gameserver.log").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addclose(&fa, out[0]);
-        std::vector<std::string> args = {PYTHON3, GAMESERVER_MAIN, "--port",
-                                         "0",     "--settings",    PROTOCOL_CONF};
+        // Seeded deals: every run measures the same hands.
+        std::vector<std::string> args = {PYTHON3,      GAMESERVER_MAIN, "--port", "0",
+                                         "--settings", PROTOCOL_CONF,   "--seed", "1"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -115,39 +115,57 @@ Region RegionOf(std::vector<RECT> rects) {
     return parts.empty() ? Region() : parts[0];
 }
 
-// Drawing on `drawn` (surface coordinates) covers the windows that stand above w there without clipping it
-// out: its children when it lacks WS_CLIPCHILDREN, the siblings above it (or above an ancestor) when it
-// lacks WS_CLIPSIBLINGS. They get that part to paint again, so they paint after w and stay on top.
-void InvalidateOverdrawn(Window* w, const Region& drawn, bool erase) {
-    Window* top = TopLevel(w);
-    if (!top || drawn.Empty()) return;
-    RECT tr = ScreenRect(top);
-    POINT org{tr.left, tr.top};
-    UINT flags = RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0);
-    const RECT drawn_box = drawn.Box();
-    auto over = [&](HWND h, const Region& area) {
-        Window* c = Find(h);
-        if (!c || !(c->style & WS_VISIBLE)) return;
-        RECT box = Offset(ScreenRect(c), -org.x, -org.y), meet{};
-        if (!IntersectRect(&meet, &box, &drawn_box)) return;
-        Region hit = Region::Combine(area, CoverArea(c, org), RGN_AND);
-        if (hit.Empty()) return;
-        POINT o = SurfaceOrigin(c, true);
-        if (HasFrame(c) && !Region::Combine(hit, SurfaceClient(c), RGN_DIFF).Empty()) c->nc_dirty = true;
-        hit.Offset(-o.x, -o.y);
-        InvalidateTree(c, hit, flags);
-    };
-    // Children show only inside the client area.
-    if (Region inside = Region::Combine(drawn, SurfaceClient(w), RGN_AND); !inside.Empty())
-        for (HWND ch : w->children) over(ch, inside);
+// The windows drawing on w's context may have covered: its children (inside its client area) and the
+// siblings above it and above each ancestor. (Clipping styles do not rule one out: a window moved while the
+// context was held stands where the drawing went.)
+template <class F> void ForEachOverdrawable(Window* w, Window* top, F&& f) {
+    for (HWND ch : w->children) f(ch, true);
     for (Window* c = w; c != top;) {
         Window* p = Find(c->parent);
         if (!p) break;
         for (HWND sib : p->children) {
             if (sib == c->hwnd) break;
-            over(sib, drawn);
+            f(sib, false);
         }
         c = p;
+    }
+}
+
+// Drawing on `drawn` (rectangles in surface coordinates) covers the windows that stand above w there
+// without being clipped out of its context. They get that part to paint again, so they paint after w and
+// stay on top.
+void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase) {
+    Window* top = TopLevel(w);
+    if (!top || drawn.empty()) return;
+    RECT tr = ScreenRect(top);
+    POINT org{tr.left, tr.top};
+    // Most drawing meets no such window: the rectangles are merged only when one meets a window's box.
+    RECT drawn_box{};
+    for (const RECT& r : drawn) UnionRect(&drawn_box, &drawn_box, &r);
+    std::vector<std::pair<Window*, bool>> met; // and whether a child
+    ForEachOverdrawable(w, top, [&](HWND h, bool child) {
+        Window* c = Find(h);
+        if (!c || !(c->style & WS_VISIBLE)) return;
+        const RECT box = Offset(ScreenRect(c), -org.x, -org.y);
+        RECT meet{};
+        if (!IntersectRect(&meet, &box, &drawn_box)) return;
+        for (const RECT& r : drawn)
+            if (IntersectRect(&meet, &box, &r)) {
+                met.emplace_back(c, child);
+                return;
+            }
+    });
+    if (met.empty()) return;
+    const Region all = RegionOf(std::move(drawn));
+    const Region inside = Region::Combine(all, SurfaceClient(w), RGN_AND);
+    UINT flags = RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0);
+    for (auto [c, child] : met) {
+        Region hit = Region::Combine(child ? inside : all, CoverArea(c, org), RGN_AND);
+        if (hit.Empty()) continue;
+        POINT o = SurfaceOrigin(c, true);
+        if (HasFrame(c) && !Region::Combine(hit, SurfaceClient(c), RGN_DIFF).Empty()) c->nc_dirty = true;
+        hit.Offset(-o.x, -o.y);
+        InvalidateTree(c, hit, flags);
     }
 }
 
@@ -337,7 +355,7 @@ void DefaultNcPaint(HWND h) {
         FillSurface(s, Region::Combine(frame, Region(bar), RGN_AND), Argb(GetSysColor(active ? 2 : 3)));
     }
     MarkDirty(top, frame.Box());
-    InvalidateOverdrawn(w, frame, true);
+    InvalidateOverdrawn(w, frame.Rects(), true);
 }
 
 LRESULT DefaultEraseBackground(HWND h, HDC dc) {
@@ -483,7 +501,7 @@ int ReleaseDC(HWND, HDC dc) {
         // Drawing after a presentation while the context was held is shown too.
         MarkDirty(TopLevel(w), it->second.drawable);
         if (plat::DcObject* d = plat::FindDc(dc); d && !d->touched.empty())
-            InvalidateOverdrawn(w, RegionOf(std::move(d->touched)), true);
+            InvalidateOverdrawn(w, std::move(d->touched), true);
     }
     dcs.erase(dc);
     plat::ReleaseSurfaceDC(dc);

@@ -240,8 +240,8 @@ public:
     bool Open(const char* pack, const Seat& who, int port, bool withChat = true, bool connect = true) {
         services.style = LoadLibrary(pack);
         if (!services.style) return false;
-        if (!wnd.CreateEx(0, nullptr, "table window", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
-                          nullptr))
+        if (!wnd.CreateEx(0, nullptr, "table window", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1000,
+                          700, nullptr, nullptr))
             return false;
         const bool player = who.watchno == -1;
         manager = std::make_unique<HostManager>();
