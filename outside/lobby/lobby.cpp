@@ -9,8 +9,8 @@
 //   recreate                      release every StartGame and create one at once
 //   release                       release every StartGame
 //   quit (or end of input)        release and end
-// It prints what happens, one line each: "created pid N", "AgreeOrNot roomno=R isagree=A joined_id=J",
-// "ok <command>", "error ...".
+// Its input, file and commands, is UTF-8; the client is handed CP936. It prints what happens, one line each:
+// "created pid N", "AgreeOrNot roomno=R isagree=A joined_id=J", "ok <command>", "error ...".
 #include "launch_file.h"
 #include "platform/comobj.h"
 #include "platform/loop.h"
@@ -145,7 +145,12 @@ private:
 Lobby* g_lobby = nullptr;
 std::string g_input;
 
-void Command(const std::string& line) {
+void Command(const std::string& utf8) {
+    std::string line;
+    if (!lobby::FromUtf8(utf8, &line)) {
+        Say("error: not UTF-8 text that CP936 can hold");
+        return;
+    }
     std::istringstream in(line);
     std::string cmd;
     in >> cmd;
