@@ -1,0 +1,112 @@
+"""Seeing and touching an X display as a person does: the screen read through xwd, input through xdotool, and
+the colours by which the client's buttons and cards are found. The demo's driver and the desktop test use it."""
+
+import struct
+import subprocess
+import zlib
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, text=True,
+                          timeout=20).stdout.strip()
+
+
+def click(x, y):
+    xdo("mousemove", "--sync", x, y)
+    xdo("click", 1)
+
+
+def screen():
+    """The root window as rows of (r, g, b), read from xwd's dump (a TrueColor ZPixmap, least significant byte
+    first, red in the third byte, as Xvfb writes it)."""
+    data = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, timeout=20).stdout
+    header = struct.unpack(">25I", data[:100])
+    if header[0] > 4096:  # written in the other byte order
+        header = struct.unpack("<25I", data[:100])
+    header_size, width, height, byte_order = header[0], header[4], header[5], header[7]
+    ncolors = header[19]
+    pixels = data[header_size + ncolors * 12:]
+    line, step = header[12], header[11] // 8  # bytes a line, bytes a pixel (3 or 4)
+    assert step in (3, 4) and byte_order == 0 and header[14:17] == (0xFF0000, 0xFF00, 0xFF), header
+    rows = []
+    for y in range(height):
+        chunk = pixels[y * line:y * line + width * step]
+        rows.append(list(zip(chunk[2::step], chunk[1::step], chunk[0::step])))
+    return width, height, rows
+
+
+def write_png(path, rows):
+    """rows of (r, g, b) as an 8-bit RGB PNG."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in rows)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6)) +
+                chunk(b"IEND", b""))
+
+
+def windows(pid, height=None):
+    """The visible top-level windows of a process (id, x, y, w, h), newest last; only those of that height
+    when given."""
+    found = []
+    for wid in xdo("search", "--onlyvisible", "--pid", pid).split():
+        geo = xdo("getwindowgeometry", "--shell", wid)
+        g = dict(kv.split("=", 1) for kv in geo.split() if "=" in kv)
+        if not {"X", "Y", "WIDTH", "HEIGHT"} <= g.keys():
+            continue  # gone between the search and the question
+        w = (int(wid), int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"]))
+        if height is None or w[4] == height:
+            found.append(w)
+    return found
+
+
+def face(px):
+    """The table buttons' face colours, enabled (light orange) or disabled (darker)."""
+    r, g, b = px
+    return r > 180 and 130 < g < 215 and b < 90
+
+
+def face_runs(rows, y0, y1, test=face, min_width=40, min_height=4):
+    """Blocks of pixels that pass test: (x, y, width, height) of each, made of horizontal runs at least
+    min_width wide on consecutive rows."""
+    blocks = []
+    for y in range(max(0, y0), min(y1, len(rows))):
+        x, row = 0, rows[y]
+        while x < len(row):
+            if test(row[x]):
+                start = x
+                while x < len(row) and test(row[x]):
+                    x += 1
+                if x - start >= min_width:
+                    for b in blocks:
+                        if b[0] == start and b[1] + b[3] == y:
+                            b[3] += 1
+                            b[2] = max(b[2], x - start)
+                            break
+                    else:
+                        blocks.append([start, y, x - start, 1])
+            x += 1
+    return [b for b in blocks if b[3] >= min_height]
+
+
+def start_button(rows, window):
+    """The table's 开始 button in the lower half of the main window: [x, y, w, h], or None."""
+    _, _, wy, _, wh = window
+    found = [b for b in face_runs(rows, wy + wh // 2, wy + wh) if 40 <= b[2] <= 56]
+    return found[0] if found else None
+
+
+def tool_icon(px):
+    """A toolbar icon: the style library's blue square with its light frame and glyph (smoothed into it)."""
+    r, g, b = px
+    return (b - g >= 10 and b - r > 20) or min(px) > 180
+
+
+def toolbar(rows, window):
+    """The toolbar icons along the top of the game area (left of the right column), left to right:
+    [x, y, w, h] each (a label drawn beside an icon is not part of it)."""
+    _, wx, wy, ww, _ = window
+    icons = face_runs([row[:wx + ww - 320] for row in rows], wy + 30, wy + 120, tool_icon, min_width=16,
+                      min_height=16)
+    return sorted([x, y, min(w, 22), h] for x, y, w, h in icons)
