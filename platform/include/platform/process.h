@@ -70,9 +70,13 @@ PLATFORM_API bool StartDetached(const std::vector<std::string>& argv, int extra_
 // Is the address one that ShellExecuteA opens (http or https)?
 PLATFORM_API bool IsWebAddress(const std::string& address);
 
-namespace test {
-// The argument lists of the browser starts so far (the address is the last).
-PLATFORM_API std::vector<std::vector<std::string>> StartedBrowsers();
-} // namespace test
+// Told of each browser ShellExecuteA starts, on the calling thread; a program installs none.
+class PLATFORM_API BrowserObserver {
+public:
+    virtual ~BrowserObserver() = default;
+    // The browser's argument list (the address is the last).
+    virtual void Started(const std::vector<std::string>& argv) = 0;
+};
+PLATFORM_API void SetBrowserObserver(BrowserObserver* observer); // null: none
 
 } // namespace plat
