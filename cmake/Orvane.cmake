@@ -60,3 +60,20 @@ function(orvane_compiled_resources target set)
         COMMENT "Drawing the compiled-in resources of ${target}")
     target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# orvane_header_check(name DIR dir LIBS ...): every header under dir is compiled on its own, in a source of
+# its own that includes nothing else, with the usage requirements of LIBS: a public header that does not
+# include what it uses fails the build.
+function(orvane_header_check name)
+    cmake_parse_arguments(H "" "DIR" "LIBS" ${ARGN})
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${H_DIR} ${H_DIR}/*.h)
+    set(sources)
+    foreach(header ${headers})
+        string(MAKE_C_IDENTIFIER ${header} id)
+        set(source ${CMAKE_CURRENT_BINARY_DIR}/header_check/${name}/${id}.cpp)
+        file(CONFIGURE OUTPUT ${source} CONTENT "#include <${header}>\n")
+        list(APPEND sources ${source})
+    endforeach()
+    add_library(${name}_header_check OBJECT ${sources})
+    target_link_libraries(${name}_header_check PRIVATE orvane_defaults ${H_LIBS})
+endfunction()

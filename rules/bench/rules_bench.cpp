@@ -1,5 +1,7 @@
-// Judgements, automatic moves and display sorting of the rules-engine control on random two-deck cards.
+// Judgements, automatic moves and display sorting of the rules-engine control on random two-deck cards;
+// judgements of both rule sets on one deck.
 #include "core/arithmetic_control.h"
+#include "core/lord2.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +16,9 @@ namespace {
 using rules::ArithmeticControl;
 using rules::CardList;
 
-CardList TwoDecks() {
+CardList Decks(int decks) {
     CardList deck;
-    for (int d = 0; d < 2; ++d) {
+    for (int d = 0; d < decks; ++d) {
         for (int v = 2; v <= 14; ++v)
             for (int c = 0; c < 4; ++c) deck.push_back(card{c, v});
         deck.push_back(card{4, 17});
@@ -25,8 +27,8 @@ CardList TwoDecks() {
     return deck;
 }
 
-CardList Draw(std::mt19937& rng, int n) {
-    CardList deck = TwoDecks();
+CardList Draw(std::mt19937& rng, int n, int decks = 2) {
+    CardList deck = Decks(decks);
     std::shuffle(deck.begin(), deck.end(), rng);
     deck.resize(size_t(n));
     return deck;
@@ -105,6 +107,67 @@ void BM_IsChuPai(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_IsChuPai);
+
+// A one-deck play of a pattern both rule sets know: a single, pair, triple or four of a kind, a run of
+// pairs or of triples, a triple with a pair, two triples with two pairs.
+CardList CommonLead(std::mt19937& rng) {
+    static const int kSingles[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 2, 17, 18};
+    CardList lead;
+    int len = 1, lo = 3;
+    switch (Pick(rng, 0, 7)) {
+    case 0: AddValues(lead, kSingles[Pick(rng, 0, 14)], 1, 1); break;
+    case 1: AddValues(lead, kSingles[Pick(rng, 0, 12)], 1, 2); break;
+    case 2: AddValues(lead, kSingles[Pick(rng, 0, 12)], 1, 3); break;
+    case 3: AddValues(lead, kSingles[Pick(rng, 0, 12)], 1, 4); break;
+    case 4:
+        len = Pick(rng, 3, 5);
+        AddValues(lead, Pick(rng, 3, 15 - len), len, 2);
+        break;
+    case 5:
+        len = Pick(rng, 2, 3);
+        AddValues(lead, Pick(rng, 3, 15 - len), len, 3);
+        break;
+    default: // one or two triples with as many pairs
+        len = Pick(rng, 1, 2);
+        lo = Pick(rng, 3, 9);
+        AddValues(lead, lo, len, 3);
+        AddValues(lead, lo + len + 1, len, 2);
+    }
+    return lead;
+}
+
+// The trick led by a play, and a judgement against it, as the control makes them.
+template <class Engine> void PutLead(Engine& engine, const CardList& lead) {
+    engine.m_nSendCount = 1;
+    engine.RecordRecvCards(lead);
+}
+template <class Engine> bool Judge(Engine& engine, const CardList& selection) {
+    return engine.JudgeSelection(selection);
+}
+
+// 8,192 one-deck selections of 1 to 10 cards against 512 leads; each lead judges a run of 16 selections,
+// and every pass over the selections pairs them with other leads.
+template <class Engine> void BM_JudgeOneDeck(benchmark::State& state) {
+    std::mt19937 rng(19);
+    std::vector<std::unique_ptr<Engine>> engines;
+    for (int i = 0; i < 512; ++i) {
+        engines.push_back(std::make_unique<Engine>());
+        CardList lead = CommonLead(rng);
+        if (!Judge(*engines.back(), lead)) std::abort(); // each may lead a trick under either rule set
+        PutLead(*engines.back(), lead);
+    }
+    std::vector<CardList> selections;
+    for (int i = 0; i < 8192; ++i) selections.push_back(Draw(rng, Pick(rng, 1, 10), 1));
+    size_t i = 0;
+    for (auto _ : state) {
+        bool verdict = Judge(*engines[((i >> 4) + (i >> 13)) & 511], selections[i & 8191]);
+        benchmark::DoNotOptimize(verdict);
+        ++i;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK_TEMPLATE(BM_JudgeOneDeck, rules::CLord);
+BENCHMARK_TEMPLATE(BM_JudgeOneDeck, rules::CLord2);
 
 void BM_AutoSendCards(benchmark::State& state) {
     std::mt19937 rng(11);

@@ -25,10 +25,7 @@ void ArithmeticControl::SetSubType(short) {
 std::optional<Judgement> ArithmeticControl::IsChuPai(CardSpan selection) {
     CLord* lord = Lord();
     if (!lord) return std::nullopt;
-    m_vCheckGroups.clear();
-    lord->AnalyseCards(selection, m_vCheckGroups);
-    lord->NoteJudged(m_vCheckGroups); // before the judgement may re-sort the groups
-    return Judgement{lord->CanPlay(m_vCheckGroups, selection), false};
+    return Judgement{lord->JudgeSelection(selection), false};
 }
 
 void ArithmeticControl::StartOneHand(short, short head) {
@@ -62,8 +59,7 @@ void ArithmeticControl::StartOneTrick(short loc) {
 }
 
 void ArithmeticControl::ClearTrick(CLord& lord, short loc) {
-    lord.m_vRecvCards.clear();
-    lord.m_vRecvGroups.clear();
+    lord.ClearRecvCards();
     lord.m_nFirstLoc = loc;
     lord.m_nSendCount = 0;
     lord.m_nLastLoc = -1;
@@ -71,11 +67,9 @@ void ArithmeticControl::ClearTrick(CLord& lord, short loc) {
 
 void ArithmeticControl::RecordPlay(CLord& lord, short loc, CardSpan cards) {
     lord.m_nSendCount = int16_t(lord.m_nSendCount + 1);
-    lord.m_vRecvCards.assign(cards.begin(), cards.end());
+    lord.RecordRecvCards(cards);
     for (const card& c : cards)
         if (IsJoker(c)) lord.m_bJokerOut = 1;
-    lord.m_vRecvGroups.clear();
-    lord.AnalyseCards(lord.m_vRecvCards, lord.m_vRecvGroups);
     lord.m_nLastLoc = loc;
 }
 

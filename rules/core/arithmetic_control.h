@@ -105,7 +105,6 @@ private:
 
     std::unique_ptr<CPokeArithmetic> m_pPokeArithmetic;
     ArithmeticEvents* m_pSink = nullptr;
-    GroupList m_vCheckGroups; // judged selection's groups, kept to spare an allocation per judgement
 };
 
 } // namespace rules

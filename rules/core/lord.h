@@ -8,6 +8,19 @@
 
 namespace rules {
 
+// The patterns of several groups a lead may have, as the three-player rules try them in turn.
+enum class LeadPattern : uint8_t { kNone, kFourWithTwo, kFourWithOne, kThreeWithOne, kThreeWithPair };
+
+// What the judgements read of the play that leads the trick, noted once when it is recorded.
+struct LeadNote {
+    bool known = false; // a lead of legal values is noted
+    bool rocket = false, bomb = false, oneGroup = false;
+    int16_t cards = 0;
+    short sequenceKind = 0;                   // of a lead of one group; 0: not a run
+    LeadPattern pattern = LeadPattern::kNone; // of a lead of several groups
+    int count = 0, span = 0, top = 0;         // its first group as the comparisons read it; top is a rank
+};
+
 class CLord : public CPokeArithmetic {
 public:
     CLord();
@@ -56,6 +69,20 @@ public:
     // A run of one group: kind receives its cards per value. The four-player rules have no single runs.
     virtual int IsSequence(short* kind, const GroupList& groups);
     int IsRecvSequence(short* kind) { return IsSequence(kind, m_vRecvGroups); }
+    // The kind of a run of one group with these cards per value and span; 0 when it is no run.
+    static int SequenceKind(int count, int span, bool singleRuns);
+
+    // The leading play of the trick: its cards, their groups and the note the judgements read.
+    void RecordRecvCards(CardSpan cards);
+    void ClearRecvCards();
+
+    // Whether the selection may be played: the verdict of CanPlay on its analysis, read off its per-value
+    // counts; CanPlay itself decides what the counts leave open. Notes what IsBomb needs.
+    bool JudgeSelection(CardSpan selection);
+    // The verdict on the counts alone, empty when they leave it open: a value no card has or one held
+    // more than fifteen times, a lead not recorded through RecordRecvCards, or three with pairs asked of
+    // a selection holding a value six times or more. Notes what IsBomb needs whenever it answers.
+    virtual std::optional<bool> JudgeByCounts(CardSpan selection);
 
     // Notes of the selection last judged, from its analysis: whether it is a bomb or a rocket; and whether
     // it is one played over another play.
@@ -88,6 +115,8 @@ public:
     int32_t m_nDealStatus = 0;
     int32_t m_bJokerOut = 0;
     bool m_bJudgedBomb = false;
+    // Written through RecordRecvCards and ClearRecvCards, which keep m_lead in step; the pattern tests
+    // may re-sort the groups in place.
     CardList m_vRecvCards;
     GroupList m_vRecvGroups;
     CardList m_vMyCards;
@@ -102,13 +131,20 @@ protected:
     virtual bool FollowSeveral(GroupList& groups, CardSpan selection);
     static int SequenceKind(const GroupList& groups, bool singleRuns);
     static bool ThreeWithPairRule(const GroupList& groups);
+    // The first pattern of several groups the lead shows; the span-first tests may re-sort groups.
+    virtual LeadPattern PatternOfLead(GroupList& groups);
+
+    LeadNote m_lead;
 
 private:
     bool FollowOneGroup(GroupList& groups);
 
+    void NoteLead();
+
     // Scratch lists of the analyses, kept to spare allocations on every judgement.
     GroupList m_vWork;
     GroupList m_vRegrouped;
+    GroupList m_vChecked;
 };
 
 } // namespace rules

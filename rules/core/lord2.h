@@ -18,7 +18,10 @@ public:
     int IsSequence(short* kind, const GroupList& groups) override;
     ~CLord2() override;
 
+    std::optional<bool> JudgeByCounts(CardSpan selection) override;
+
 protected:
+    LeadPattern PatternOfLead(GroupList& groups) override;
     bool LeadSeveral(GroupList& groups, CardSpan selection) override;
     bool FollowSeveral(GroupList& groups, CardSpan selection) override;
 };

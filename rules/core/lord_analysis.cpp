@@ -1,5 +1,6 @@
 // Turning a set of cards into its ordered list of card groups.
 #include "core/lord.h"
+#include "core/value_counts.h"
 
 namespace rules {
 
@@ -73,13 +74,6 @@ void CLord::AddToSequence(CardGroup g, GroupList& list) {
 
 namespace {
 
-// Values 2 to 14, 17 and 18.
-constexpr uint32_t kLegalValues = 0x7FFCu | (1u << kSmallJoker) | (1u << kBigJoker);
-
-// Position of each legal value in rank order, 1 for the three up to 15 for the big joker, and back.
-constexpr uint8_t kRank[kBigJoker + 1] = {0, 0, 13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 14, 15};
-constexpr uint8_t kValueOfRank[16] = {0,  3,  4,  5,  6,  7,      8,           9,
-                                      10, 11, 12, 13, 14, kDeuce, kSmallJoker, kBigJoker};
 // Neighbours of a single card (MakeGroup); a value joined to itself has plain ones, v - 1 and v + 1.
 constexpr int8_t kSinglePrev[kBigJoker + 1] = {0, 0,  kAce, 2,  3,  4, 5, 6,  7, 8,
                                                9, 10, 11,   12, 13, 0, 0, 16, 17};
@@ -123,7 +117,7 @@ bool AnalyseByCounting(CardSpan cards, GroupList& out) {
     // Backwards, so that the first card of a value writes its colour last.
     for (size_t i = cards.size(); i-- > 0;) {
         uint32_t v = uint32_t(cards[i].m_nValue);
-        if (v > kBigJoker || !((kLegalValues >> v) & 1u)) return false;
+        if (RankOf(int(v)) < 0) return false;
         ++count[v];
         colour[v] = cards[i].m_nColor;
         present |= 1u << v;
@@ -136,7 +130,7 @@ bool AnalyseByCounting(CardSpan cards, GroupList& out) {
         int v = 31 - __builtin_clz(present);
         present &= ~(1u << v);
         bool join = (v >= 3) & (v < kAce) & (lowest == v + 1) & (lastCount == count[v]);
-        lastKey = Pick(join, lastKey + kOneMoreValue, (count[v] << kCountShift) | int32_t(kRank[v]));
+        lastKey = Pick(join, lastKey + kOneMoreValue, (count[v] << kCountShift) | int32_t(RankOf(v) + 1));
         keys.Set(n - join, lastKey);
         n += !join;
         lastCount = count[v];
@@ -147,7 +141,7 @@ bool AnalyseByCounting(CardSpan cards, GroupList& out) {
     for (int i = 0; i < n; ++i) sorted[keys.Above(keys.Get(i))] = keys.Get(i);
     for (int i = 0; i < n; ++i) {
         int32_t key = sorted[i];
-        int v = kValueOfRank[key & 15], span = (key >> kSpanShift) & 0xFF, c = key >> kCountShift;
+        int v = kValueOfRank[(key & 15) - 1], span = (key >> kSpanShift) & 0xFF, c = key >> kCountShift;
         // A run keeps its top's colour and has the neighbours of its ends; a single card those of
         // MakeGroup; a value joined to itself plain ones.
         bool run = span > 0, single = !run && c == 1;

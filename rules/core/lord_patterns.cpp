@@ -83,12 +83,14 @@ bool CLord::IsThreeWithPairSpanFirst(GroupList& g, CardSpan cards) {
     return IsThreeWithPair(regrouped, cards);
 }
 
-int CLord::SequenceKind(const GroupList& g, bool singleRuns) {
-    if (g.size() != 1) return 0;
-    int count = g[0].m_nCount, span = g[0].m_nSpan;
+int CLord::SequenceKind(int count, int span, bool singleRuns) {
     bool run =
         (singleRuns && count == 1 && span >= 4) || (count == 2 && span >= 2) || (count == 3 && span >= 1);
     return run ? count : 0;
+}
+
+int CLord::SequenceKind(const GroupList& g, bool singleRuns) {
+    return g.size() == 1 ? SequenceKind(g[0].m_nCount, g[0].m_nSpan, singleRuns) : 0;
 }
 
 int CLord::IsSequence(short* kind, const GroupList& g) {

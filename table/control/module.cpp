@@ -2,7 +2,7 @@
 // ping among the library's own compiled-in resources.
 #include "table.h"
 
-#include "table_art.h"
+#include "core/table_art.h"
 
 #include <platform/resource.h>
 

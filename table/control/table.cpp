@@ -2,9 +2,9 @@
 // may call then take effect; every other one does nothing, as the window messages do.
 #include "table.h"
 
-#include "place.h"
-#include "table_art.h"
-#include "table_ids.h"
+#include "core/place.h"
+#include "core/table_art.h"
+#include "core/table_ids.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // control in child window 300, and turns clicks, button presses and clock time-outs into events.
 #pragma once
 
-#include "landlord_table.h"
+#include "core/landlord_table.h"
 #include "table/table_iface.h"
 
 #include <felto/poke_iface.h>

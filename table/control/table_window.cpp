@@ -3,8 +3,8 @@
 // the control held alive, since a sink may call back into it or release it.
 #include "table.h"
 
-#include "table_dialog.h"
-#include "table_ids.h"
+#include "core/table_dialog.h"
+#include "core/table_ids.h"
 
 #include <platform/axhost.h>
 

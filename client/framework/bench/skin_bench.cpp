@@ -1,6 +1,6 @@
 // Drawing the table window's frames from the generated style library: the whole frame from its pieces,
 // the cached part the caption repaints, and a pane title bar.
-#include "ui/skin_pieces.h"
+#include "framework/skin_pieces.h"
 
 #include <benchmark/benchmark.h>
 #include <platform/resource.h>

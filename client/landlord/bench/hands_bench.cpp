@@ -210,6 +210,7 @@ BENCHMARK(BM_RobotHandsWatchedOverLoopback)
 // A play table that counts the scores it took.
 class CountingDesk : public CLandLordFeltDeskImp_4 {
 public:
+    using CLandLordFeltDeskImp_4::CLandLordFeltDeskImp_4;
     int scores = 0;
     void OnScoreInfo(const char* body) override {
         CLandLordFeltDeskImp_4::OnScoreInfo(body);
@@ -228,7 +229,7 @@ void BM_RobotHandsThroughTheClient(benchmark::State& state) {
         const SHORT seats = SHORT(state.range(0));
         vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF));
         auto host = std::make_unique<landlord::host::LandlordHost>();
-        host->makeDesk = [] { return std::make_unique<CountingDesk>(); };
+        host->makeDesk = [](LandlordServices& s) { return std::make_unique<CountingDesk>(s); };
         if (!server.Start() ||
             server.Ask(R"({"cmd": "table", "desk": 5, "seats": )" + std::to_string(seats) +
                        R"(, "robots": "all", "pace": )" + std::to_string(double(state.range(1)) / 1000) +

@@ -1,5 +1,5 @@
 // The landlord client: a local server the lobby starts and opens the game through.
-#include "app.h"
+#include "app/app.h"
 #include "platform/process.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,8 @@
 // The launch object and the application's services met in this process: the launch data rules, the
 // window's seam, the refusals, and the lobby's events.
-#include "app.h"
-#include "main_frame.h"
+#include "app/app.h"
+#include "app/main_frame.h"
+#include "app/startgame.h"
 #include "platform/comobj.h"
 #include "platform/process.h"
 #include "platform/registry.h"
@@ -10,7 +11,6 @@
 #include "platform/sound.h"
 #include "platform/uitest_modal.h"
 #include "platform/user.h"
-#include "startgame.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 // This process offers StartGame itself and a lobby process connects to it: the launch data can then be
 // read straight off the application object, and the peer check can be made to see another user.
-#include "app.h"
+#include "app/app.h"
+#include "app/server_module.h"
 #include "child_process.h"
 #include "platform/comserver.h"
 #include "platform/loop.h"
 #include "platform/user.h"
-#include "server_module.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // player's item, the selection and the sort order, and where each column and row lies.
 #pragma once
 
-#include <framework/person.h>
+#include <records/person.h>
 
 #include <cstdint>
 #include <string>

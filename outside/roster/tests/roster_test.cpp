@@ -2,12 +2,12 @@
 // through the parent's event-sink map.
 #include "testing/process.h"
 
-#include <framework/person.h>
 #include <platform/clock.h>
 #include <platform/comutil.h>
 #include <platform/mfc/ui.h>
 #include <platform/ole.h>
 #include <platform/uitest.h>
+#include <records/person.h>
 #include <seating/roster_iface.h>
 
 #include <gtest/gtest.h>

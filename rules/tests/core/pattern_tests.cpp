@@ -23,53 +23,62 @@ std::string CaseName(const ::testing::TestParamInfo<JudgeCase>& info) {
     return (lead.empty() ? "leads_" : NameOf(lead) + "_then_") + NameOf(c.selection);
 }
 
-// Puts the lead on the table as the trick's first play and judges the selection against it.
-bool Judge(CLord& engine, const std::string& lead, const std::string& selection) {
+// Puts the lead on the table as the trick's first play, or none.
+void PutLead(CLord& engine, const std::string& lead) {
+    engine.ClearRecvCards();
     engine.m_nSendCount = 0;
-    engine.m_vRecvCards.clear();
-    engine.m_vRecvGroups.clear();
     if (!lead.empty()) {
-        engine.m_vRecvCards = Cards(lead);
-        engine.AnalyseCards(engine.m_vRecvCards, engine.m_vRecvGroups);
+        engine.RecordRecvCards(Cards(lead));
         engine.m_nSendCount = 1;
     }
+}
+
+// Judges the selection against the lead: CanPlay on the selection's analysis.
+bool Judge(CLord& engine, const std::string& lead, const std::string& selection) {
+    PutLead(engine, lead);
     CardList checked = Cards(selection);
     GroupList groups;
     engine.AnalyseCards(checked, groups);
     return engine.CanPlay(groups, checked);
 }
 
+// The same as the control judges, on the selection's counts.
+bool JudgeAsTheControl(CLord& engine, const std::string& lead, const std::string& selection) {
+    PutLead(engine, lead);
+    return engine.JudgeSelection(Cards(selection));
+}
+
+template <class Engine> void ExpectVerdict(const JudgeCase& c) {
+    Engine groups, counts;
+    EXPECT_EQ(Judge(groups, c.lead, c.selection), c.playable)
+        << "[" << c.lead << "] then [" << c.selection << "]";
+    EXPECT_EQ(JudgeAsTheControl(counts, c.lead, c.selection), c.playable)
+        << "by counts: [" << c.lead << "] then [" << c.selection << "]";
+}
+
 class FourPlayerRulesTest : public ::testing::TestWithParam<JudgeCase> {};
 class ThreePlayerRulesTest : public ::testing::TestWithParam<JudgeCase> {};
 
 TEST_P(FourPlayerRulesTest, Judges) {
-    CLord2 engine;
-    const JudgeCase& c = GetParam();
-    EXPECT_EQ(Judge(engine, c.lead, c.selection), c.playable)
-        << "[" << c.lead << "] then [" << c.selection << "]";
+    ExpectVerdict<CLord2>(GetParam());
 }
 
 TEST_P(ThreePlayerRulesTest, Judges) {
-    CLord engine;
-    const JudgeCase& c = GetParam();
-    EXPECT_EQ(Judge(engine, c.lead, c.selection), c.playable)
-        << "[" << c.lead << "] then [" << c.selection << "]";
+    ExpectVerdict<CLord>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Leading, FourPlayerRulesTest,
-                         ::testing::Values(JudgeCase{"", "", false}, JudgeCase{"", "3", true},
-                                           JudgeCase{"", "22", true}, JudgeCase{"", "333", true},
-                                           JudgeCase{"", "99999999", true}, JudgeCase{"", "34567", false},
-                                           JudgeCase{"", "334455", true}, JudgeCase{"", "3344", false},
-                                           JudgeCase{"", "333444", true}, JudgeCase{"", "3334", false},
-                                           JudgeCase{"", "33344", true}, JudgeCase{"", "3334445566", true},
-                                           JudgeCase{"", "3334445555", true},
-                                           JudgeCase{"", "3333344455", true},
-                                           JudgeCase{"", "44445555", false}, JudgeCase{"", "33334", false},
-                                           JudgeCase{"", "sB", false}, JudgeCase{"", "BB", true},
-                                           JudgeCase{"", "ssBB", true}, JudgeCase{"", "sB3", false},
-                                           JudgeCase{"", "33344455", false}, JudgeCase{"", "3334445", false}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Leading, FourPlayerRulesTest,
+    ::testing::Values(
+        JudgeCase{"", "", false}, JudgeCase{"", "3", true}, JudgeCase{"", "22", true},
+        JudgeCase{"", "333", true}, JudgeCase{"", "99999999", true}, JudgeCase{"", "9999999999999999", true},
+        JudgeCase{"", "34567", false}, JudgeCase{"", "334455", true}, JudgeCase{"", "3344", false},
+        JudgeCase{"", "333444", true}, JudgeCase{"", "3334", false}, JudgeCase{"", "33344", true},
+        JudgeCase{"", "3334445566", true}, JudgeCase{"", "3334445555", true},
+        JudgeCase{"", "3333344455", true}, JudgeCase{"", "44445555", false}, JudgeCase{"", "33334", false},
+        JudgeCase{"", "sB", false}, JudgeCase{"", "BB", true}, JudgeCase{"", "ssBB", true},
+        JudgeCase{"", "sB3", false}, JudgeCase{"", "33344455", false}, JudgeCase{"", "3334445", false}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Following, FourPlayerRulesTest,

@@ -1,11 +1,11 @@
 #include "table_harness.h"
 
-#include "layout.h"
+#include "core/layout.h"
+#include "core/table_dialog.h"
+#include "core/table_ids.h"
 #include "platform/resource.h"
 #include "platform/uitest.h"
 #include "rect_print.h"
-#include "table_dialog.h"
-#include "table_ids.h"
 #include "testing/process.h"
 
 #include <climits>

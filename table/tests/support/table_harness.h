@@ -5,8 +5,8 @@
 // timer messages to the view as the control does.
 #pragma once
 
+#include "core/landlord_table.h"
 #include "drawn_art.h"
-#include "landlord_table.h"
 #include "platform/clock.h"
 #include "platform/mfc/ui.h"
 

@@ -1,7 +1,7 @@
 // The layout of the seats and of the landlord view at two window sizes, for three and four seats, on a
 // wide and a narrow screen (the two cache sizes). The expected rectangles were worked out from the layout
 // formulas by a separate script, not from this code.
-#include "layout.h"
+#include "core/layout.h"
 #include "rect_print.h"
 #include "table_harness.h"
 

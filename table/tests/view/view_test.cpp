@@ -3,10 +3,10 @@
 #include "rect_print.h"
 #include "table_harness.h"
 
+#include "core/table_art.h"
+#include "core/table_ids.h"
 #include "platform/resource.h"
 #include "platform/uitest.h"
-#include "table_art.h"
-#include "table_ids.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "framework/chat_message.h"
-#include "framework/person.h"
 #include "framework/room_imp.h"
 #include "framework/seat_map.h"
+#include "records/person.h"
 
 #include <platform/comutil.h>
 #include <platform/mfc/archive.h>

@@ -2,8 +2,8 @@
 // text and its NUL, at most 400 bytes. TextFormat is how every shown line is formatted, system lines too.
 #pragma once
 
-#include "framework/body_reader.h"
 #include "framework/message.h"
+#include "records/body_reader.h"
 
 #include "platform/mfc/cstring.h"
 

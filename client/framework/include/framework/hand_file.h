@@ -16,7 +16,7 @@
 // range. A refused file changes nothing.
 #pragma once
 
-#include "framework/person.h"
+#include "records/person.h"
 #include "rules/card.h"
 
 #include "platform/mfc/archive.h"

@@ -1,8 +1,8 @@
 // The persons known at the table and how the server's person records join them.
 #pragma once
 
-#include "framework/person.h"
 #include "framework/seat_map.h"
+#include "records/person.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 // while a location is found for a seat with anyone at it, watchers included.
 #pragma once
 
-#include "framework/person.h"
+#include "records/person.h"
 
 #include <functional>
 #include <vector>

@@ -4,9 +4,10 @@
 // are filled in host order and turned in place just before the frame is built; bytes no field covers are 0.
 #pragma once
 
-#include "framework/body_reader.h"
 #include "framework/message.h"
-#include "framework/person.h"
+#include "framework/message_table.h"
+#include "records/body_reader.h"
+#include "records/person.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -266,13 +267,9 @@ enum class Dispatched {
     kNotCommon // not a common table message
 };
 
-// One entry per received common type: the record its body holds and the handler that reads it.
-struct CommonMessage {
-    WORD type;
-    size_t recordSize; // of one record; a list holds any number of them
-    bool list;
-    Dispatched (*handle)(BodyReader& body, TableMessageTarget& target);
-};
+// One entry per received common type: the record its body holds (fixedSize), or for a list the size of each
+// of any number of records (recordSize), and the handler that reads it.
+using CommonMessage = MessageEntry<Dispatched, TableMessageTarget&>;
 std::span<const CommonMessage> CommonMessages();
 const CommonMessage* FindCommonMessage(WORD type);
 

@@ -2,7 +2,7 @@
 #include "framework/chat_imp.h"
 
 #include "chat/net_calls.h"
-#include "ui/show_elements.h"
+#include "framework/show_elements.h"
 
 #include <platform/fileapi.h>
 #include <platform/mfc/dialog.h>

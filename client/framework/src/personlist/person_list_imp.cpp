@@ -1,4 +1,4 @@
-#include "personlist/person_list_imp.h"
+#include "framework/person_list_imp.h"
 
 #include <platform/gdi_image.h>
 #include <platform/mfc/dialog.h>

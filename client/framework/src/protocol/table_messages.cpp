@@ -1,7 +1,5 @@
 #include "framework/table_messages.h"
 
-#include <algorithm>
-
 namespace vyn {
 namespace {
 
@@ -16,10 +14,9 @@ template <typename Record> std::vector<Record> ReadList(BodyReader& body) {
 
 using T = TableMessageTarget;
 
-// Reads the one record of a message and hands it on; a body too short for it is dropped.
-template <typename Record, void (*Handle)(T&, const Record&)> Dispatched One(BodyReader& body, T& t) {
-    Record r;
-    if (!body.Read(r)) return Dispatched::kDropped;
+// Hands the one record of a message on.
+template <typename Record, void (*Handle)(T&, const Record&)>
+Dispatched One(const Record& r, BodyReader&, T& t) {
     Handle(t, r);
     return Dispatched::kHandled;
 }
@@ -30,12 +27,13 @@ Dispatched List(BodyReader& body, T& t) {
     return Dispatched::kHandled;
 }
 
+// A body too short for its one record is dropped.
 template <typename Record, void (*Handle)(T&, const Record&)> constexpr CommonMessage Single(WORD type) {
-    return {type, sizeof(Record), false, One<Record, Handle>};
+    return {type, sizeof(Record), 0, ReadRecord<Record, One<Record, Handle>, Dispatched::kDropped, T&>};
 }
 template <typename Record, void (*Handle)(T&, const std::vector<Record>&)>
 constexpr CommonMessage Listed(WORD type) {
-    return {type, sizeof(Record), true, List<Record, Handle>};
+    return {type, 0, sizeof(Record), List<Record, Handle>};
 }
 
 // 1502/2502, 8 bytes: +0 person id; +4 failure kind; +6 new state.
@@ -131,7 +129,7 @@ constexpr CommonMessage kMessages[] = {
     Listed<PlayerInfoRecord, PlayerList>(MSG_PERSON_LIST),
     Single<PlayerInfoRecord, WatcherEntered<PlayerInfoRecord>>(MSG_WATCHER_ENTERED),
     Single<LoginReply, LoginReplied>(MSG_LOGIN_REPLY),
-    {MSG_KEEP_ALIVE, 0, false, Ignore},
+    {MSG_KEEP_ALIVE, 0, 0, Ignore},
     Single<PersonIdRecord, PersonOffline>(MSG_PERSON_OFFLINE),
     Single<PlayerExitRecord, PlayerExit>(MSG_PLAYER_EXIT),
     Single<WatcherExitRecord, WatcherExit>(MSG_WATCHER_EXIT),
@@ -144,38 +142,33 @@ constexpr CommonMessage kMessages[] = {
     Listed<WatcherInfoRecord, WatcherList>(MSG_WATCH_PERSON_LIST),
     Single<WatcherInfoRecord, WatcherEntered<WatcherInfoRecord>>(MSG_WATCH_WATCHER_ENTERED),
     Single<LoginReply, LoginReplied>(MSG_WATCH_LOGIN_REPLY),
-    {MSG_WATCH_KEEP_ALIVE, 0, false, Ignore},
+    {MSG_WATCH_KEEP_ALIVE, 0, 0, Ignore},
     Single<PersonIdRecord, PersonOffline>(MSG_WATCH_PERSON_OFFLINE),
     Single<PlayerExitRecord, PlayerExit>(MSG_WATCH_PLAYER_EXIT),
     Single<WatcherExitRecord, WatcherExit>(MSG_WATCH_WATCHER_EXIT),
     Single<PersonIdRecord, ExitRequest>(MSG_WATCH_EXIT_REQUEST),
     Single<ExitVoteRecord, ExitVote>(MSG_WATCH_EXIT_VOTE),
     Single<FinishHandFirstRecord, FinishHandFirst>(MSG_WATCH_FINISH_HAND_FIRST),
-    {2551, 0, false, Ignore}, // exempt from the check; no handler takes it
+    {2551, 0, 0, Ignore}, // exempt from the check; no handler takes it
     Listed<RefereeInfoRecord, RefereeList>(MSG_WATCH_REFEREE_LIST),
     Single<RefereeInfoRecord, RefereeEntered>(MSG_WATCH_REFEREE_ENTERED),
     Single<PersonIdRecord, RefereeLeft>(MSG_WATCH_REFEREE_LEFT),
 };
-static_assert(std::is_sorted(std::begin(kMessages), std::end(kMessages),
-                             [](const CommonMessage& a, const CommonMessage& b) { return a.type < b.type; }));
+static_assert(SortedByType(kMessages));
+constexpr MessageTable<CommonMessage> kTable(kMessages);
 
 } // namespace
 
 std::span<const CommonMessage> CommonMessages() {
-    return kMessages;
+    return kTable.Entries();
 }
 
 const CommonMessage* FindCommonMessage(WORD type) {
-    auto it = std::lower_bound(std::begin(kMessages), std::end(kMessages), type,
-                               [](const CommonMessage& m, WORD t) { return m.type < t; });
-    return it != std::end(kMessages) && it->type == type ? &*it : nullptr;
+    return kTable.Find(type);
 }
 
 Dispatched DispatchCommonMessage(WORD type, std::span<const BYTE> body, TableMessageTarget& target) {
-    const CommonMessage* message = FindCommonMessage(type);
-    if (!message) return Dispatched::kNotCommon;
-    BodyReader reader(body);
-    return message->handle(reader, target);
+    return kTable.Dispatch(type, body, Dispatched::kNotCommon, target);
 }
 
 } // namespace vyn

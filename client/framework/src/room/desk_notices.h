@@ -1,7 +1,7 @@
 // The play table's modal notices: a self-closing one without buttons, and the message dialog with OK.
 #pragma once
 
-#include "ui/timer_dialog.h"
+#include "framework/timer_dialog.h"
 
 inline void ShowTimedNotice(const char* text, int ms) {
     CTimerDialog dialog(nullptr);

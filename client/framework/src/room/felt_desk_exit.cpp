@@ -1,7 +1,7 @@
 // Leaving the table, asking the others to let me leave and answering their requests, and the notices of
 // players who left or lost their connection.
+#include "framework/felt_desk_imp.h"
 #include "room/desk_notices.h"
-#include "room/felt_desk_imp.h"
 
 #include <vynsock/net_iface.h>
 

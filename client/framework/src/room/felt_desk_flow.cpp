@@ -1,7 +1,7 @@
 // The course of a game on the play table: the start, a new hand, dealing, the user's plays judged by the
 // rules engine before they go out, the time-out of my clock, and the trick history on the trick board.
+#include "framework/felt_desk_imp.h"
 #include "room/desk_notices.h"
-#include "room/felt_desk_imp.h"
 
 #include <platform/com.h>
 

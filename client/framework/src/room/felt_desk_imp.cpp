@@ -1,9 +1,9 @@
-#include "room/felt_desk_imp.h"
+#include "framework/felt_desk_imp.h"
 #include "room/desk_notices.h"
 
-#include <framework/body_reader.h>
 #include <framework/seat_map.h>
 #include <platform/dialog.h>
+#include <records/body_reader.h>
 #include <vynsock/net_iface.h>
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The common messages the play table handles itself, its timers (keep-alive, watchdogs, exit-vote guard),
 // the received-sequence check and the counted reconnection.
+#include "framework/felt_desk_imp.h"
 #include "room/desk_notices.h"
-#include "room/felt_desk_imp.h"
 
-#include <framework/body_reader.h>
+#include <records/body_reader.h>
 #include <vynsock/net_iface.h>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The hand's history on the play table: the tricks paged on the trick board, the hand saved to a file, and
 // in review mode the saved hand replayed on the table play by play, trick by trick or on timer 210.
+#include "framework/felt_desk_imp.h"
 #include "room/desk_notices.h"
-#include "room/felt_desk_imp.h"
 
 #include <platform/fileapi.h>
 #include <platform/mfc/dialog.h>

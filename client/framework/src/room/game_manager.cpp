@@ -1,4 +1,4 @@
-#include "room/game_manager.h"
+#include "framework/game_manager.h"
 
 #include <platform/registry.h>
 

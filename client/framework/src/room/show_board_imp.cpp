@@ -1,4 +1,4 @@
-#include "room/show_board_imp.h"
+#include "framework/show_board_imp.h"
 
 #include <platform/text.h>
 

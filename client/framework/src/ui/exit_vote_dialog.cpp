@@ -1,7 +1,7 @@
-#include "ui/exit_vote_dialog.h"
+#include "framework/exit_vote_dialog.h"
 
-#include "framework/person.h"
 #include "framework/table_messages.h"
+#include "records/person.h"
 
 #include <platform/comutil.h>
 #include <vynsock/net_iface.h>

@@ -1,4 +1,4 @@
-#include "ui/game_button.h"
+#include "framework/game_button.h"
 
 // The face brush starts as the system's shared one; deleting it later is harmless.
 CGameButton::CGameButton()

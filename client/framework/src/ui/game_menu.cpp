@@ -1,4 +1,4 @@
-#include "ui/game_menu.h"
+#include "framework/game_menu.h"
 
 namespace {
 

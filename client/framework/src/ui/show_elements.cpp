@@ -1,7 +1,7 @@
-#include "ui/show_elements.h"
+#include "framework/show_elements.h"
 
+#include "framework/skin_resource.h"
 #include "platform/mfc/wnd.h"
-#include "ui/skin_resource.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "ui/skin_pieces.h"
+#include "framework/skin_pieces.h"
 
-#include "ui/skin_resource.h"
+#include "framework/skin_resource.h"
 
 #include <algorithm>
 

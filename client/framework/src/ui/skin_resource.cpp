@@ -1,4 +1,4 @@
-#include "ui/skin_resource.h"
+#include "framework/skin_resource.h"
 
 #include "platform/resource.h"
 

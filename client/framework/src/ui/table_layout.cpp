@@ -1,4 +1,4 @@
-#include "ui/table_layout.h"
+#include "framework/table_layout.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The table window: creation, layout and the off-screen image.
-#include "ui/table_wnd.h"
+#include "framework/table_wnd.h"
 
 CVynTableWnd3_Adv3::CVynTableWnd3_Adv3() = default;
 

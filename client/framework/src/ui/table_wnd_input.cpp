@@ -1,6 +1,6 @@
 // The table window's mouse: caption icons, moving the main window, the pane toggle, the splitters and
 // the column border, cursors and the background.
-#include "ui/table_wnd.h"
+#include "framework/table_wnd.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // The table window's skin: strings and pictures of the style library, and drawing from them.
-#include "ui/skin_resource.h"
-#include "ui/table_wnd.h"
+#include "framework/skin_resource.h"
+#include "framework/table_wnd.h"
 
 namespace {
 

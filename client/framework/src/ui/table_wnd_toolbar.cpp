@@ -1,6 +1,6 @@
 // The toolbar class: six owner-drawn buttons with their icons, labels, commands and tooltips.
-#include "ui/skin_resource.h"
-#include "ui/table_wnd.h"
+#include "framework/skin_resource.h"
+#include "framework/table_wnd.h"
 
 namespace {
 

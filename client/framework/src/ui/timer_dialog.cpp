@@ -1,4 +1,4 @@
-#include "ui/timer_dialog.h"
+#include "framework/timer_dialog.h"
 
 #include <platform/resource.h>
 

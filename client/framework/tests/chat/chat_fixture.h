@@ -4,11 +4,10 @@
 // logs are written.
 #pragma once
 
-#include "chat/net_calls.h"
 #include "framework/chat_imp.h"
+#include "framework/show_elements.h"
 #include "testing/process.h"
 #include "testing/registry.h"
-#include "ui/show_elements.h"
 
 #include <platform/clock.h>
 #include <platform/comobj.h>
@@ -18,6 +17,7 @@
 #include <platform/text.h>
 #include <platform/uitest.h>
 #include <platform/uitest_modal.h>
+#include <vynsock/net_iface.h>
 
 #include <gtest/gtest.h>
 
@@ -66,8 +66,8 @@ struct FakeNet {
     static std::span<const plat::DispEntry<FakeNet>> Map() {
         using S = plat::EventSink<FakeNet>;
         static constexpr plat::DispEntry<FakeNet> map[] = {
-            S::Method<vyn::kNetSendId, &FakeNet::Send>,
-            S::Method<vyn::kNetReceiveId, &FakeNet::Receive>,
+            S::Method<NetControlDisp::Send, &FakeNet::Send>,
+            S::Method<NetControlDisp::Receive, &FakeNet::Receive>,
         };
         return map;
     }

@@ -1,5 +1,6 @@
 // Two clients at a table of the reference server, each with its chat panel, chat adapter and network
 // control: a line typed in one panel reaches the other's panel and log through the server.
+#include "chat/net_calls.h"
 #include "chat_fixture.h"
 #include "framework/table_messages.h"
 #include "server_process.h"

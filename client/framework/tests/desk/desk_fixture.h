@@ -4,7 +4,7 @@
 
 #include "test_desk.h"
 
-#include "room/game_manager.h"
+#include "framework/game_manager.h"
 
 #include "testing/process.h"
 #include "testing/registry.h"

@@ -193,15 +193,15 @@ TEST_F(FeltDeskTest, TheLoginReplyIsKeptAndAnsweredWithAKeepAlive) {
 TEST_F(FeltDeskTest, ShortBodiesAreDroppedAndTheNextHeaderAsked) {
     Create();
     for (const vyn::CommonMessage& m : vyn::CommonMessages()) {
-        if (m.recordSize == 0 || m.list) continue;
+        if (m.fixedSize == 0) continue;
         SCOPED_TRACE(m.type);
         const size_t lines = desk->lines.size(), persons = desk->persons.RecordCount();
-        auto rest = std::make_unique<char[]>(m.recordSize - 1 + 17);
-        std::memset(rest.get(), 0, m.recordSize - 1 + 17);
+        auto rest = std::make_unique<char[]>(m.fixedSize - 1 + 17);
+        std::memset(rest.get(), 0, m.fixedSize - 1 + 17);
         net->calls.clear();
         // The header promises a whole record; only a short one arrived.
-        EXPECT_EQ(desk->OnNetMessage(m.type, LONG(m.recordSize + 17 + 100), &host, rest.get(),
-                                     LONG(m.recordSize - 1 + 17)),
+        EXPECT_EQ(desk->OnNetMessage(m.type, LONG(m.fixedSize + 17 + 100), &host, rest.get(),
+                                     LONG(m.fixedSize - 1 + 17)),
                   1);
         EXPECT_TRUE(AskedHeader());
         EXPECT_EQ(desk->lines.size(), lines);

@@ -4,7 +4,7 @@
 // stop it listening, so that reconnections fail.
 #include "server_session.h"
 
-#include "ui/exit_vote_dialog.h"
+#include "framework/exit_vote_dialog.h"
 
 #include <platform/dialog.h>
 

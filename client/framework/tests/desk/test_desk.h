@@ -3,7 +3,7 @@
 // asked of the game layer (system lines, sounds, closing).
 #pragma once
 
-#include "room/felt_desk_imp.h"
+#include "framework/felt_desk_imp.h"
 
 #include <platform/comdisp.h>
 #include <vynsock/net_iface.h>

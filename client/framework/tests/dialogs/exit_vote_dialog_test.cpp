@@ -1,11 +1,11 @@
 // The exit-vote and invitation questions on the manual clock: answered by the user or left to run out, and
 // what each answer sends. The play table is a recorder of its own; the votes it is handed are read back as
 // the game server would read them.
-#include "ui/exit_vote_dialog.h"
+#include "framework/exit_vote_dialog.h"
 
 #include "framework/message.h"
-#include "framework/person.h"
 #include "framework/table_messages.h"
+#include "records/person.h"
 #include "testing/golden.h"
 
 #include <platform/clock.h>

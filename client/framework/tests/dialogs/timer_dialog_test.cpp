@@ -1,5 +1,5 @@
 // Timed notices and questions and the message dialog on the manual clock, answered by scripts as a user.
-#include "ui/timer_dialog.h"
+#include "framework/timer_dialog.h"
 
 #include "testing/golden.h"
 

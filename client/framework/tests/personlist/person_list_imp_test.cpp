@@ -1,6 +1,6 @@
 // The person-list adapter against the person-list control stand-in, created by class id: persons, colours,
 // image lists, the pop-up menu and where its commands go.
-#include "personlist/person_list_imp.h"
+#include "framework/person_list_imp.h"
 
 #include "testing/process.h"
 #include "testing/registry.h"

@@ -1,7 +1,7 @@
 // Damaged input, many times over: truncated and flipped copies of good frames and records, each in a heap
 // block of exactly its size so the sanitizers see any read outside it.
 #include "frame_test.h"
-#include "framework/person.h"
+#include "records/person.h"
 
 #include <cstring>
 #include <memory>

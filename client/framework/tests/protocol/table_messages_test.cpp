@@ -67,6 +67,14 @@ std::vector<BYTE> Patterned(size_t n) {
     return b;
 }
 
+// A common message holds one fixed record, or a list of any number of records.
+bool IsList(const vyn::CommonMessage& m) {
+    return m.recordSize != 0;
+}
+size_t RecordSize(const vyn::CommonMessage& m) {
+    return IsList(m) ? m.recordSize : m.fixedSize;
+}
+
 } // namespace
 
 TEST(TableMessages, EveryReceivedTypeHasItsRecordAndTwin) {
@@ -86,8 +94,8 @@ TEST(TableMessages, EveryReceivedTypeHasItsRecordAndTwin) {
     for (const Row& row : rows) {
         const vyn::CommonMessage* m = vyn::FindCommonMessage(row.type);
         ASSERT_NE(m, nullptr) << row.type;
-        EXPECT_EQ(m->recordSize, row.size) << row.type;
-        EXPECT_EQ(m->list, row.list) << row.type;
+        EXPECT_EQ(RecordSize(*m), row.size) << row.type;
+        EXPECT_EQ(IsList(*m), row.list) << row.type;
     }
     for (WORD other : {1501, 1505, 1509, 1521, 2521, 701, 0, 65535})
         EXPECT_EQ(vyn::FindCommonMessage(WORD(other)), nullptr);
@@ -138,25 +146,26 @@ TEST(TableMessages, FieldsAreReadFromTheirOffsetsInHostOrder) {
 
 TEST(TableMessages, ShortBodiesAreDroppedWithoutAReadPastTheirEnd) {
     for (const vyn::CommonMessage& m : vyn::CommonMessages()) {
-        if (m.recordSize == 0) continue;
-        if (m.list) {
+        const size_t size = RecordSize(m);
+        if (size == 0) continue;
+        if (IsList(m)) {
             // A list of k records and a partial one: k records, the partial one left unread.
             for (size_t k = 0; k <= 3; ++k)
-                for (size_t extra : {size_t(0), size_t(1), m.recordSize - 1}) {
+                for (size_t extra : {size_t(0), size_t(1), size - 1}) {
                     Recorder r;
-                    EXPECT_EQ(Dispatch(m.type, Patterned(k * m.recordSize + extra), r), Dispatched::kHandled);
+                    EXPECT_EQ(Dispatch(m.type, Patterned(k * size + extra), r), Dispatched::kHandled);
                     EXPECT_EQ(r.calls, 1) << m.type;
                     EXPECT_EQ(r.listed, k) << m.type << " with " << k << " records and " << extra;
                 }
             continue;
         }
-        for (size_t n = 0; n < m.recordSize; ++n) {
+        for (size_t n = 0; n < size; ++n) {
             Recorder r;
             EXPECT_EQ(Dispatch(m.type, Patterned(n), r), Dispatched::kDropped) << m.type << " of " << n;
             EXPECT_EQ(r.calls, 0) << m.type << " of " << n;
         }
         Recorder r;
-        EXPECT_EQ(Dispatch(m.type, Patterned(m.recordSize), r), Dispatched::kHandled) << m.type;
+        EXPECT_EQ(Dispatch(m.type, Patterned(size), r), Dispatched::kHandled) << m.type;
         EXPECT_EQ(r.calls, 1) << m.type;
     }
 }
@@ -165,16 +174,17 @@ TEST(TableMessages, RandomBodiesOfEveryTypeStayInsideTheirBytes) {
     std::mt19937 rng(77);
     for (int round = 0; round < 4000; ++round) {
         const vyn::CommonMessage& m = vyn::CommonMessages()[rng() % vyn::CommonMessages().size()];
-        std::vector<BYTE> body(rng() % (3 * m.recordSize + 8));
+        const size_t size = RecordSize(m);
+        std::vector<BYTE> body(rng() % (3 * size + 8));
         for (BYTE& b : body) b = BYTE(rng());
         Recorder r;
         const Dispatched d = Dispatch(m.type, body, r);
-        if (m.recordSize == 0)
+        if (size == 0)
             EXPECT_EQ(d, Dispatched::kIgnored);
-        else if (m.list)
-            EXPECT_EQ(r.listed, body.size() / m.recordSize);
+        else if (IsList(m))
+            EXPECT_EQ(r.listed, body.size() / size);
         else
-            EXPECT_EQ(d, body.size() >= m.recordSize ? Dispatched::kHandled : Dispatched::kDropped);
+            EXPECT_EQ(d, body.size() >= size ? Dispatched::kHandled : Dispatched::kDropped);
     }
 }
 

@@ -1,7 +1,7 @@
 // The score-board adapter against the real board, created by class id, checked through the board's own
 // interface and its window.
 #include "board_host.h"
-#include "room/show_board_imp.h"
+#include "framework/show_board_imp.h"
 
 #include "testing/golden.h"
 

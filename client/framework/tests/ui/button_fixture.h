@@ -2,11 +2,11 @@
 // button does (WM_DRAWITEM to its parent with the state of the moment), test icons and bitmaps.
 #pragma once
 
+#include "framework/game_button.h"
 #include "platform/clock.h"
 #include "platform/mfc/ui.h"
 #include "platform/uitest.h"
 #include "testing/golden.h"
-#include "ui/game_button.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The owner-drawn pop-up menu: conversion of the items, their sizes, the background brush, and a snapshot
 // of the menu shown with a separator, a check mark and an open submenu.
+#include "framework/game_menu.h"
 #include "platform/clock.h"
 #include "platform/mfc/ui.h"
 #include "platform/surface.h"
@@ -7,7 +8,6 @@
 #include "platform/uitest_modal.h"
 #include "table_fixture.h"
 #include "testing/golden.h"
-#include "ui/game_menu.h"
 
 #include <gtest/gtest.h>
 

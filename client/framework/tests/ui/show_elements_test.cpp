@@ -1,6 +1,6 @@
 // Skin elements: window pairs, the skin-changed message, copies, the two loaders and releasing.
+#include "framework/show_elements.h"
 #include "table_fixture.h"
-#include "ui/show_elements.h"
 
 namespace vyn::test {
 namespace {

@@ -2,10 +2,10 @@
 // switch, the reload, and snapshots of the whole window.
 #include "table_fixture.h"
 
+#include "framework/show_elements.h"
+#include "framework/skin_pieces.h"
 #include "platform/resource.h"
 #include "platform/surface.h"
-#include "ui/show_elements.h"
-#include "ui/skin_pieces.h"
 
 namespace vyn::test {
 namespace {

@@ -3,12 +3,12 @@
 // client area, as the client's main frame does.
 #pragma once
 
+#include "framework/skin_resource.h"
+#include "framework/table_wnd.h"
 #include "platform/clock.h"
 #include "platform/mfc/ui.h"
 #include "platform/uitest.h"
 #include "testing/golden.h"
-#include "ui/skin_resource.h"
-#include "ui/table_wnd.h"
 
 #include <gtest/gtest.h>
 

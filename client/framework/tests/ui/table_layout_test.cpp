@@ -1,5 +1,5 @@
 // The table window's arithmetic at three window sizes, after splitter drags and the pane toggle.
-#include "ui/table_layout.h"
+#include "framework/table_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "desk/game_chat_imp.h"
 
-#include "landlord_services.h"
-#include "table_show_elements.h"
+#include "playerlist/table_show_elements.h"
 
 BOOL CGameChatImp::CreateChatControl(CWnd* pParent) {
     const BOOL created = m_wndChat.CreateControl(CLSID_ParlioTalk, "Parlio.Talk", WS_CHILD | WS_VISIBLE,
@@ -12,19 +11,19 @@ BOOL CGameChatImp::CreateChatControl(CWnd* pParent) {
 }
 
 CChatShowElements* CGameChatImp::GetChatSkin() {
-    return &GetLandlordServices()->ShowElements().m_Chat;
+    return &m_services.ShowElements().m_Chat;
 }
 
 PersonRecord* CGameChatImp::GetMe() {
-    return GetLandlordServices()->Me();
+    return m_services.Me();
 }
 
 PersonRecord* CGameChatImp::FindPersonBySeat(short seat, short status) {
-    return GetLandlordServices()->FindPersonBySeat(seat, status);
+    return m_services.FindPersonBySeat(seat, status);
 }
 
 PersonRecord* CGameChatImp::FindPersonAtDesk(short, short seat, short status) {
-    return GetLandlordServices()->FindPersonBySeat(seat, status);
+    return m_services.FindPersonBySeat(seat, status);
 }
 
 void CGameChatImp::GetSettingFileNames(CString& chat, CString& second) {

@@ -1,21 +1,16 @@
 // The landlord play table's accessors, its two controls and the table control's configuration.
 #include "desk/landlord_felt_desk_imp.h"
 
-#include "landlord_services.h"
-#include "table_show_elements.h"
+#include "playerlist/table_show_elements.h"
 
 #include <framework/chat_imp.h>
 #include <framework/connection_settings.h>
 #include <framework/globals.h>
 #include <framework/person_store.h>
+#include <framework/table_wnd.h>
 #include <platform/dialog.h>
-#include <ui/table_wnd.h>
 
 namespace {
-
-LandlordServices& Services() {
-    return *GetLandlordServices();
-}
 
 LONG_PTR Ptr(const void* p) {
     return reinterpret_cast<LONG_PTR>(p);
@@ -34,6 +29,8 @@ bool TypeLibraryRegistered(const GUID& libid) {
 
 } // namespace
 
+CLandLordFeltDeskImp::CLandLordFeltDeskImp(LandlordServices& services) : m_services(services) {}
+
 CLandLordFeltDeskImp::~CLandLordFeltDeskImp() {
     if (m_pIArithmetic) m_pIArithmetic.Reset();
     if (m_pITable) m_pITable.Reset();
@@ -46,15 +43,15 @@ PersonRecord* CLandLordFeltDeskImp::FindPersonById(LONG id) {
 }
 
 PersonRecord* CLandLordFeltDeskImp::FindPersonBySeat(short seat, short status) {
-    return Services().FindPersonBySeat(seat, status);
+    return m_services.FindPersonBySeat(seat, status);
 }
 
 PersonRecord* CLandLordFeltDeskImp::FindPersonAtDesk(short desk, short seat, short status) {
-    return Services().FindPersonAtDesk(desk, seat, status);
+    return m_services.FindPersonAtDesk(desk, seat, status);
 }
 
 HICON CLandLordFeltDeskImp::GetHeadIcon(PersonRecord* person) {
-    const std::vector<HICON>& icons = Services().ShowElements().m_PersonList.m_arrHeadIcons;
+    const std::vector<HICON>& icons = m_services.ShowElements().m_PersonList.m_arrHeadIcons;
     if (!person || person->headpicid < 0 || size_t(person->headpicid) >= icons.size()) return nullptr;
     return icons[size_t(person->headpicid)];
 }
@@ -85,31 +82,31 @@ short CLandLordFeltDeskImp::GetMySeatNo() {
 }
 
 CString CLandLordFeltDeskImp::GetTableAdvUrl() {
-    return Services().TableAdv();
+    return m_services.TableAdv();
 }
 
 CString CLandLordFeltDeskImp::GetComInfo() {
-    return Services().ComInfo();
+    return m_services.ComInfo();
 }
 
 CString CLandLordFeltDeskImp::GetReviewFileName() {
-    return Services().ReviewFileName();
+    return m_services.ReviewFileName();
 }
 
 HBITMAP CLandLordFeltDeskImp::GetDialogBkBitmap() {
-    return Services().ShowElements().m_PersonList.m_hBkBitmap;
+    return m_services.ShowElements().m_PersonList.m_hBkBitmap;
 }
 
 vyn::PersonStore& CLandLordFeltDeskImp::GetPersonList() {
-    return Services().PersonList();
+    return m_services.PersonList();
 }
 
 PersonRecord* CLandLordFeltDeskImp::GetMe() {
-    return Services().Me();
+    return m_services.Me();
 }
 
 CPersonListShowElements* CLandLordFeltDeskImp::GetPersonListSkin() {
-    return &Services().ShowElements().m_PersonList;
+    return &m_services.ShowElements().m_PersonList;
 }
 
 BOOL CLandLordFeltDeskImp::CreateTableControl(CWnd* pParent) {
@@ -135,7 +132,7 @@ BOOL CLandLordFeltDeskImp::CreateArithmeticControl(CWnd* pParent) {
 }
 
 void CLandLordFeltDeskImp::ConnectGameServer() {
-    if (!Services().IsReview()) ConnectServer(Services().Connection());
+    if (!m_services.IsReview()) ConnectServer(m_services.Connection());
 }
 
 void CLandLordFeltDeskImp::SendChatText(TextFormat* format, LONG value, const char* text) {
@@ -149,12 +146,12 @@ void CLandLordFeltDeskImp::SendChatText(TextFormat* format, LONG value, const ch
         notice.DoModal();
         return;
     }
-    if (CVynChatImp* chat = Services().Chat()) chat->SendChat(format, value, text);
+    if (CVynChatImp* chat = m_services.Chat()) chat->SendChat(format, value, text);
 }
 
 void CLandLordFeltDeskImp::ShowSystemText(TextFormat* format, const char* text) {
     TextFormat copy = *format;
-    if (CVynChatImp* chat = Services().Chat()) chat->ShowLine(&copy, text);
+    if (CVynChatImp* chat = m_services.Chat()) chat->ShowLine(&copy, text);
 }
 
 void CLandLordFeltDeskImp::SetShowBoards(CVynPokeShowBoardImp* trickBoard, CVynPokeShowBoardImp*) {
@@ -163,12 +160,12 @@ void CLandLordFeltDeskImp::SetShowBoards(CVynPokeShowBoardImp* trickBoard, CVynP
 }
 
 void CLandLordFeltDeskImp::InitTableControl() {
-    CVynTableWnd3_Adv4* wnd = Services().TableWindow();
+    CVynTableWnd3_Adv4* wnd = m_services.TableWindow();
     const COLORREF colour = wnd ? wnd->m_crFrameFill : 0;
     m_pITable.Call(&ITable::SetSubType, g_nSubType);
     m_pITable.Call(&ITable::SetBkColor, LONG(colour));
     m_pITable.Call(&ITable::InitTable, g_nSeatCount, SHORT(g_bIsPlayer ? 1 : 0), SHORT(2));
-    m_pITable.Call(&ITable::SetTimerOut, LONG(1000), LONG(Services().SendTime()));
+    m_pITable.Call(&ITable::SetTimerOut, LONG(1000), LONG(m_services.SendTime()));
     m_pITable.Call(&ITable::SetCardBitmap, Ptr(GetCardBitmap()), Ptr(GetCardBackBitmap()));
     m_pITable.Call(&ITable::SetSmallCardBitmap, Ptr(GetSmallCardBitmap()), LONG_PTR(0));
     m_pITable.Call(&ITable::InitPoke, SHORT(12), SHORT(13), SHORT(25), SHORT(0), ULONG(colour));
@@ -189,5 +186,5 @@ void CLandLordFeltDeskImp::InitGdiObjects() {
 }
 
 void CLandLordFeltDeskImp::PlayWave(const char* name) {
-    if (m_bSound) Services().PlayWave(name);
+    if (m_bSound) m_services.PlayWave(name);
 }

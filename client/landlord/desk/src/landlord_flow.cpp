@@ -3,9 +3,9 @@
 #include "desk/landlord_felt_desk_imp.h"
 
 #include <framework/globals.h>
+#include <framework/person_list_imp.h>
 #include <framework/person_store.h>
 #include <framework/seat_map.h>
-#include <personlist/person_list_imp.h>
 #include <platform/com.h>
 
 #include <cstdio>

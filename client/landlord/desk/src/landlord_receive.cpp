@@ -2,7 +2,7 @@
 // share, then the landlord messages; and the play table's timers around the end of a trick.
 #include "desk/landlord_felt_desk_imp.h"
 
-#include "landlord_services.h"
+#include "services/landlord_services.h"
 
 #include <framework/chat_imp.h>
 #include <framework/globals.h>
@@ -131,7 +131,7 @@ void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
     const WORD type = m_nKeptType;
     const char* body = reinterpret_cast<const char*>(rest.data());
     if (OnNetMessage(type, LONG(m_nKeptLength), pWnd, body, LONG(rest.size()))) return;
-    CVynChatImp* chat = GetLandlordServices()->Chat();
+    CVynChatImp* chat = m_services.Chat();
     if (chat && chat->OnNetMessage(type, long(m_nKeptLength), pWnd, body, long(rest.size()))) return;
 
     const size_t bodySize = rest.size() >= vyn::kTrailerBytes ? rest.size() - vyn::kTrailerBytes : 0;
@@ -158,7 +158,7 @@ BOOL CLandLordFeltDeskImp_4::HandleGameMessage(WORD type, std::span<const BYTE> 
 }
 
 void CLandLordFeltDeskImp::OnTimer(CWnd* pWnd, int id) {
-    if (GetLandlordServices()->IsReview() || m_bClosing) {
+    if (m_services.IsReview() || m_bClosing) {
         if (UINT_PTR(id) != kReviewStep) {
             pWnd->KillTimer(UINT_PTR(id));
             return;

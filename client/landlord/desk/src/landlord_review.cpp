@@ -2,7 +2,7 @@
 // every seat's starting hand is rebuilt from them; only mine is shown in my hand.
 #include "desk/landlord_felt_desk_imp.h"
 
-#include "landlord_services.h"
+#include "services/landlord_services.h"
 
 #include <framework/globals.h>
 #include <framework/hand_file.h>
@@ -35,7 +35,7 @@ BOOL CLandLordFeltDeskImp::LoadReview() {
         if (!e->GetErrorMessage(text, sizeof text)) text[0] = 0;
         e->Delete();
         ShowMessageDialog(text);
-        GetLandlordServices()->MarkStartFailed();
+        m_services.MarkStartFailed();
         return FALSE;
     }
     m_vPlays = std::move(hand.m_vHandPlays);

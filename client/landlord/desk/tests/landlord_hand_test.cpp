@@ -19,6 +19,7 @@ constexpr int kSend = 106, kPass = 107, kStart = 112, kBid3 = 115, kBidPass = 11
 // A play table that counts the scores it took.
 class CountingDesk : public CLandLordFeltDeskImp_4 {
 public:
+    using CLandLordFeltDeskImp_4::CLandLordFeltDeskImp_4;
     int scores = 0;
     std::vector<ScoresRecord> taken;
     void OnScoreInfo(const char* body) override {
@@ -52,7 +53,7 @@ protected:
 
     void OpenClient(const Seat& who) {
         host = std::make_unique<LandlordHost>();
-        host->makeDesk = [] { return std::make_unique<CountingDesk>(); };
+        host->makeDesk = [](LandlordServices& s) { return std::make_unique<CountingDesk>(s); };
         ASSERT_TRUE(host->Open(PACK_DIR "\\landres01.dll", who, server.port));
     }
 

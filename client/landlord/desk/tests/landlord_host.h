@@ -8,16 +8,16 @@
 #include "desk/game_chat_imp.h"
 #include "desk/landlord_felt_desk_imp.h"
 
-#include "landlord_services.h"
-#include "table_show_elements.h"
+#include "playerlist/table_show_elements.h"
+#include "services_stub.h"
 
 #include <framework/connection_settings.h>
+#include <framework/game_manager.h>
 #include <framework/person_store.h>
 #include <platform/comdisp.h>
 #include <platform/loop.h>
 #include <platform/mfc/ctlhost.h>
 #include <platform/resource.h>
-#include <room/game_manager.h>
 #include <table/table_iface.h>
 #include <vynsock/net_iface.h>
 
@@ -30,43 +30,14 @@
 namespace landlord::host {
 
 // The application object as the play table, the chat adapter and the board ask it.
-struct HostServices : LandlordServices {
-    vyn::PersonStore persons;
-    DWORD myId = 0;
-    ConnectionSettings connection;
-    CTableShowElements elements;
-    HINSTANCE style = nullptr;
-    CString reviewFile;
+struct HostServices : landlordtest::ServicesStub {
     BOOL review = FALSE;
-    int16_t sendTime = 30;
-    CVynChatImp* chat = nullptr;
-    int startFailed = 0;
-    std::vector<std::string> waves;
 
-    std::vector<PersonRecord*> Players() override { return persons.List(); }
-    PersonRecord* Me() override { return persons.FindById(myId); }
-    void SetLevelName(PersonRecord*) override {}
-    std::string CurrentDirectory() override { return ""; }
-    CTableShowElements& ShowElements() override { return elements; }
-    HINSTANCE StyleLibrary() override { return style; }
-    COLORREF PersonListBkColor() override { return 0; }
-    vyn::PersonStore& PersonList() override { return persons; }
-    PersonRecord* FindPersonBySeat(short seat, short status) override {
-        return persons.FindBySeat(seat, status);
-    }
+    HostServices() { tableAdv = "http://127.0.0.1/advert"; }
+    BOOL IsReview() override { return review; }
     PersonRecord* FindPersonAtDesk(short, short seat, short status) override {
         return persons.FindBySeat(seat, status); // one desk, no double style
     }
-    void PlayWave(const char* name) override { waves.push_back(name); }
-    CString TableAdv() override { return "http://127.0.0.1/advert"; }
-    CString ComInfo() override { return ""; }
-    CString ReviewFileName() override { return reviewFile; }
-    BOOL IsReview() override { return review; }
-    ConnectionSettings& Connection() override { return connection; }
-    int16_t SendTime() override { return sendTime; }
-    CVynTableWnd3_Adv4* TableWindow() override { return nullptr; }
-    CVynChatImp* Chat() override { return chat; }
-    void MarkStartFailed() override { ++startFailed; }
 };
 
 // The table window's part: connecting, and every control event to the play table.
@@ -249,11 +220,10 @@ public:
     std::unique_ptr<CLandLordFeltDeskImp_4> desk;
 
     // The play table to create; a test may count what it handles.
-    std::function<std::unique_ptr<CLandLordFeltDeskImp_4>()> makeDesk = [] {
-        return std::make_unique<CLandLordFeltDeskImp_4>();
-    };
+    std::function<std::unique_ptr<CLandLordFeltDeskImp_4>(LandlordServices&)> makeDesk =
+        [](LandlordServices& s) { return std::make_unique<CLandLordFeltDeskImp_4>(s); };
 
-    LandlordHost() { SetLandlordServices(&services); }
+    LandlordHost() = default;
     ~LandlordHost() { Close(); }
     LandlordHost(const LandlordHost&) = delete;
     LandlordHost& operator=(const LandlordHost&) = delete;
@@ -292,14 +262,14 @@ public:
         if (!board->Create(&wnd, &wnd)) return false;
         board->Move(800, 0, 200, 400);
         if (withChat) {
-            chat = std::make_unique<CGameChatImp>();
+            chat = std::make_unique<CGameChatImp>(services);
             if (chat->Create(&wnd, &wnd)) {
                 chat->SetNetControl(manager->m_pNetwork);
                 chat->Move(800, 400, 200, 300);
                 services.chat = chat.get();
             }
         }
-        desk = makeDesk();
+        desk = makeDesk(services);
         desk->SetShowBoards(board.get(), nullptr);
         desk->SetNetwork(manager->m_pNetwork);
         wnd.desk = desk.get();
@@ -322,7 +292,6 @@ public:
         manager.reset();
         if (wnd.m_hWnd) wnd.DestroyWindow();
         if (services.style) FreeLibrary(std::exchange(services.style, nullptr));
-        if (GetLandlordServices() == &services) SetLandlordServices(nullptr);
     }
 
     // The table control's window and its buttons.

@@ -1,9 +1,9 @@
-#include "close_dialog.h"
+#include "dialogs/close_dialog.h"
 
 #include "skinned_dialog.h"
 
+#include <framework/timer_dialog.h>
 #include <platform/resource.h>
-#include <ui/timer_dialog.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "exit_rules.h"
+#include "dialogs/exit_rules.h"
 
-#include "close_dialog.h"
+#include "dialogs/close_dialog.h"
 
-#include <ui/timer_dialog.h>
+#include <framework/timer_dialog.h>
 
 ExitDecision DecideExit(const ExitState& s, ExitCaller caller) {
     if (caller == ExitCaller::kMainFrame && (s.bStartFailed || s.bReview)) return ExitDecision::kClose;

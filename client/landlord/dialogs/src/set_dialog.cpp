@@ -1,4 +1,4 @@
-#include "set_dialog.h"
+#include "dialogs/set_dialog.h"
 
 #include "skinned_dialog.h"
 

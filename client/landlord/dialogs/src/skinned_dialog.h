@@ -2,8 +2,8 @@
 // that shapes the window and carries the title, a close box drawn in the picture, dragging by any point.
 #pragma once
 
+#include <framework/game_button.h>
 #include <platform/mfc/ui.h>
-#include <ui/game_button.h>
 
 namespace landlord {
 

@@ -3,8 +3,8 @@
 // asked.
 #pragma once
 
-#include "close_dialog.h"
-#include "set_dialog.h"
+#include "dialogs/close_dialog.h"
+#include "dialogs/set_dialog.h"
 
 #include <platform/clock.h>
 #include <platform/resource.h>

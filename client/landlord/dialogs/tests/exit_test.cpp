@@ -2,10 +2,10 @@
 // the refusal notice, and a client closed twice over.
 #include "dialog_fixture.h"
 
-#include "exit_rules.h"
+#include "dialogs/exit_rules.h"
 
+#include <framework/timer_dialog.h>
 #include <testing/golden.h>
-#include <ui/timer_dialog.h>
 
 namespace {
 

@@ -2,7 +2,7 @@
 // written to the registry of the test, and the skin reload asked of the table window.
 #include "dialog_fixture.h"
 
-#include "about_dialog.h"
+#include "dialogs/about_dialog.h"
 
 #include <testing/golden.h>
 #include <testing/template_walk.h>

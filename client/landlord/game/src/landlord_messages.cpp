@@ -58,16 +58,11 @@ size_t Announced(int16_t n) {
     return n < 0 ? 0 : size_t(n);
 }
 
-template <typename Record, Dispatched (*Handle)(const Record&, BodyReader&, int16_t, T&)>
-Dispatched Fixed(BodyReader& body, int16_t seatCount, T& t) {
-    Record r;
-    if (!body.Read(r)) return Dispatched::kDropped;
-    return Handle(r, body, seatCount, t);
-}
-
+// A body too short for its fixed record is dropped.
 template <typename Record, Dispatched (*Handle)(const Record&, BodyReader&, int16_t, T&)>
 constexpr LandlordMessage Entry(WORD type, size_t recordSize = 0) {
-    return {type, sizeof(Record), recordSize, Fixed<Record, Handle>};
+    return {type, sizeof(Record), recordSize,
+            vyn::ReadRecord<Record, Handle, Dispatched::kDropped, int16_t, T&>};
 }
 
 // 701, 6 bytes: +2 hand number; +4 start result.
@@ -189,29 +184,22 @@ constexpr LandlordMessage kMessages[] = {
     Entry<DealRecord, Deal>(MSG_DEAL),
     Entry<RecoverStateRecord, RecoverState>(MSG_RECOVER_STATE, sizeof(RecoverPlayRecord)),
 };
-static_assert(std::is_sorted(std::begin(kMessages), std::end(kMessages),
-                             [](const LandlordMessage& a, const LandlordMessage& b) {
-                                 return a.type < b.type;
-                             }));
+static_assert(vyn::SortedByType(kMessages));
+constexpr vyn::MessageTable<LandlordMessage> kTable(kMessages);
 
 } // namespace
 
 std::span<const LandlordMessage> LandlordMessages() {
-    return kMessages;
+    return kTable.Entries();
 }
 
 const LandlordMessage* FindLandlordMessage(WORD type) {
-    auto it = std::lower_bound(std::begin(kMessages), std::end(kMessages), type,
-                               [](const LandlordMessage& m, WORD t) { return m.type < t; });
-    return it != std::end(kMessages) && it->type == type ? &*it : nullptr;
+    return kTable.Find(type);
 }
 
 Dispatched DispatchLandlordMessage(WORD type, std::span<const BYTE> body, int16_t seatCount,
                                    LandlordMessageTarget& target) {
-    const LandlordMessage* message = FindLandlordMessage(type);
-    if (!message) return Dispatched::kNotLandlord;
-    BodyReader reader(body);
-    return message->handle(reader, seatCount, target);
+    return kTable.Dispatch(type, body, Dispatched::kNotLandlord, seatCount, target);
 }
 
 } // namespace landlord

@@ -2,8 +2,8 @@
 // hand over the launch data, open the window and pass notices on. Included by the client and the lobby.
 #pragma once
 
-#include "framework/person.h"
 #include "platform/comserver.h"
+#include "records/person.h"
 
 // The lobby's texts, NUL-terminated CP936.
 struct GAMESTR {

@@ -3,9 +3,9 @@
 // the application's services played by a small stand-in of the test's own.
 #pragma once
 
-#include "landlord_services.h"
-#include "table_person_list_imp.h"
-#include "table_show_elements.h"
+#include "playerlist/table_person_list_imp.h"
+#include "playerlist/table_show_elements.h"
+#include "services_stub.h"
 
 #include "testing/process.h"
 #include "testing/registry.h"
@@ -34,16 +34,16 @@ inline std::string RealPath(const char* path) {
 }
 
 // The application object as far as the player list asks it.
-struct Services : LandlordServices {
+struct Services : landlordtest::ServicesStub {
     std::vector<PersonRecord*> players;
     PersonRecord* me = nullptr;
     std::vector<std::string> level_names; // by game score / 100, as the launch data would give them
     std::vector<PersonRecord*> levelled;
-    std::string directory = PACK_DIR;
-    CTableShowElements elements;
-    HINSTANCE style = nullptr;
-    COLORREF list_bk = RGB(250, 248, 240);
 
+    Services() {
+        directory = PACK_DIR;
+        listBk = RGB(250, 248, 240);
+    }
     std::vector<PersonRecord*> Players() override { return players; }
     PersonRecord* Me() override { return me; }
     void SetLevelName(PersonRecord* p) override {
@@ -52,26 +52,6 @@ struct Services : LandlordServices {
         if (i < level_names.size())
             std::strncpy(p->level_name, level_names[i].c_str(), sizeof p->level_name - 1);
     }
-    std::string CurrentDirectory() override { return directory; }
-    CTableShowElements& ShowElements() override { return elements; }
-    HINSTANCE StyleLibrary() override { return style; }
-    COLORREF PersonListBkColor() override { return list_bk; }
-    // The play table's part, which the player list never asks for.
-    vyn::PersonStore& PersonList() override { return store; }
-    PersonRecord* FindPersonBySeat(short, short) override { return nullptr; }
-    PersonRecord* FindPersonAtDesk(short, short, short) override { return nullptr; }
-    void PlayWave(const char*) override {}
-    CString TableAdv() override { return ""; }
-    CString ComInfo() override { return ""; }
-    CString ReviewFileName() override { return ""; }
-    BOOL IsReview() override { return FALSE; }
-    ConnectionSettings& Connection() override { return connection; }
-    int16_t SendTime() override { return 0; }
-    CVynTableWnd3_Adv4* TableWindow() override { return nullptr; }
-    CVynChatImp* Chat() override { return nullptr; }
-    void MarkStartFailed() override {}
-    vyn::PersonStore store;
-    ConnectionSettings connection;
 };
 
 // The table window: the control's events reach the adapter as the table window's sink map sends them.
@@ -108,7 +88,6 @@ protected:
         plat::SetClock(&clock);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {RealPath(ROSTER_LIBRARY)}), 0);
-        SetLandlordServices(&services);
         picture = LoadLibrary(PACK_DIR "\\picture11.dll");
         services.style = LoadLibrary(PACK_DIR "\\landres01.dll");
         ASSERT_TRUE(picture && services.style) << plat::LastResourceError();
@@ -118,7 +97,7 @@ protected:
         g_bDoubleStyle = FALSE;
         ASSERT_TRUE(
             table.CreateEx(0, nullptr, "table", WS_POPUP | WS_VISIBLE, 0, 0, 460, 200, nullptr, nullptr));
-        imp = std::make_unique<CTablePersonListImp>();
+        imp = std::make_unique<CTablePersonListImp>(services);
         table.list = imp.get();
         ASSERT_TRUE(imp->Create(&table, &table));
         imp->Move(0, 0, 460, 200);
@@ -132,7 +111,6 @@ protected:
         services.elements.ReleaseSkin();
         FreeLibrary(picture);
         FreeLibrary(services.style);
-        SetLandlordServices(nullptr);
         plat::test::ResetModals();
         plat::test::ResetWindowSystem();
         CoUninitialize();

@@ -65,7 +65,7 @@ TEST_F(PlayerListTest, ApplySkinAddsTheLandlordsBackgroundModuleAndColour) {
     PersonListState s = State();
     EXPECT_EQ(s.bk_bitmap, nullptr);
     EXPECT_EQ(s.skin_module, services.style);
-    EXPECT_EQ(s.colors[kRosterBkColor], services.list_bk);
+    EXPECT_EQ(s.colors[kRosterBkColor], services.listBk);
     EXPECT_EQ(s.colors[1], services.elements.m_PersonList.m_crListColor1);
     EXPECT_EQ(ImageList_GetImageCount(s.heads), 12);
     EXPECT_EQ(ImageList_GetImageCount(s.skins), 3);
@@ -107,7 +107,7 @@ TEST_F(PlayerListTest, ACountOutsideZeroToAThousandAddsNoIconsAndAMissingIconKee
     WriteHeadLibrary(dir, "oddsd.dll", "1", {3}, art);
     FreeLibrary(art);
     services.directory = dir;
-    CTable_PersonListShowElements e;
+    CTable_PersonListShowElements e(services);
     std::strcpy(e.m_szHeadIconDllName, "odds");
     e.LoadHeadIconDlls();
     EXPECT_EQ(e.m_arrHeadIconDlls.size(), 4u) << "a damaged count stops nothing";

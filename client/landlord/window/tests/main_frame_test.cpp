@@ -2,7 +2,7 @@
 // timer, and closing under the exit rules.
 #include "window_fixture.h"
 
-#include <close_dialog.h>
+#include <dialogs/close_dialog.h>
 
 namespace windowtest {
 namespace {

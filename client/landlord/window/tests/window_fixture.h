@@ -12,8 +12,9 @@
 #include "window/table_wnd.h"
 
 #include <game/landlord_show_board_imp.h>
-#include <table_person_list_imp.h>
-#include <table_show_elements.h>
+#include <playerlist/table_person_list_imp.h>
+#include <playerlist/table_show_elements.h>
+#include <services_stub.h>
 
 #include <framework/connection_settings.h>
 #include <framework/person_store.h>
@@ -27,6 +28,7 @@ namespace windowtest {
 // The landlord play table's operations that the window calls, recorded.
 class LandDesk : public TestDesk {
 public:
+    explicit LandDesk(LandlordServices&) {}
     static inline std::vector<std::string>* log = nullptr;
     static inline int destroyed = 0;
     LONG m_bHandInProgress = 0;
@@ -78,67 +80,36 @@ public:
 };
 
 // The chat adapter as the landlord's would be: the chat control in the chat pane.
-using Chat = chattest::TestChatImp;
+struct Chat : chattest::TestChatImp {
+    explicit Chat(LandlordServices&) {}
+};
 using Manager = CGameManager<LandDesk, LandDesk, CLandLordShowBoardImp, Chat, CTablePersonListImp>;
 using TableWnd = CTableWndT<Manager>;
 using MainFrame = CMainFrameT<TableWnd>;
 
 // The application: launch data, services, and what it was asked.
-struct App : TableWndApp, LandlordServices {
-    TableLaunch launch;
+struct App : landlordtest::ServicesStub {
     PersonRecord me;
-    std::vector<PersonRecord*> players{&me};
-    HINSTANCE style = nullptr;
-    int styleNo = 0;
-    BOOL startFailed = FALSE;
     bool loadFails = false;
     std::vector<std::string> log;
-    CTableShowElements elements;
 
-    const TableLaunch& Launch() override { return launch; }
+    App() {
+        directory = PACK_DIR;
+        listBk = RGB(250, 248, 240);
+        sendTime = 20;
+    }
+    std::vector<PersonRecord*> Players() override { return {&me}; }
     PersonRecord* Me() override { return &me; }
-    int GetStyle() override { return styleNo; }
-    void SetStyle(int s) override { styleNo = s; }
-    HINSTANCE GetStyleDll() override { return style; }
-    void SetStyleDll(HINSTANCE s) override { style = s; }
     HINSTANCE LoadStyleLibrary(int s) override {
         log.push_back("LoadStyleLibrary(" + std::to_string(s) + ")");
         return loadFails
                    ? nullptr
                    : LoadLibrary((std::string(PACK_DIR) + "\\landres" + std::to_string(s) + "1.dll").c_str());
     }
-    void MarkStartFailed() override { startFailed = TRUE; }
-    BOOL StartFailed() override { return startFailed; }
+    void MarkStartFailed() override { startFailed = 1; }
     void PlayWave(LPCSTR name) override { log.push_back(std::string("PlayWave(") + name + ")"); }
-    CCaptionShowElements* CaptionElement() override { return &elements.m_Caption; }
     void FireAgreeOrNot(long id) override { log.push_back("AgreeOrNot(" + std::to_string(id) + ")"); }
     void InvitationTimerEnded() override { log.push_back("InvitationTimerEnded"); }
-
-    std::vector<PersonRecord*> Players() override { return players; }
-    void SetLevelName(PersonRecord*) override {}
-    std::string CurrentDirectory() override { return PACK_DIR; }
-    CTableShowElements& ShowElements() override { return elements; }
-    HINSTANCE StyleLibrary() override { return style; }
-    COLORREF PersonListBkColor() override { return RGB(250, 248, 240); }
-    // What the landlord play table reads; the recording play table here reads none of it.
-    vyn::PersonStore& PersonList() override { return store; }
-    PersonRecord* FindPersonBySeat(short seat, short status) override {
-        return store.FindBySeat(seat, status);
-    }
-    PersonRecord* FindPersonAtDesk(short desk, short seat, short status) override {
-        return store.FindAtDesk(desk, seat, status);
-    }
-    CString TableAdv() override { return ""; }
-    CString ComInfo() override { return ""; }
-    CString ReviewFileName() override { return ""; }
-    BOOL IsReview() override { return launch.m_bReview; }
-    ConnectionSettings& Connection() override { return connection; }
-    int16_t SendTime() override { return 20; }
-    CVynTableWnd3_Adv4* TableWindow() override { return nullptr; }
-    CVynChatImp* Chat() override { return nullptr; }
-
-    vyn::PersonStore store;
-    ConnectionSettings connection;
 };
 
 class WindowFixture : public ::testing::Test {
@@ -157,7 +128,6 @@ protected:
         app.style = LoadLibrary(PACK_DIR "\\landres01.dll");
         ASSERT_TRUE(picture && app.style) << plat::LastResourceError();
         app.elements.LoadPictures(picture);
-        SetLandlordServices(&app);
         app.me.id = 7;
         std::strcpy(app.me.username, "alice");
         std::strcpy(app.me.nickname, "Alice");
@@ -169,7 +139,6 @@ protected:
     }
     void TearDown() override {
         LandDesk::log = nullptr;
-        SetLandlordServices(nullptr);
         app.elements.ReleaseSkin();
         if (app.style) FreeLibrary(app.style);
         FreeLibrary(picture);

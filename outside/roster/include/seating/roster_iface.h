@@ -19,8 +19,8 @@
 // right click selects the row and raises PersonMenu.
 #pragma once
 
-#include <framework/person.h>
 #include <platform/comiface.h>
+#include <records/person.h>
 
 #include <cstdint>
 

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <framework/chat_imp.h>
+#include <services/landlord_services.h>
 
 class CGameChatImp : public CVynChatImp {
 public:
     static constexpr UINT kControlId = 32784;
+
+    explicit CGameChatImp(LandlordServices& services) : m_services(services) {}
 
     BOOL CreateChatControl(CWnd* pParent) override;
     CChatShowElements* GetChatSkin() override;
@@ -24,4 +27,7 @@ public:
     void ChatReserved4() override {}
     int IsChatShown() override { return 1; }
     void OnCreated() override {}
+
+private:
+    LandlordServices& m_services;
 };

@@ -7,13 +7,14 @@
 // handler, reports it and still asks for the next header, so a single bad call does not stall the table.
 #pragma once
 
+#include <framework/felt_desk_imp.h>
 #include <game/landlord_messages.h>
 #include <game/landlord_show_board_imp.h>
-#include <room/felt_desk_imp.h>
+#include <services/landlord_services.h>
 
 class CLandLordFeltDeskImp : public CVynPokeFeltDeskImp {
 public:
-    CLandLordFeltDeskImp() = default;
+    explicit CLandLordFeltDeskImp(LandlordServices& services);
     ~CLandLordFeltDeskImp() override;
 
     int Reserved() override { return 0; }
@@ -93,6 +94,8 @@ public:
     SHORT m_bHandInProgress = 0;
 
 protected:
+    LandlordServices& m_services;
+
     // Sends a built frame and restarts the keep-alive; nothing on a watcher's client.
     void SendGameFrame(MessageBuffer& frame);
     // A trick to record plays in, appended when the hand has none yet.
@@ -113,6 +116,7 @@ private:
 
 class CLandLordFeltDeskImp_4 : public CLandLordFeltDeskImp {
 public:
+    using CLandLordFeltDeskImp::CLandLordFeltDeskImp;
     ~CLandLordFeltDeskImp_4() override = default;
 
     void OnReceive(CWnd* pWnd, VARIANT data, LONG length) override;

@@ -6,8 +6,9 @@
 // holds), else up to the first zero byte or the field's end.
 #pragma once
 
-#include <framework/body_reader.h>
 #include <framework/message.h>
+#include <framework/message_table.h>
+#include <records/body_reader.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -307,13 +308,8 @@ enum class Dispatched {
 };
 
 // One entry per received landlord type: its fixed size, the size of each of its records (0 none) and the
-// handler that reads it.
-struct LandlordMessage {
-    WORD type;
-    size_t fixedSize;
-    size_t recordSize;
-    Dispatched (*handle)(vyn::BodyReader& body, int16_t seatCount, LandlordMessageTarget& target);
-};
+// handler that reads it, given the table's seat count.
+using LandlordMessage = vyn::MessageEntry<Dispatched, int16_t, LandlordMessageTarget&>;
 std::span<const LandlordMessage> LandlordMessages();
 const LandlordMessage* FindLandlordMessage(WORD type);
 

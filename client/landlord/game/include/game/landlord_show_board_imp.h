@@ -4,7 +4,7 @@
 // over as the sources below.
 #pragma once
 
-#include <room/show_board_imp.h>
+#include <framework/show_board_imp.h>
 
 #include <functional>
 

@@ -1,13 +1,13 @@
 // The landlord game managers: CVynCommGameManager_With_SubType creates, starts, places and deletes the four
-// components (play table, score board, chat, player list); CGameManager adds the shared card pictures and
-// the choice of the play-table class. Templates, so that the components are the landlord's own classes
-// (and a test's, where it stands in for one).
+// components (play table, score board, chat, player list), handing each the application's services;
+// CGameManager adds the shared card pictures and the choice of the play-table class. Templates, so that
+// the components are the landlord's own classes (and a test's, where it stands in for one).
 #pragma once
 
-#include <room/game_manager.h>
+#include <framework/game_manager.h>
 
-#include <landlord_services.h>
 #include <platform/resource.h>
+#include <services/landlord_services.h>
 
 #include <utility>
 
@@ -16,8 +16,9 @@ class CVynCommGameManager_With_SubType : public CVynPokeGameManager {
 public:
     // The board adapter's constructor arguments come from the table window, which owns its colours.
     template <class... BoardArgs>
-    explicit CVynCommGameManager_With_SubType(BoardArgs&&... boardArgs)
-        : m_pShowBoard(new S(std::forward<BoardArgs>(boardArgs)...)), m_pChat(new C), m_pPersonList(new L) {}
+    explicit CVynCommGameManager_With_SubType(LandlordServices& services, BoardArgs&&... boardArgs)
+        : m_services(services), m_pShowBoard(new S(std::forward<BoardArgs>(boardArgs)...)),
+          m_pChat(new C(services)), m_pPersonList(new L(services)) {}
 
     // The play table goes last: its destructor must find nothing of the adapters it would call.
     ~CVynCommGameManager_With_SubType() override {
@@ -79,6 +80,7 @@ public:
         return TRUE;
     }
 
+    LandlordServices& m_services;
     P* m_pFeltDesk = nullptr;
     S* m_pShowBoard;
     C* m_pChat;
@@ -93,8 +95,7 @@ public:
     using Base::Base;
 
     void LoadCardBitmaps() override {
-        LandlordServices* services = GetLandlordServices();
-        HINSTANCE style = services ? services->StyleLibrary() : nullptr;
+        HINSTANCE style = this->m_services.GetStyleDll();
         g_hCardsLarge = LoadPicture(style, "CARDS_LARGE");
         g_hCardsSmall = LoadPicture(style, "CARDS_SMALL");
         g_hCardsBack = LoadPicture(style, "CARDS_BACK");
@@ -103,7 +104,7 @@ public:
     // Every subtype gets the same class.
     void NewFeltDesk(short) override {
         delete this->m_pFeltDesk;
-        this->m_pFeltDesk = new P4;
+        this->m_pFeltDesk = new P4(this->m_services);
     }
 
 private:

@@ -5,7 +5,7 @@
 
 #include "window/table_wnd.h"
 
-#include <exit_rules.h>
+#include <dialogs/exit_rules.h>
 
 #include <algorithm>
 
@@ -15,10 +15,10 @@ inline constexpr UINT_PTR kInvitationTimer = 220;
 } // namespace MainFrameIds
 
 template <class TableWnd> class CMainFrameT : public CFrameWnd {
-    TableWndApp& m_app;
+    LandlordServices& m_app;
 
 public:
-    explicit CMainFrameT(TableWndApp& app) : m_app(app), m_wndTable(app) {}
+    explicit CMainFrameT(LandlordServices& app) : m_app(app), m_wndTable(app) {}
 
     BOOL HasTable() const { return m_wndTable.m_hWnd != nullptr; }
 

@@ -5,14 +5,16 @@
 // template over the game manager, whose play table may be the landlord's or a test's.
 #pragma once
 
-#include "window/table_wnd_app.h"
-
-#include <exit_rules.h>
+#include <dialogs/exit_rules.h>
+#include <dialogs/set_dialog.h>
+#include <framework/chat_message.h>
+#include <framework/felt_desk_imp.h>
 #include <framework/table_messages.h>
+#include <framework/table_wnd.h>
+#include <framework/timer_dialog.h>
 #include <game/landlord_show_board_imp.h>
-#include <set_dialog.h>
-#include <ui/table_wnd.h>
-#include <ui/timer_dialog.h>
+#include <playerlist/table_show_elements.h>
+#include <services/landlord_services.h>
 
 #include <platform/comutil.h>
 #include <platform/process.h>
@@ -21,6 +23,7 @@
 #include <outside/browser_iface.h>
 #include <seating/roster_iface.h>
 #include <showboard/showboard_iface.h>
+#include <table/table_iface.h>
 #include <talk/talk_iface.h>
 #include <vynsock/net_iface.h>
 
@@ -52,14 +55,14 @@ inline void ShowTableNotice(const char* text, int ms) {
 
 template <class Manager> class CTableWndT : public CVynTableWnd3_Adv4 {
 protected:
-    TableWndApp& m_app;
+    LandlordServices& m_app;
 
 public:
     using Desk = std::remove_pointer_t<decltype(Manager::m_pFeltDesk)>;
 
-    explicit CTableWndT(TableWndApp& app)
-        : m_app(app), m_GameManager(LandlordBoardSources{[&app] { return app.GetStyleDll(); },
-                                                         [this] { return m_crBoardBk; }}),
+    explicit CTableWndT(LandlordServices& app)
+        : m_app(app), m_GameManager(app, LandlordBoardSources{[&app] { return app.GetStyleDll(); },
+                                                              [this] { return m_crBoardBk; }}),
           m_exit(*this), m_settings(*this) {
         m_nRightWidth = app.Launch().m_bLargeLayout ? 310 : 250;
         m_strTitle = "澜星游戏－斗地主";
@@ -169,7 +172,7 @@ public:
             if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) main->PostMessage(WM_CLOSE);
     }
 
-    CCaptionShowElements* GetCaptionElement() override { return m_app.CaptionElement(); }
+    CCaptionShowElements* GetCaptionElement() override { return &m_app.ShowElements().m_Caption; }
 
     // The old library goes only once the new one is in: sounds and pictures never point into a freed one.
     HINSTANCE ReloadSkinDll() override {

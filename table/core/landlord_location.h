@@ -1,0 +1,28 @@
+// The landlord's seat: its avatar, clock, ready sign, bid or landlord sign and name block, laid out for its
+// place at the table and drawn by the landlord view.
+#pragma once
+
+#include "location.h"
+
+#include <string>
+
+class CLandlordPokeTable_3;
+
+class CLandlordTableLocation : public CHoldOneTableLocation {
+public:
+    CLandlordTableLocation(HWND parent, short seats, short loc, CLandlordPokeTable_3* view);
+
+    void DrawInfo(HDC dc) override;
+    void LayoutInfo() override;
+    void LayoutPlayedArea() override;
+
+    short m_nDeclareScore = -1;
+    RECT m_rcSign{};
+
+private:
+    CLandlordPokeTable_3* m_pLandlordView;
+};
+
+// The first line of a seat's name block: the nickname, with the cards left before it when `cards_left`
+// is to be shown (1 to 10 and four seats); longer than 16 bytes it keeps its first 8 characters and "..".
+std::string SeatNameLine(const char* nickname, int cards_left, bool four_seats);

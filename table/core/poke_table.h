@@ -1,0 +1,159 @@
+// CPokeTable: the table view behind the card table control's window. It owns the seats, the local hand's
+// card-picture control, the buttons of the control's dialog, the background and its cache, the font, the
+// icons, the tooltips and the score list, and carries out what the control forwards. The landlord views
+// derive from it (landlord_table.h).
+#pragma once
+
+#include "card_area.h"
+#include "framework/game_button.h"
+#include "location.h"
+#include "platform/mfc/ui.h"
+#include "table/card.h"
+#include "table_list.h"
+
+#include <memory>
+#include <vector>
+
+class CPokeTable {
+public:
+    CPokeTable(HWND hand_wnd, HWND ctl_wnd);
+    virtual ~CPokeTable();
+    CPokeTable(const CPokeTable&) = delete;
+    CPokeTable& operator=(const CPokeTable&) = delete;
+
+    // Virtual operations, in slot order.
+    virtual void UpdateLocation(short loc);
+    virtual void StopClock(short loc);
+    virtual void StopAllClocks();
+    virtual void CreateLocations(short num, short poketype) = 0;
+    virtual void ShowPlayButtons() = 0;
+    virtual void HidePlayButtons() = 0;
+    virtual void PlaceMyHand();
+    virtual void CalcMyHandRect();
+    virtual void DrawTable(HDC dc);
+    virtual void CalcLayout() = 0;
+    virtual void DrawLocations(HDC dc);
+    virtual void Relayout();
+    virtual void DrawLocationInfo(short loc);
+    virtual void PlaceButtons() = 0;
+    virtual void SetMyCardBitmaps(HBITMAP face, HBITMAP back);
+    virtual void StartClock(short loc) = 0;
+    virtual void NewHand();
+    virtual void AttachButtons() = 0;
+    virtual void CreateButtonTips();
+    virtual void ShowStartButton(BOOL show);
+    virtual void PrepareBackground(const RECT* client);
+    virtual void RenderBackground(HDC dc, const RECT* client);
+    virtual void DrawCentreBitmap(HDC dc, const RECT* area);
+    virtual void ShowControlButtons(BOOL show);
+    virtual void InitPoke(short xinter, short yinter, short high, short size, COLORREF colour);
+    virtual void StartOneTrick(short loc);
+    virtual void SetTimerOut(long period, long count);
+    virtual void SetTrump(short trump, short sortwithcolor);
+    virtual void LightSend(short on);
+    virtual void LightGuoPai(short on);
+    virtual void ShowLeftCards(short loc, short count, const card* cards) = 0;
+    virtual int OnClockTick(UINT id) = 0;
+    // The selected cards of the local hand in a task-allocator array the caller frees; null with *num
+    // untouched while watching, null with *num 0 when nothing is selected.
+    virtual card* GetSelectedCardArray(short* num);
+    virtual void ShowPlayedCards(short loc, short num, const card* cards, short issend) = 0;
+    virtual void SetCardBitmap(HBITMAP face, HBITMAP back);
+    virtual void ResetTable() = 0;
+    virtual void ClearAllPlayed();
+    virtual void LoadIcons(HINSTANCE module) = 0;
+    virtual void CreateScoreList(short type, short subtype, HWND parent) = 0;
+    virtual void PlaceScoreList() = 0;
+
+    // Non-virtual operations.
+    void DrawClock(short loc);
+    // Adds cards to the local hand and sorts it, the score list and the toolbar hidden meanwhile and the
+    // seats not redrawn for each card.
+    void AddCardsToMyHandWithSort(short count, const card* cards);
+    void SetScoreRow(short num, short index, const ScoreRowRecord* row);
+    void ShowScoreList(BOOL show);
+    void ReleaseIcons();
+    // Plays a WAVE resource of module `times` times, each to its end, while the sound flag is on.
+    void PlaySoundResource(HINSTANCE module, const char* name, int times);
+
+    // What the seats and the control read.
+    short SeatCount() const { return m_nSeatCount; }
+    CLocation* Location(int loc) const {
+        return loc >= 0 && size_t(loc) < m_vLocations.size() ? m_vLocations[size_t(loc)].get() : nullptr;
+    }
+    HBRUSH BackgroundBrush() const { return m_hBkBrush; }
+    bool HasDC() const { return m_hCtlWnd != nullptr; }
+    SIZE ClientSize() const;
+    // The bottom line of the local played cards: the top of the play-button row.
+    int MyPlayedBottom() const { return m_rcPlayRow.top; }
+
+    // State, public: the control object reads and sets these fields of its view directly.
+    short m_nSeatCount = 0;
+    HBRUSH m_hBkBrush = nullptr;
+    COLORREF m_crBk = RGB(0, 0, 0);
+    COLORREF m_crText = RGB(0, 0, 0);
+    CFont m_font;
+    long m_nClockPeriod = 1000;
+    long m_nCountdownLength = 30;
+    HBITMAP m_hCardFace = nullptr;
+    HBITMAP m_hCardBack = nullptr;
+    short m_nXSpacing = 15;
+    short m_nYSpacing = 15;
+    short m_nRaise = 25;
+    short m_nTrickNo = 0;
+    short m_nCacheWidth;
+    short m_nCacheHeight;
+    short m_nSignWidth = 0;
+    short m_nSignHeight = 0;
+    short m_nLevelThreshold = 0;
+    long m_nStartTimeout = 120000;
+    BOOL m_bPlaying = TRUE;
+    BOOL m_bReview = FALSE;
+    BOOL m_bBkBitmap = FALSE;
+    BOOL m_bPlayLightOff = TRUE;
+    BOOL m_bAutoPlay = FALSE;
+    BOOL m_bAddingCards = FALSE;
+    BOOL m_bSound = TRUE;
+    BOOL m_bBkChanged = FALSE;
+    short m_nCurrentCountdown = 30;
+    HWND m_hCtlWnd;
+    HWND m_hHandWnd;
+    RECT m_rcPlayRow{};
+    RECT m_rcStart{};
+    POINT m_ptToolbar{};
+    RECT m_rcMyHand{};
+    RECT m_rcScoreList{};
+    std::unique_ptr<CardPicture> m_pHand;
+    BOOL m_bMyTurn = FALSE;
+    BOOL m_bTimedOut = FALSE;
+    HBITMAP m_hBkCache = nullptr;
+    SIZE m_szBkCache{0, 0};
+    HBITMAP m_hBkBitmap = nullptr;
+    HBITMAP m_hSignBitmaps[5] = {};
+    CBitmap m_bmpFaceNormal;
+    CBitmap m_bmpFaceDisabled;
+    CGameButton m_btnPrevTrick;
+    CGameButton m_btnNextTrick;
+    CGameButton m_btnSave;
+    CGameButton m_btnAutoPlay;
+    CGameButton m_btnPrevStep;
+    CGameButton m_btnNextStep;
+    CGameButton m_btnPause;
+    CGameButton m_btnSend;
+    CGameButton m_btnPass;
+    CGameButton m_btnStart;
+    HWND m_hToolTip = nullptr;
+    CTableList m_scoreList;
+    std::vector<std::unique_ptr<CLocation>> m_vLocations;
+    HICON m_hClockIcons[11] = {};  // digits 0 to 9, then the colon
+    HICON m_hToolbarIcons[7] = {}; // 上一轮, 下一轮, 保存, 自动出牌, 上一步, 下一步, 暂停
+    HICON m_hReadyIcon = nullptr;
+    HICON m_hBidIcons[3] = {};
+    HICON m_hLordIcon = nullptr;
+    int m_nScreenWidth;
+
+protected:
+    // Fills the cache over its whole size with the background and the centre bitmap.
+    void FillCache(HDC dc, const RECT* client);
+    void EnsureBrush();
+};
