@@ -92,12 +92,6 @@ PLATFORM_API pid_t ServerProcessOf(IUnknown* object);
 // Objects the servers of this process hold for creators.
 PLATFORM_API size_t RemoteReferences();
 
-// INTERIM: declared here until the client's tests include platform/uitest.h.
-namespace test {
-void PretendPeerUid(long uid);
-PLATFORM_API size_t RemoteReferences();
-} // namespace test
-
 } // namespace plat
 
 #define PLAT_WIRE_MEMBER_(kind, id, name, params) ::plat::WireMemberOf<&Self_::name>(id),
