@@ -22,7 +22,7 @@ the saved hand (hand.lld) are: in $ORVANE_DEMO_OUT when set, else in the demo's 
 EOF
 }
 
-seats=4 pace=1200 seed=${ORVANE_DEMO_SEED:-}
+seats=4 pace=1200 seed=""
 # Reads the options; exits 2 on a bad one.
 read_options() {
     while [ $# -gt 0 ]; do

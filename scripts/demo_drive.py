@@ -87,9 +87,8 @@ class Driver:
         result = self.game()["results"][-1]
         self.say("hand over: %s" % json.dumps(result))
         time.sleep(1.5)  # the last trick and the scores drawn
-        _, _, rows = desktop.screen()
-        _, x, y, w, h = main
-        desktop.write_png(os.path.join(self.out, "table.png"), [row[x:x + w] for row in rows[y:y + h]])
+        # The window is maximised: the screen is the window.
+        desktop.write_png(os.path.join(self.out, "table.png"), desktop.screen()[2])
 
         path = os.path.join(self.out, "hand.lld")
         existed = os.path.exists(path)
@@ -100,12 +99,11 @@ class Driver:
         if existed:  # 要替换它吗？ 是 is the default answer
             question = self.until(lambda: self.new_window(known | {dialog[0]}), 20, "the question to replace")
             self.key_into(question, ("key", "Return"))
-        saved = self.until(lambda: os.path.exists(path) and os.stat(path).st_mtime_ns != before, 20,
-                           "the saved hand")
+        self.until(lambda: os.path.exists(path) and os.stat(path).st_mtime_ns != before, 20, "the saved hand")
         notice = self.until(lambda: self.new_window(known), 20, "the 保存成功 notice")
         self.key_into(notice, ("key", "Return"))
         self.until(lambda: not self.new_window(known), 20, "the notice to close")
-        self.say("hand saved to %s" % path if saved else "")
+        self.say("hand saved to %s" % path)
 
         desktop.click(*centre(leave))
         dialog = self.until(lambda: self.new_window(known), 20, "the exit dialog")

@@ -67,6 +67,12 @@ def face(px):
     return r > 180 and 130 < g < 215 and b < 90
 
 
+def card_face(px):
+    """The white of a card's face."""
+    r, g, b = px
+    return r > 225 and g > 225 and b > 225
+
+
 def face_runs(rows, y0, y1, test=face, min_width=40, min_height=4):
     """Blocks of pixels that pass test: (x, y, width, height) of each, made of horizontal runs at least
     min_width wide on consecutive rows."""
@@ -98,15 +104,27 @@ def start_button(rows, window):
 
 
 def tool_icon(px):
-    """A toolbar icon: the style library's blue square with its light frame and glyph (smoothed into it)."""
+    """The inside of a toolbar icon: the style library's blue square."""
     r, g, b = px
-    return (b - g >= 10 and b - r > 20) or min(px) > 180
+    return abs(r - 60) < 8 and abs(g - 90) < 8 and abs(b - 140) < 8
 
 
 def toolbar(rows, window):
     """The toolbar icons along the top of the game area (left of the right column), left to right:
-    [x, y, w, h] each (a label drawn beside an icon is not part of it)."""
+    [x, y, w, h] each. An icon is a run of columns that hold its blue (its glyph leaves the blue above and
+    below it); the button face between two icons holds none."""
     _, wx, wy, ww, _ = window
-    icons = face_runs([row[:wx + ww - 320] for row in rows], wy + 30, wy + 120, tool_icon, min_width=16,
-                      min_height=16)
-    return sorted([x, y, min(w, 22), h] for x, y, w, h in icons)
+    y0, y1, right = max(0, wy + 30), wy + 100, min(len(rows[0]), wx + ww - 320)
+    band = rows[y0:y1]
+    counts = [sum(tool_icon(row[x]) for row in band) for x in range(right)]
+    icons, x = [], 0
+    while x < right:
+        if counts[x] >= 6:
+            start = x
+            while x < right and counts[x] >= 6:
+                x += 1
+            ys = [y for y, row in enumerate(band) if any(tool_icon(px) for px in row[start:x])]
+            if x - start >= 10:
+                icons.append([start, y0 + ys[0], x - start, ys[-1] - ys[0] + 1])
+        x += 1
+    return icons
