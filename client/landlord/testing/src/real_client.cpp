@@ -70,7 +70,8 @@ std::string LaunchText(const TableSetup& setup, int port, short desk) {
                 std::to_string(seat + 1) + " " + std::to_string(seat) + " " + std::to_string(desk) + " 4 0\n";
     }
     text += "seats " + std::to_string(setup.seats) + "\nserver 127.0.0.1 " + std::to_string(port) +
-            "\nmode play\nsubtype 2 3 1\nroom " + std::to_string(desk) + " 15 33\nlevel 100\n";
+            "\nmode " + setup.mode + "\nsubtype 2 3 1\nroom " + std::to_string(desk) + " 15 33\nlevel 100\n";
+    if (!setup.review.empty()) text += "review " + setup.review + "\n";
     text += reinterpret_cast<const char*>(u8"levelname 新手\nlevelname 高手\n");
     text += "dll " PACK_DIR "\\landres01.dll\ndirectory " PACK_DIR "\nme player\n";
     return text;
@@ -107,13 +108,10 @@ void RealClient::SetUp() {
     plat::test::UseRegistryOfThisTest();
     plat::SetClock(&clock);
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    for (const char* library : {RULES_LIBRARY, TABLE_LIBRARY, POKE_LIBRARY, SHOWBOARD_LIBRARY, TALK_LIBRARY,
-                                VYNSOCK_LIBRARY, ROSTER_LIBRARY, BROWSER_LIBRARY})
-        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {library}), 0) << library;
     ResetApplication();
 }
 
-void RealClient::TearDown() {
+void RealClient::EndClient() {
     // The process's own shut-down: the frame first, then what it used.
     theApp.ExitInstance();
     MSG msg;
@@ -121,6 +119,10 @@ void RealClient::TearDown() {
     }
     g_game.Reset();
     ResetApplication();
+}
+
+void RealClient::TearDown() {
+    EndClient();
     if (control_ >= 0) close(control_);
     plat::test::ResetWindowSystem();
     plat::test::ResetModals();
@@ -130,20 +132,30 @@ void RealClient::TearDown() {
 
 void RealClient::Start(const TableSetup& s) {
     setup = s;
-    vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF)); // the file the server reads
-    server.Start(PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF,
-                 {"--robots", "fill", "--seats", std::to_string(s.seats), "--seed", std::to_string(s.seed)});
-    control_ = plat::test::DialLoopback(server.control);
-    ASSERT_GE(control_, 0);
-    // My name, as everyone at the table sees it.
-    ASSERT_NE(
-        Ask(R"({"cmd": "person", "person": {"id": 1001, "username": "player", "nickname": "\u73a9\u5bb6"}})")
-            .find("\"ok\": true"),
-        std::string::npos);
+    for (const char* library : {RULES_LIBRARY, TABLE_LIBRARY, POKE_LIBRARY, SHOWBOARD_LIBRARY, TALK_LIBRARY,
+                                VYNSOCK_LIBRARY, ROSTER_LIBRARY, BROWSER_LIBRARY})
+        if (!s.without || std::strcmp(library, s.without) != 0) {
+            ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {library}), 0) << library;
+        }
+    const bool review = std::strcmp(s.mode, "review") == 0;
+    if (!review && !server.pid) {
+        vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF)); // the file the server reads
+        server.Start(
+            PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF,
+            {"--robots", "fill", "--seats", std::to_string(s.seats), "--seed", std::to_string(s.seed)});
+        control_ = plat::test::DialLoopback(server.control);
+        ASSERT_GE(control_, 0);
+        // My name, as everyone at the table sees it.
+        ASSERT_NE(
+            Ask(R"({"cmd": "person", "person": {"id": 1001, "username": "player", "nickname": "\u73a9\u5bb6"}})")
+                .find("\"ok\": true"),
+            std::string::npos);
+    }
 
     lobby::LaunchFile launch;
     std::string error;
     ASSERT_TRUE(lobby::ReadLaunchFile(LaunchText(s, server.port, kDesk), &launch, &error)) << error;
+    conn_ = 0;
     g_game = plat::MakeObject<CStartGame, IStartGame>();
     ASSERT_TRUE(g_game);
     lobby::HandOver(g_game.Get(), launch, [](DISPID id, HRESULT hr) {
@@ -151,10 +163,18 @@ void RealClient::Start(const TableSetup& s) {
     });
     plat::DispatchMethod(g_game.Get(), StartGameDisp::ShowWindow);
     ASSERT_TRUE(dynamic_cast<CMainFrame*>(theApp.m_pMainWnd)) << "no main frame";
-    ASSERT_FALSE(theApp.m_bStartFailed);
+    if (theApp.m_bStartFailed) return; // the frame closes at the next message
+    if (review) {
+        plat::test::PumpMessages();
+        return;
+    }
     ASSERT_TRUE(plat::test::PumpUntil([&] { return Connection() > 0 && Settled(); }))
         << "the client did not enter";
     plat::test::PumpMessages(); // painted
+}
+
+IStartGame& RealClient::Lobby() {
+    return *g_game.Get();
 }
 
 CMainFrame& RealClient::Frame() {
@@ -195,6 +215,27 @@ std::vector<int> RealClient::AcceptedTypes() {
             types.push_back(Number(r, "type", -1, at));
     }
     return types;
+}
+
+std::string RealClient::AcceptedBody(int type) {
+    const std::string r = Ask(R"({"cmd": "received", "conn": )" + std::to_string(Connection()) + "}");
+    for (size_t at = r.find("\"type\": "); at != std::string::npos; at = r.find("\"type\": ", at + 1)) {
+        const size_t record_end = r.find('}', at);
+        const size_t accepted = r.find("\"accepted\": true", at);
+        if (Number(r, "type", -1, at) != type || accepted == std::string::npos || accepted > record_end)
+            continue;
+        const size_t body = r.find("\"body\": \"", at);
+        if (body == std::string::npos || body > record_end) return "";
+        return r.substr(body + 9, r.find('"', body + 9) - body - 9);
+    }
+    return "";
+}
+
+int RealClient::Connections() {
+    const std::string c = Ask(R"({"cmd": "connections"})");
+    int n = 0;
+    for (size_t at = c.find("\"conn\": "); at != std::string::npos; at = c.find("\"conn\": ", at + 1)) ++n;
+    return n;
 }
 
 int RealClient::Connection() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <app/app.h>
+#include <landlord/startgame_itf.h>
 #include <window/main_frame.h>
 
 #include <platform/clock.h>
@@ -25,7 +26,10 @@ void ResetApplication();
 
 struct TableSetup {
     short seats = 4;
-    int seed = 3; // a deal where seat 0 (the local player) bids first
+    int seed = 3;                  // a deal where seat 0 (the local player) bids first
+    const char* mode = "play";     // "watch" or "review" as the launch file's mode line
+    std::string review;            // the hand file to review
+    const char* without = nullptr; // a control library left unregistered (its creation fails)
 };
 
 // What the server says of the table's game (its control's "game" answer).
@@ -43,11 +47,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The server, then the client against it: the launch file the demo writes (me and the server's robots
-    // at desk 1) read and handed over as the lobby does, then ShowWindow; returns once the client has
-    // entered the table.
+    // The controls registered, the server (none to review), then the client against it: the launch file
+    // the demo writes (me and the server's robots at desk 1) read and handed over as the lobby does, then
+    // ShowWindow; returns once the client has entered the table (at once when its start failed, or to
+    // review).
     void Start(const TableSetup& setup = {});
+    // The client's own shut-down (the frame and everything it used), as the process's end does it.
+    void EndClient();
 
+    // The lobby's StartGame object (live, invitation and message calls go through it).
+    IStartGame& Lobby();
     CMainFrame& Frame();
     CTableWnd& Table() { return Frame().m_wndTable; }
     CLandLordFeltDeskImp& Desk() { return *Table().FeltDesk(); }
@@ -58,8 +67,12 @@ protected:
     // The server's control port: one request, its answer line.
     std::string Ask(const std::string& json);
     GameState Game();
-    // The types of the frames the client sent that the server accepted, in order.
+    // The types of the frames the client sent that the server accepted, in order; the body of the first of
+    // a type, as hex ("" when there is none).
     std::vector<int> AcceptedTypes();
+    std::string AcceptedBody(int type);
+    // The connections the server has had.
+    int Connections();
 
     // The client has read everything the server sent it, or pauses its reading (after a trick) until its
     // clock moves on.

@@ -58,10 +58,10 @@ public:
         if (g_bReview) {
             // A hand file that cannot be read fails the start; the play table has told the user.
             if (!m_pFeltDesk->LoadReview()) return FALSE;
-        } else {
+        } else if (m_pNetwork) {
             m_pFeltDesk->SetNetwork(m_pNetwork.Get());
             m_pFeltDesk->ConnectGameServer();
-        }
+        } // without the network control the start has failed already: there is nothing to connect with
         ReadSoundSetting();
         m_pFeltDesk->m_bSound = m_bSound;
         return TRUE;
