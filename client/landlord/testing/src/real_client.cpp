@@ -182,12 +182,7 @@ CMainFrame& RealClient::Frame() {
 }
 
 std::string RealClient::Ask(const std::string& json) {
-    const std::string line = json + "\n";
-    EXPECT_EQ(send(control_, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
-    std::string answer;
-    char c;
-    while (recv(control_, &c, 1, 0) == 1 && c != '\n') answer += c;
-    return answer;
+    return gameserver::test::AskControl(control_, json);
 }
 
 GameState RealClient::Game() {
