@@ -191,6 +191,9 @@ const Piece kPieces[] = {
     {"client", Kind::Bitmap, 181, nullptr, [](const Palette&) { return DialogCorner(); }},
     {"client", Kind::Bitmap, 182, nullptr, [](const Palette&) { return DialogButtonFace(); }},
 
+    // The rules control's own: its toolbox bitmap.
+    {"orvane", Kind::Bitmap, 101, nullptr, [](const Palette&) { return RulesToolbox(); }},
+
     // The score board's own: toolbox icon, background pattern, the scroll bars' pieces.
     {"vantrix", Kind::Bitmap, 102, nullptr, [](const Palette&) { return BoardToolbox(); }},
     {"vantrix", Kind::Bitmap, 219, nullptr, [](const Palette&) { return BoardPattern(); }},
@@ -203,7 +206,8 @@ const Piece kPieces[] = {
     {"vantrix", Kind::Bitmap, 227, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kVThumb); }},
     {"vantrix", Kind::Bitmap, 228, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kDown); }},
 
-    // The table control's own: clock digits and colon, toolbar, signs, buttons, the ping.
+    // The table control's own: toolbox bitmap, clock digits and colon, toolbar, signs, buttons, the ping.
+    {"table", Kind::Bitmap, 102, nullptr, [](const Palette&) { return TableToolbox(); }},
     {"table", Kind::Icon, 202, nullptr, [](const Palette&) { return DigitIcon(0); }},
     {"table", Kind::Icon, 203, nullptr, [](const Palette&) { return DigitIcon(1); }},
     {"table", Kind::Icon, 204, nullptr, [](const Palette&) { return DigitIcon(2); }},
