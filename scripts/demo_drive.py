@@ -1,8 +1,8 @@
-"""Plays the demo's hand through the client's window on an X display, as a person would: 开始, the toolbar's
-自动出牌 (the table then plays each of my turns), and once the reference server counts the hand played, a
-screenshot of the window, 保存 with the file name typed into the save dialog (a file of that name is
-replaced: the question is answered 是), then 退出 and 强制退出 in the exit dialog (同意 when asked). Exits 0 once
-the client has ended that way, 1 when it died or did not do its part.
+"""Plays the demo's hand through the client's window on an X display, as a person would: the toolbar's 自动出牌
+(the table then plays each of my turns), 开始 (again after a hand every seat passed), and once the reference
+server counts a hand played out, a screenshot of the window, 保存 with the file name typed into the save
+dialog (a file of that name is replaced: the question is answered 是), then 退出 and 强制退出 in the exit dialog
+(同意 when asked). Exits 0 once the client has ended that way, 1 when it died or did not do its part.
 
     demo_drive.py --pid CLIENT --control PORT --desk DESK --out FOLDER"""
 
@@ -70,22 +70,29 @@ class Driver:
     def run(self):
         main = self.until(lambda: [w for w in desktop.windows(self.pid) if w[3] >= 800], 60, "the window")[0]
         known = {main[0]}
-        start = self.until(lambda: desktop.start_button(desktop.screen()[2], main), 60, "the 开始 button")
+        self.until(lambda: desktop.start_button(desktop.screen()[2], main), 60, "the 开始 button")
         time.sleep(1)  # the window drawn whole
-        start = desktop.start_button(desktop.screen()[2], main)
         icons = desktop.toolbar(desktop.screen()[2], main)
-        self.say("window %s, 开始 at %s, toolbar %s" % (main[1:], start, icons))
+        self.say("window %s, toolbar %s" % (main[1:], icons))
         if len(icons) != 6:
             raise RuntimeError("the toolbar shows %d icons, not 6" % len(icons))
         save, auto, leave = icons[2], icons[3], icons[5]
         centre = lambda b: (b[0] + b[2] // 2, b[1] + b[3] // 2)
 
-        desktop.click(*centre(start))
         desktop.click(*centre(auto))
-        self.say("开始 and 自动出牌 pressed")
-        self.until(lambda: self.game().get("hands_played", 0) >= 1, 600, "the end of the hand")
-        result = self.game()["results"][-1]
-        self.say("hand over: %s" % json.dumps(result))
+        self.say("自动出牌 pressed")
+        # 开始, until a hand is played out: when every seat passes the bidding the hand is void and the next
+        # one waits for 开始 again.
+        for hand in range(1, 11):
+            start = self.until(lambda: desktop.start_button(desktop.screen()[2], main), 60, "the 开始 button")
+            desktop.click(*centre(start))
+            self.until(lambda: self.game().get("hands_played", 0) >= hand, 600, "the end of the hand")
+            result = self.game()["results"][-1]
+            self.say("hand %d over: %s" % (hand, json.dumps(result)))
+            if not result.get("void"):
+                break
+        else:
+            raise RuntimeError("ten void hands")
         time.sleep(1.5)  # the last trick and the scores drawn
         # The window is maximised: the screen is the window.
         desktop.write_png(os.path.join(self.out, "table.png"), desktop.screen()[2])

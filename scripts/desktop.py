@@ -73,33 +73,34 @@ def card_face(px):
     return r > 225 and g > 225 and b > 225
 
 
-def face_runs(rows, y0, y1, test=face, min_width=40, min_height=4):
-    """Blocks of pixels that pass test: (x, y, width, height) of each, made of horizontal runs at least
-    min_width wide on consecutive rows."""
-    blocks = []
-    for y in range(max(0, y0), min(y1, len(rows))):
-        x, row = 0, rows[y]
-        while x < len(row):
-            if test(row[x]):
-                start = x
-                while x < len(row) and test(row[x]):
-                    x += 1
-                if x - start >= min_width:
-                    for b in blocks:
-                        if b[0] == start and b[1] + b[3] == y:
-                            b[3] += 1
-                            b[2] = max(b[2], x - start)
-                            break
-                    else:
-                        blocks.append([start, y, x - start, 1])
-            x += 1
-    return [b for b in blocks if b[3] >= min_height]
+def column_blocks(rows, x0, x1, y0, y1, test, min_count):
+    """Blocks found by projection: runs of columns in [x0, x1) holding at least min_count pixels that pass
+    test between rows y0 and y1 (text or a focus frame inside a block does not split it), each with the first
+    run of rows that are mostly such pixels in its columns: [x, y, width, height]."""
+    band = rows[max(0, y0):min(y1, len(rows))]
+    x1 = min(x1, len(rows[0]))
+    counts = [sum(test(row[x]) for row in band) for x in range(x0, x1)]
+    blocks, x = [], 0
+    while x < len(counts):
+        if counts[x] >= min_count:
+            start = x
+            while x < len(counts) and counts[x] >= min_count:
+                x += 1
+            ys = [y for y, row in enumerate(band) if sum(test(px) for px in row[x0 + start:x0 + x]) * 2 > x - start]
+            if ys:
+                end = 0  # the first run of such rows
+                while end + 1 < len(ys) and ys[end + 1] <= ys[end] + 2:
+                    end += 1
+                blocks.append([x0 + start, max(0, y0) + ys[0], x - start, ys[end] - ys[0] + 1])
+        x += 1
+    return blocks
 
 
 def start_button(rows, window):
     """The table's 开始 button in the lower half of the main window: [x, y, w, h], or None."""
-    _, _, wy, _, wh = window
-    found = [b for b in face_runs(rows, wy + wh // 2, wy + wh) if 40 <= b[2] <= 56]
+    _, wx, wy, ww, wh = window
+    found = [b for b in column_blocks(rows, max(0, wx), wx + ww, wy + wh // 2, wy + wh, face, 12)
+             if 40 <= b[2] <= 56 and b[3] >= 12]
     return found[0] if found else None
 
 
@@ -111,20 +112,7 @@ def tool_icon(px):
 
 def toolbar(rows, window):
     """The toolbar icons along the top of the game area (left of the right column), left to right:
-    [x, y, w, h] each. An icon is a run of columns that hold its blue (its glyph leaves the blue above and
-    below it); the button face between two icons holds none."""
+    [x, y, w, h] each. Its glyph leaves an icon's blue above and below it; the button face between two
+    icons holds none."""
     _, wx, wy, ww, _ = window
-    y0, y1, right = max(0, wy + 30), wy + 100, min(len(rows[0]), wx + ww - 320)
-    band = rows[y0:y1]
-    counts = [sum(tool_icon(row[x]) for row in band) for x in range(right)]
-    icons, x = [], 0
-    while x < right:
-        if counts[x] >= 6:
-            start = x
-            while x < right and counts[x] >= 6:
-                x += 1
-            ys = [y for y, row in enumerate(band) if any(tool_icon(px) for px in row[start:x])]
-            if x - start >= 10:
-                icons.append([start, y0 + ys[0], x - start, ys[-1] - ys[0] + 1])
-        x += 1
-    return icons
+    return [b for b in column_blocks(rows, 0, wx + ww - 320, wy + 30, wy + 100, tool_icon, 6) if b[2] >= 10]

@@ -137,9 +137,12 @@ class HeadlessDemo(unittest.TestCase):
         self.assertEqual(code, 0, output)
         self.check_hand(output, 4)
         # Three seats into the same folder: the save dialog's question whether to replace the hand is answered.
-        code, output = self.finish(self.start("--seats", "3"))
+        # Seed 2 deals a first hand that every seat passes: the driver starts the next one.
+        code, output = self.finish(self.start("--seats", "3", "--seed", "2"))
         self.assertEqual(code, 0, output)
         self.check_hand(output, 3)
+        with open(os.path.join(output.split("folder ")[1].split()[0], "drive.log")) as f:
+            self.assertIn('"void": true', f.read(), "the first hand was void")
 
     def test_a_client_that_dies_fails_the_demo_and_the_rest_is_stopped(self):
         demo = self.start()
