@@ -9,6 +9,7 @@
 #include <framework/exit_vote_dialog.h>
 #include <window/main_frame.h>
 
+#include <platform/mfc/doc.h>
 #include <platform/user.h>
 
 namespace {
@@ -22,9 +23,6 @@ CTableWnd* Table() {
     return frame && frame->HasTable() ? &frame->m_wndTable : nullptr;
 }
 
-// Owned; freed by DestroyInvitationDialog (shut-down), never by a static destructor after the platform.
-CJoinTeamTimerDialog* g_invitation = nullptr;
-
 } // namespace
 
 CVynTableWnd3_Adv4* MainTableWindow() {
@@ -36,8 +34,16 @@ CFrameWnd* NewMainFrame() {
 }
 
 bool LoadMainFrame(CFrameWnd* frame) {
-    // The first part of the frame's title string.
-    return frame->Create(nullptr, "斗地主", WS_OVERLAPPEDWINDOW);
+    return frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW);
+}
+
+const CRuntimeClass* MainFrameClass() {
+    return RUNTIME_CLASS(CMainFrame);
+}
+
+ExitDesk* MainExitDesk() {
+    CTableWnd* table = Table();
+    return table ? &table->GetExitDesk() : nullptr;
 }
 
 bool IsMainFrame(CWnd* wnd) {
@@ -60,22 +66,6 @@ void ShowPlainLine(const TextFormat& format, const char* text) {
               format.m_nStyle2, text);
     TextFormat f = format;
     if (CTableWnd* table = Table()) table->m_GameManager.m_pChat->ShowLine(&f, text);
-}
-
-void ShowInvitationDialog(const char* text, int timeout_ms, long joined_id) {
-    ClientLog("invitation: %s (%d ms, id %ld)", text, timeout_ms, joined_id);
-    DestroyInvitationDialog();
-    g_invitation = new CJoinTeamTimerDialog(int(joined_id), theApp.m_pMainWnd);
-    g_invitation->SetTimeout(timeout_ms);
-    g_invitation->SetText(text);
-    g_invitation->ShowButtons();
-    g_invitation->ShowModeless(nullptr);
-}
-
-void DestroyInvitationDialog() {
-    if (g_invitation && g_invitation->m_hWnd) g_invitation->DestroyWindow();
-    delete g_invitation;
-    g_invitation = nullptr;
 }
 
 COLORREF TableWindowListColour() {

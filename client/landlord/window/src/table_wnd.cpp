@@ -140,8 +140,7 @@ void CTableWnd::ShowSetupDialog() {
 }
 
 void CTableWnd::OnExit() {
-    if (RunExitRules(m_exit, ExitCaller::kAppExit))
-        if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) main->PostMessage(WM_CLOSE);
+    m_app.OnAppExit();
 }
 
 CCaptionShowElements* CTableWnd::GetCaptionElement() {
@@ -258,7 +257,7 @@ ExitState CTableWnd::DeskExit::GetExitState() {
     const TableLaunch& launch = w.m_app.Launch();
     s.bReview = launch.m_bReview;
     s.bStartFailed = w.m_app.StartFailed();
-    s.bPlayer = g_bIsPlayer;
+    s.bPlayer = launch.m_bPlayer;
     if (PersonRecord* me = w.m_app.Me()) s.bForcedExitForbidden = me->IsForcedExitForbidden();
     CWnd* main = AfxGetMainWnd();
     s.bMainWindowIsFrame = main && w.GetParent() && main->m_hWnd == w.GetParent()->m_hWnd;

@@ -169,7 +169,7 @@ void CTableWnd::OnNextNo() {
 }
 
 void CTableWnd::OnTablePause() {
-    if (Desk* d = FeltDesk()) d->OnPause(0, 0);
+    if (Desk* d = FeltDesk()) d->OnPause();
 }
 
 void CTableWnd::OnAutoReview() {

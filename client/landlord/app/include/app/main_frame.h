@@ -6,22 +6,28 @@
 #include "platform/mfc/wnd.h"
 
 class CVynTableWnd3_Adv4;
+class ExitDesk;
+struct CRuntimeClass;
 
-// The client's main frame: the object, and then its window with the table window and every component;
-// false when the window could not be made (the object is the caller's to delete then).
+// The main frame's resource: its title string (the first part: "斗地主"), named by the document template.
+inline constexpr UINT IDR_MAINFRAME = 102;
+
+// The client's main frame: the object, and then its window loaded from resource 102 with the table window
+// and every component; false when the window could not be made (the object is the caller's to delete then).
 CFrameWnd* NewMainFrame();
 bool LoadMainFrame(CFrameWnd* frame);
+// The main frame's class, as the document template names it.
+const CRuntimeClass* MainFrameClass();
 bool IsMainFrame(CWnd* wnd);
 // The table window of the main frame; null while there is none.
 CVynTableWnd3_Adv4* MainTableWindow();
+// What the exit rules read and do over the main frame's play table; null while there is none.
+ExitDesk* MainExitDesk();
 // The message the user sees when the launch data cannot start the client.
 void ShowStartRefusal(const char* text);
 // Lines of the chat panel: an advert line with its link (null: none), and a plain line.
 void ShowAdvertLine(const TextFormat& format, const char* link, const char* text);
 void ShowPlainLine(const TextFormat& format, const char* text);
-// The invitation question; accepting sends kJoinTeamConsent (wParam: the joined id) to the main frame.
-void ShowInvitationDialog(const char* text, int timeout_ms, long joined_id);
-void DestroyInvitationDialog();
 // The table window's player-list colour (skin colour 103), 0 before it exists.
 COLORREF TableWindowListColour();
 
