@@ -283,6 +283,9 @@ void RealClient::PlayUntil(const std::function<bool()>& done, const std::functio
         if (done()) return;
         const DWORD seen = Desk().m_nLastRecvSeq;
         const GameState g = Game();
+        // The server may have moved on since the client settled (robots play at once): its state is acted
+        // on only once the client holds every frame sent before it, and `done` has seen them.
+        if (!Settled()) continue;
         const bool mine = (g.phase == "bidding" || g.phase == "playing") && g.turn == kMySeat;
         if (g.phase == "ready" && std::count(g.ready.begin(), g.ready.end(), kMySeat) == 0) {
             ASSERT_TRUE(::IsWindowVisible(TableButton(kStartButton))) << "no 开始 to press";
