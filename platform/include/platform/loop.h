@@ -32,6 +32,10 @@ PLATFORM_API void UnwatchFd(int fd);
 // look at the screen as presented); null removes it. What it posts waits for the loop's next wake-up.
 PLATFORM_API void SetIdleObserver(std::function<void()> observer);
 
+// Serves everything pending (posted messages, input, sockets, painting, due timers) without waiting, as the
+// loop does before it sleeps. False when WM_QUIT is pending; the quit stays pending for the loop.
+PLATFORM_API bool ServePending();
+
 // Makes a sleeping loop look at its queue again. Safe from any thread (PostMessage and PostThreadMessage
 // call it themselves).
 PLATFORM_API void WakeLoop();
