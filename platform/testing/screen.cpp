@@ -5,6 +5,7 @@
 #include "platform/loop.h"
 #include "platform/user.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -33,9 +34,10 @@ ScreenRecorder::ScreenRecorder() {
             mine.Resize(s.width, s.height);
             std::fill(mine.pixels.begin(), mine.pixels.end(), kUnshown);
         }
+        const int x0 = std::max<int>(r.left, 0), x1 = std::min<int>(r.right, s.width);
+        if (x1 <= x0) return;
         for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, s.height); ++y)
-            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, s.width); ++x)
-                mine.Row(y)[x] = s.At(x, y);
+            std::copy(s.Row(y) + x0, s.Row(y) + x1, mine.Row(y) + x0);
     });
 }
 
@@ -63,8 +65,9 @@ bool RepaintFromScratch(HWND top) {
     }
     DeleteObject(cleared);
     RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    // Painting may move windows and so ask for more painting: until a round changes nothing.
-    Surface before, after;
+    // Painting may move windows and so ask for more painting: until a round changes nothing. (The two
+    // pictures are kept from call to call: a look is made after every frame of whole hands.)
+    static thread_local Surface before, after;
     CaptureWindow(top, &before);
     for (int round = 0; round < 16; ++round) {
         RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -87,6 +90,7 @@ namespace {
         return ::testing::AssertionFailure()
                << name << ": the screen shows " << shown.width << "x" << shown.height << ", the window is "
                << fresh->width << "x" << fresh->height;
+    if (fresh->pixels == shown.pixels) return ::testing::AssertionSuccess();
     Surface diff = shown;
     long bad = 0;
     int fx = 0, fy = 0;
@@ -139,9 +143,9 @@ void ScreenInvariant::Check() {
     if (!shown || !IsWindow(top_)) return;
     looking_ = true;
     ++checks_;
-    Surface before = *shown;
-    auto r =
-        CompareWithRepaint(before, top_, name_ + "." + std::to_string(failures_ + 1), failures_ < 3, &last_);
+    shown_copy_ = *shown;
+    auto r = CompareWithRepaint(shown_copy_, top_, name_ + "." + std::to_string(failures_ + 1), failures_ < 3,
+                                &last_);
     if (!r) {
         if (first_.empty()) first_ = r.message();
         ++failures_;

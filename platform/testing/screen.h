@@ -64,7 +64,8 @@ private:
     std::string name_;
     ScreenRecorder screen_;
     HWND top_{};
-    Surface last_; // the window as the last look repainted it
+    Surface last_;       // the window as the last look repainted it
+    Surface shown_copy_; // what the look compares (painting it changes the screen's record)
     long checks_ = 0, failures_ = 0;
     std::string first_;
     bool looking_ = false;

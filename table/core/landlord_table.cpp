@@ -141,6 +141,10 @@ void CLandlordPokeTable_3::CalcLayout() {
     m_rcSetup = rows.setup;
 }
 
+void CLandlordPokeTable_3::ShowControlButtons(BOOL show) {
+    CPokeTable::ShowControlButtons(show && m_nControlButtonStyle == 1);
+}
+
 void CLandlordPokeTable_3::PlaceButtons() {
     if (m_nControlButtonStyle == 1) {
         ShowControlButtons(TRUE);

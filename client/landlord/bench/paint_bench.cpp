@@ -93,17 +93,6 @@ extern "C" int poll(struct pollfd* fds, nfds_t n, int timeout) {
 
 namespace {
 
-// A play table that counts the scores it took.
-class CountingDesk : public CLandLordFeltDeskImp_4 {
-public:
-    using CLandLordFeltDeskImp_4::CLandLordFeltDeskImp_4;
-    int scores = 0;
-    void OnScoreInfo(const char* body) override {
-        CLandLordFeltDeskImp_4::OnScoreInfo(body);
-        ++scores;
-    }
-};
-
 // The headless client watching seat 1 of a robot table of its own on the manual clock; the pause after
 // each trick is skipped by advancing the clock. The window is sized as a screen of cx x cy, laid out as the
 // table window lays out its panes: the table on the left, the board above the chat on the right.
@@ -121,7 +110,9 @@ public:
     bool Open(SHORT seats, double pace_s, int cx = 1000, int cy = 700) {
         vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF));
         host = std::make_unique<landlord::host::LandlordHost>();
-        host->makeDesk = [](LandlordServices& s) { return std::make_unique<CountingDesk>(s); };
+        host->makeDesk = [](LandlordServices& s) {
+            return std::make_unique<landlord::host::ScoreCountingDesk>(s);
+        };
         if (!server.Start() ||
             server.Ask(R"({"cmd": "table", "desk": 5, "seats": )" + std::to_string(seats) +
                        R"(, "robots": "all", "pace": )" + std::to_string(pace_s) + R"(, "hands": 1000000})")
@@ -136,7 +127,9 @@ public:
         plat::test::PumpMessages();
         return true;
     }
-    CountingDesk& Desk() { return static_cast<CountingDesk&>(*host->desk); }
+    landlord::host::ScoreCountingDesk& Desk() {
+        return static_cast<landlord::host::ScoreCountingDesk&>(*host->desk);
+    }
     // Until the client has shown `plays` plays of a hand.
     bool PlaysOf(size_t plays) {
         while (Desk().m_vPlays.size() < plays) {

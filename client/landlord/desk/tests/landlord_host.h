@@ -217,6 +217,17 @@ struct Seat {
 };
 
 // One client: Open creates every component and connects (or, in review mode, loads the hand file).
+// A play table that counts the scores it took (hands seen to their end).
+class ScoreCountingDesk : public CLandLordFeltDeskImp_4 {
+public:
+    using CLandLordFeltDeskImp_4::CLandLordFeltDeskImp_4;
+    int scores = 0;
+    void OnScoreInfo(const char* body) override {
+        CLandLordFeltDeskImp_4::OnScoreInfo(body);
+        ++scores;
+    }
+};
+
 class LandlordHost {
 public:
     HostServices services;

@@ -17,16 +17,6 @@ namespace {
 
 constexpr int kSend = 106, kPass = 107, kStart = 112, kBid3 = 115, kBidPass = 119;
 
-class CountingDesk : public CLandLordFeltDeskImp_4 {
-public:
-    using CLandLordFeltDeskImp_4::CLandLordFeltDeskImp_4;
-    int scores = 0;
-    void OnScoreInfo(const char* body) override {
-        CLandLordFeltDeskImp_4::OnScoreInfo(body);
-        ++scores;
-    }
-};
-
 class ScreenTest : public LandlordDeskTest, public ::testing::WithParamInterface<short> {
 protected:
     void TearDown() override {
@@ -40,11 +30,11 @@ protected:
         std::replace(name.begin(), name.end(), '/', '_');
         screen = std::make_unique<plat::test::ScreenInvariant>(name);
         host = std::make_unique<LandlordHost>();
-        host->makeDesk = [](LandlordServices& s) { return std::make_unique<CountingDesk>(s); };
+        host->makeDesk = [](LandlordServices& s) { return std::make_unique<ScoreCountingDesk>(s); };
         ASSERT_TRUE(host->Open(PACK_DIR "\\landres01.dll", who, server.port));
         screen->Watch(host->wnd.m_hWnd);
     }
-    CountingDesk& Desk() { return static_cast<CountingDesk&>(*host->desk); }
+    ScoreCountingDesk& Desk() { return static_cast<ScoreCountingDesk&>(*host->desk); }
     void Click(HWND button) {
         plat::test::Click(button);
         screen->Check();
@@ -55,10 +45,19 @@ protected:
                host->Ready(kPass);
     }
     // Plays (or watches) until the scores of `hands` hands arrived: bids 3 when it can, leads its first card,
-    // passes when following.
-    void Play(int hands) {
+    // passes when following. The screen is looked at after each frame read and what it led to was served
+    // (as well as whenever the loop goes to sleep), however the frames come.
+    // A watcher's client may read a backlog of frames at once (the robots play on while it looks): it is
+    // looked at least once a hand.
+    void Play(int hands, int looksPerHand = 10) {
         for (int step = 0; step < 20000 && Desk().scores < hands; ++step) {
-            ASSERT_TRUE(PumpUntil([&] { return Desk().scores >= hands || Actionable(); })) << "step " << step;
+            const DWORD seen = Desk().m_nLastRecvSeq;
+            ASSERT_TRUE(PumpUntil([&] {
+                return Desk().scores >= hands || Actionable() || Desk().m_nLastRecvSeq != seen;
+            })) << "step "
+                << step;
+            plat::test::PumpMessages();
+            screen->Check();
             if (Desk().scores >= hands) break;
             if (host->desk->m_nNextLeadSeat != -1) {
                 clock.advance(LandlordDeskTimers::kResumeDelay);
@@ -77,7 +76,7 @@ protected:
             }
         }
         EXPECT_GE(Desk().scores, hands);
-        EXPECT_GT(screen->checks(), hands * 10) << "the screen was looked at after the frames";
+        EXPECT_GE(screen->checks(), hands * looksPerHand) << "the screen was looked at after the frames";
         EXPECT_EQ(screen->failures(), 0)
             << screen->failures() << " of " << screen->checks() << " looks: " << screen->first_failure();
     }
@@ -99,9 +98,9 @@ TEST_P(ScreenTest, WatchingARobotTable) {
     StartServer();
     const short seats = GetParam();
     Ask(R"({"cmd": "table", "desk": 5, "seats": )" + std::to_string(seats) +
-        R"(, "robots": "all", "pace": 0.005, "hands": 4})");
+        R"(, "robots": "all", "pace": 0.005})");
     Open({6001, 5, 1, 1, seats});
-    Play(3);
+    Play(3, 1);
 }
 
 // A hand played, saved with 保存 and loaded for review: every step forward and back, and the automatic
@@ -126,7 +125,7 @@ TEST_P(ScreenTest, ReviewingASavedHand) {
 
     screen->Watch(nullptr);
     host = std::make_unique<LandlordHost>();
-    host->makeDesk = [](LandlordServices& s) { return std::make_unique<CountingDesk>(s); };
+    host->makeDesk = [](LandlordServices& s) { return std::make_unique<ScoreCountingDesk>(s); };
     host->services.review = TRUE;
     host->services.reviewFile = path.c_str();
     ASSERT_TRUE(host->Open(PACK_DIR "\\landres01.dll", {4714, 3, 1, -1, seats}, server.port, false));

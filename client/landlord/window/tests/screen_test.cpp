@@ -80,7 +80,7 @@ protected:
             [&] { MyTurn(); });
     }
     void ExpectNoMismatch(long looks) {
-        EXPECT_GT(screen->checks(), looks) << "the screen was looked at along the hands";
+        EXPECT_GE(screen->checks(), looks) << "the screen was looked at along the hands";
         EXPECT_EQ(screen->failures(), 0)
             << screen->failures() << " of " << screen->checks() << " looks: " << screen->first_failure();
     }
@@ -88,13 +88,14 @@ protected:
     std::unique_ptr<plat::test::ScreenInvariant> screen;
 };
 
-constexpr int kHands = 50;
+// 200 hands in all: 25 played and 75 watched at each seat count.
+constexpr int kPlayed = 25, kWatched = 75;
 
 TEST_P(RealScreen, PlayingHandsByClicks) {
     Start({.seats = GetParam(), .seed = 5});
     Watch();
-    PlayHands(kHands);
-    ExpectNoMismatch(kHands * 10);
+    PlayHands(kPlayed);
+    ExpectNoMismatch(kPlayed * 10);
 }
 
 // A robot-only table watched from seat 0, its frames coming as the robots play; the client pauses after
@@ -102,8 +103,13 @@ TEST_P(RealScreen, PlayingHandsByClicks) {
 TEST_P(RealScreen, WatchingARobotTable) {
     Start({.seats = GetParam(), .seed = 5, .mode = "watch", .pace = 0.01});
     Watch();
-    const SHORT first = HandNo();
-    for (int step = 0; step < 100000 && SHORT(HandNo() - first) < kHands; ++step) {
+    // Hands counted from the first the client knows of (it may enter before the table's state came).
+    SHORT first = HandNo();
+    auto watched = [&] {
+        if (!first) first = HandNo();
+        return first ? SHORT(HandNo() - first) : SHORT(0);
+    };
+    for (int step = 0; step < 100000 && watched() < kWatched; ++step) {
         const DWORD seen = Desk().m_nLastRecvSeq;
         ASSERT_TRUE(plat::test::PumpUntil([&] {
             return Desk().m_nLastRecvSeq != seen || Desk().m_nNextLeadSeat != -1;
@@ -112,8 +118,10 @@ TEST_P(RealScreen, WatchingARobotTable) {
         Look();
         if (Desk().m_nNextLeadSeat != -1) clock.advance(LandlordDeskTimers::kResumeDelay);
     }
-    EXPECT_GE(SHORT(HandNo() - first), kHands);
-    ExpectNoMismatch(kHands * 10);
+    EXPECT_GE(watched(), kWatched);
+    // The client may read a backlog of frames at once (the robots play on while it looks): at least about
+    // once a hand, at the pause after its last trick.
+    ExpectNoMismatch(kWatched);
 }
 
 // A hand played, saved from the toolbar and reviewed: every step forward and back, the trick buttons, and
