@@ -195,7 +195,14 @@ POINT CMultiLineStringElement::Layout(short x, short y, short width, short heigh
         m_bMeasured = true;
     }
     m_rc = RECT{x, y, x + m_szMeasured.cx, y + m_szMeasured.cy};
+    m_rcLaidOut = m_rc;
     return {m_rc.right, m_rc.bottom};
+}
+
+RECT CMultiLineStringElement::Ink() const {
+    RECT both{};
+    UnionRect(&both, &m_rc, &m_rcLaidOut);
+    return both;
 }
 
 void CMultiLineStringElement::Paint(HDC dc, short, short) {

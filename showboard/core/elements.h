@@ -110,8 +110,12 @@ public:
     void Paint(HDC dc, short scrollX, short scrollY) override;
     void Draw(HDC dc) override;
     POINT Layout(short x, short y, short width, short height) override;
+    // Where the layout put it and where its drawing measured it (in the board font, unlike the layout):
+    // both, so that a paint does not make it look moved to the next layout.
+    RECT Ink() const override;
 
 private:
+    RECT m_rcLaidOut{};
     SIZE m_szMeasured{}; // for m_nMeasuredWidth and m_nMeasuredRowHeight
     short m_nMeasuredWidth = 0, m_nMeasuredRowHeight = 0;
 };
