@@ -1,0 +1,129 @@
+// The table control and the rules engine reduced to one log of the calls made on them, for the play
+// table's own calls whose order and arguments are the point; everything else runs on the real controls.
+// Each method answers S_OK and leaves its out-arguments as they are.
+#pragma once
+
+#include <platform/comiface.h>
+#include <rules/arithmetic_iface.h>
+#include <table/table_iface.h>
+
+#include <records/person.h>
+
+#include <string>
+#include <vector>
+
+namespace desktest {
+
+template <class I> class RecorderOf : public I {
+public:
+    RecorderOf(std::vector<std::string>* log, std::string prefix) : log_(log), prefix_(std::move(prefix)) {}
+    virtual ~RecorderOf() = default;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IDispatch::iid && iid != I::iid) return E_NOINTERFACE;
+        *out = static_cast<I*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG n = --refs_;
+        if (n == 0) delete this;
+        return n;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
+        return E_NOTIMPL;
+    }
+
+protected:
+    // "name arg arg ...", numbers as numbers.
+    template <class... A> HRESULT Note(const char* name, const A&... args) {
+        std::string call = prefix_ + name;
+        ((call += " " + Text(args)), ...);
+        log_->push_back(call);
+        return S_OK;
+    }
+    static std::string Text(const std::string& s) { return '"' + s + '"'; }
+    template <class N> static std::string Text(N n) { return std::to_string(n); }
+
+private:
+    std::vector<std::string>* log_;
+    std::string prefix_;
+    ULONG refs_ = 1;
+};
+
+#define DESKTEST_RECORD_CALL_(kind, id, name, params)                                                        \
+    HRESULT STDMETHODCALLTYPE name params override {                                                         \
+        return this->Note(#name);                                                                            \
+    }
+
+class TableCalls : public RecorderOf<ICommTable> {
+public:
+    using RecorderOf::RecorderOf;
+    ICOMMTABLE_METHODS(DESKTEST_RECORD_CALL_)
+};
+
+class ArithmeticCalls : public RecorderOf<ICommArithmetic> {
+public:
+    using RecorderOf::RecorderOf;
+    ICOMMARITHMETIC_METHODS(DESKTEST_RECORD_CALL_)
+};
+
+#undef DESKTEST_RECORD_CALL_
+
+// The calls whose arguments the tests read: pictures and pointers as numbers, texts as texts, a person
+// by nickname, cards as value/colour.
+class RecordingTable final : public TableCalls {
+public:
+    RecordingTable(std::vector<std::string>* log) : TableCalls(log, "") {}
+    HRESULT STDMETHODCALLTYPE InitTable(SHORT num, SHORT isplay, SHORT poketype) override {
+        return Note("InitTable", num, isplay, poketype);
+    }
+    HRESULT STDMETHODCALLTYPE InitPoke(SHORT x, SHORT y, SHORT high, SHORT size, ULONG bk) override {
+        return Note("InitPoke", x, y, high, size, bk);
+    }
+    HRESULT STDMETHODCALLTYPE SetCardBitmap(LONG_PTR face, LONG_PTR back) override {
+        return Note("SetCardBitmap", face, back);
+    }
+    HRESULT STDMETHODCALLTYPE SetMyCardBitmap(LONG_PTR face, LONG_PTR back) override {
+        return Note("SetMyCardBitmap", face, back);
+    }
+    HRESULT STDMETHODCALLTYPE SetBkBitmap(LONG_PTR bitmap) override { return Note("SetBkBitmap", bitmap); }
+    HRESULT STDMETHODCALLTYPE SetSubType(SHORT subtype) override { return Note("SetSubType", subtype); }
+    HRESULT STDMETHODCALLTYPE SetAdvUrl(LONG_PTR url) override {
+        return Note("SetAdvUrl", std::string(url ? reinterpret_cast<const char*>(url) : "(null)"));
+    }
+    HRESULT STDMETHODCALLTYPE SetPokeSeparater(SHORT on) override { return Note("SetPokeSeparater", on); }
+    HRESULT STDMETHODCALLTYPE SetPersonLocation(SHORT loc, LONG_PTR icon, LONG_PTR per) override {
+        const auto* p = reinterpret_cast<const PersonRecord*>(per);
+        return Note("SetPersonLocation", loc, icon, std::string(p ? p->nickname : "(null)"));
+    }
+    HRESULT STDMETHODCALLTYPE ResetSound(SHORT on) override { return Note("ResetSound", on); }
+    HRESULT STDMETHODCALLTYPE StartGame(SHORT loc) override { return Note("StartGame", loc); }
+    HRESULT STDMETHODCALLTYPE SetLeftCards(SHORT loc, SHORT count, card* cards) override {
+        std::string shown;
+        for (SHORT i = 0; i < count; ++i)
+            shown +=
+                (i ? " " : "") + std::to_string(cards[i].m_nValue) + "/" + std::to_string(cards[i].m_nColor);
+        return Note("SetLeftCards", loc, count, shown);
+    }
+};
+
+class RecordingArithmetic final : public ArithmeticCalls {
+public:
+    RecordingArithmetic(std::vector<std::string>* log) : ArithmeticCalls(log, "rules ") {}
+    HRESULT STDMETHODCALLTYPE SetSubType(SHORT subtype) override { return Note("SetSubType", subtype); }
+};
+
+} // namespace desktest
