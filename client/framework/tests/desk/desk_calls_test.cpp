@@ -24,14 +24,13 @@ public:
     }
 };
 
-class DeskCallsTest : public DeskFixture {
+// Me at seat 1 of my desk, players at seats 0 and 2.
+class DeskCallsTest : public FeltDeskTest {
 protected:
     void SetUp() override {
-        DeskFixture::SetUp();
-        vyn::SetCheckValues(kValues);
-        // Me at seat 1 of desk 2, players at seats 0 and 2.
-        desk = std::make_unique<RecordingDesk>();
-        desk->SeatMe(kMe, kMyDesk, 1);
+        FeltDeskTest::SetUp();
+        desk->mySeat = 1;
+        desk->GetMe()->seatno = 1;
         for (auto [id, seat] : {std::pair{11u, 0}, std::pair{12u, 2}}) {
             PersonRecord p;
             p.id = id;
@@ -41,23 +40,10 @@ protected:
             p.status = 4;
             desk->persons.Add(p);
         }
-        net = new FakeNetwork;
-        desk->SetNetwork(net);
-        net->Release(); // the play table holds it
-        host.desk = desk.get();
     }
-    void TearDown() override {
-        desk.reset();
-        DeskFixture::TearDown();
-    }
-    void Create() {
-        ASSERT_TRUE(desk->Create(&host, &host));
-        desk->CloseStatusNotice();
-    }
-    std::vector<std::string> Take() { return std::exchange(desk->log, {}); }
-
-    std::unique_ptr<RecordingDesk> desk;
-    FakeNetwork* net = nullptr;
+    std::unique_ptr<TestDesk> MakeDesk() override { return std::make_unique<RecordingDesk>(); }
+    std::vector<std::string>& Log() { return static_cast<RecordingDesk&>(*desk).log; }
+    std::vector<std::string> Take() { return std::exchange(Log(), {}); }
 };
 
 std::string Num(const void* p) {
@@ -74,7 +60,7 @@ TEST_F(DeskCallsTest, CreateSetsUpTheTableThenTheRulesEngineInTheirOrder) {
     for (int player : {1, 0}) {
         SCOPED_TRACE(player ? "player" : "watcher");
         g_bIsPlayer = player;
-        desk->log.clear();
+        Log().clear();
         Create();
         EXPECT_EQ(Take(), (std::vector<std::string>{
                               "InitTable 3 " + std::to_string(player) + " 2",

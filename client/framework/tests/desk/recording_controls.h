@@ -3,6 +3,8 @@
 // Each method answers S_OK and leaves its out-arguments as they are.
 #pragma once
 
+#include "test_object.h"
+
 #include <platform/comiface.h>
 #include <rules/arithmetic_iface.h>
 #include <table/table_iface.h>
@@ -14,37 +16,9 @@
 
 namespace desktest {
 
-template <class I> class RecorderOf : public I {
+template <class I> class RecorderOf : public TestObject<I> {
 public:
     RecorderOf(std::vector<std::string>* log, std::string prefix) : log_(log), prefix_(std::move(prefix)) {}
-    virtual ~RecorderOf() = default;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IDispatch::iid && iid != I::iid) return E_NOINTERFACE;
-        *out = static_cast<I*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG n = --refs_;
-        if (n == 0) delete this;
-        return n;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        return E_NOTIMPL;
-    }
 
 protected:
     // "name arg arg ...", numbers as numbers.
@@ -60,7 +34,6 @@ protected:
 private:
     std::vector<std::string>* log_;
     std::string prefix_;
-    ULONG refs_ = 1;
 };
 
 #define DESKTEST_RECORD_CALL_(kind, id, name, params)                                                        \
