@@ -5,7 +5,7 @@
 #include <platform/comdisp.h>
 #include <platform/comutil.h>
 
-#include "test_object.h"
+#include "../support/recorder.h"
 
 #include <string>
 #include <vector>

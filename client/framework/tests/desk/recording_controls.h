@@ -1,9 +1,8 @@
 // The table control and the rules engine reduced to one log of the calls made on them, for the play
 // table's own calls whose order and arguments are the point; everything else runs on the real controls.
-// Each method answers S_OK and leaves its out-arguments as they are.
 #pragma once
 
-#include "test_object.h"
+#include "../support/recorder.h"
 
 #include <platform/comiface.h>
 #include <rules/arithmetic_iface.h>
@@ -16,44 +15,17 @@
 
 namespace desktest {
 
-template <class I> class RecorderOf : public TestObject<I> {
-public:
-    RecorderOf(std::vector<std::string>* log, std::string prefix) : log_(log), prefix_(std::move(prefix)) {}
-
-protected:
-    // "name arg arg ...", numbers as numbers.
-    template <class... A> HRESULT Note(const char* name, const A&... args) {
-        std::string call = prefix_ + name;
-        ((call += " " + Text(args)), ...);
-        log_->push_back(call);
-        return S_OK;
-    }
-    static std::string Text(const std::string& s) { return '"' + s + '"'; }
-    template <class N> static std::string Text(N n) { return std::to_string(n); }
-
-private:
-    std::vector<std::string>* log_;
-    std::string prefix_;
-};
-
-#define DESKTEST_RECORD_CALL_(kind, id, name, params)                                                        \
-    HRESULT STDMETHODCALLTYPE name params override {                                                         \
-        return this->Note(#name);                                                                            \
-    }
-
 class TableCalls : public RecorderOf<ICommTable> {
 public:
     using RecorderOf::RecorderOf;
-    ICOMMTABLE_METHODS(DESKTEST_RECORD_CALL_)
+    ICOMMTABLE_METHODS(RECORDER_CALL_)
 };
 
 class ArithmeticCalls : public RecorderOf<ICommArithmetic> {
 public:
     using RecorderOf::RecorderOf;
-    ICOMMARITHMETIC_METHODS(DESKTEST_RECORD_CALL_)
+    ICOMMARITHMETIC_METHODS(RECORDER_CALL_)
 };
-
-#undef DESKTEST_RECORD_CALL_
 
 // The calls whose arguments the tests read: pictures and pointers as numbers, texts as texts, a person
 // by nickname, cards as value/colour.
