@@ -187,7 +187,9 @@ const Piece kPieces[] = {
     {"room/headb.dll", Kind::Icon, 0, "IDI_10", [](const Palette&) { return HeadIcon(10); }},
     {"room/headb.dll", Kind::Icon, 0, "IDI_11", [](const Palette&) { return HeadIcon(11); }},
 
-    // The client's own: the timed and message dialogs' corner picture and button face.
+    // The client's own: the main frame's title string, the timed and message dialogs' corner picture and
+    // button face.
+    {"client", Kind::String, 102, nullptr, [](const Palette&) { return Str("斗地主\n\n斗地主"); }},
     {"client", Kind::Bitmap, 181, nullptr, [](const Palette&) { return DialogCorner(); }},
     {"client", Kind::Bitmap, 182, nullptr, [](const Palette&) { return DialogButtonFace(); }},
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr plat::TypeLibDesc kTypeLib{LIBID_OrvaneLib, 1, 0, "Orvane 1.0 Type Library"};
+constexpr plat::TypeLibDesc kTypeLib{LIBID_ORVANELib, 1, 0, "Orvane 1.0 Type Library"};
 
 plat::Module g_module({ArithmeticClass()}, nullptr, &kTypeLib);
 

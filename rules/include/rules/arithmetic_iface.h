@@ -17,7 +17,7 @@ constexpr const plat::RecordDesc& PlatRecordDesc(const card*) {
 }
 #endif
 
-inline constexpr GUID LIBID_OrvaneLib = plat::MakeGuid("{F55B33C7-5ED9-48F5-816E-A533254F9127}");
+inline constexpr GUID LIBID_ORVANELib = plat::MakeGuid("{F55B33C7-5ED9-48F5-816E-A533254F9127}");
 inline constexpr CLSID CLSID_Arithmetic = plat::MakeGuid("{6AEE4762-A7B3-4921-97FE-2297251F4EAF}");
 
 // Methods shared by the card-game rules engines. Card arrays are the address of their count of cards.

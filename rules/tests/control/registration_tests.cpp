@@ -41,7 +41,7 @@ TEST_F(ArithmeticComTest, RegistersClassProgIdsAndTypeLibrary) {
     EXPECT_TRUE(KeyExists("Orvane.Arithmetic.1\\Insertable"));
 
     BSTR path = nullptr;
-    ASSERT_EQ(QueryPathOfRegTypeLib(LIBID_OrvaneLib, 1, 0, 0, &path), S_OK);
+    ASSERT_EQ(QueryPathOfRegTypeLib(LIBID_ORVANELib, 1, 0, 0, &path), S_OK);
     EXPECT_EQ(plat::BstrToCp936(path), library);
     SysFreeString(path);
     CLSID clsid{};
@@ -56,7 +56,7 @@ TEST_F(ArithmeticComTest, UnregisteringRemovesItAll) {
     EXPECT_FALSE(KeyExists("Orvane.Arithmetic.1"));
     EXPECT_TRUE(KeyExists("CLSID"));
     BSTR path = nullptr;
-    EXPECT_EQ(QueryPathOfRegTypeLib(LIBID_OrvaneLib, 1, 0, 0, &path), TYPE_E_LIBNOTREGISTERED);
+    EXPECT_EQ(QueryPathOfRegTypeLib(LIBID_ORVANELib, 1, 0, 0, &path), TYPE_E_LIBNOTREGISTERED);
     plat::ComPtr<IArithmetic> a;
     EXPECT_EQ(a.CreateInstance(CLSID_Arithmetic), REGDB_E_CLASSNOTREG);
 }
