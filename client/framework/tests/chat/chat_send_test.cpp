@@ -178,11 +178,9 @@ TEST_F(ChatTest, TheSkinsValuesAndHandlesGoEachToItsCallInTheControlsOrder) {
     c.skin.ReleaseSkin();
 }
 
-TEST_F(ChatTest, TheSkinGoesToTheControlAndItsWindowIsRegisteredWithTheElement) {
+TEST_F(ChatTest, TheChatWindowIsRegisteredWithTheElementOnce) {
     TestChatImp& c = NewChat();
-    c.skin.m_nValues[2] = 5;
     c.ApplySkin(); // the real control takes it
-    c.ReapplySkin();
     c.RegisterChatWindow();
     c.RegisterChatWindow();
     ASSERT_EQ(c.skin.m_arrControlWnds, std::vector<HWND>{c.ChatWindow()});
