@@ -142,6 +142,7 @@ TEST_F(TableEventsTest, ChatEventsSendALineAndAPhraseAndSaveTheLog) {
     const std::string path = std::string(std::getenv("ORVANE_TEST_DIR")) + "/chat.txt";
     plat::test::ScriptModal(plat::test::AnswerFileDialog(path));
     EXPECT_EQ(Fire(kChat, 5), S_OK);
+    ASSERT_EQ(plat::test::ShownModals().size(), shown + 1);
     EXPECT_EQ(plat::test::ShownModals().back().kind, plat::test::ModalKind::kFileDialog);
     std::ifstream saved(path);
     const std::string log((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
@@ -150,15 +151,17 @@ TEST_F(TableEventsTest, ChatEventsSendALineAndAPhraseAndSaveTheLog) {
 
 TEST_F(TableEventsTest, TheTablesExitAsksTheExitQuestionAndItsSetupShowsTheSettings) {
     Start();
+    const size_t shown = plat::test::ShownModals().size();
     plat::test::ScriptModal(plat::test::PressButton(IDCANCEL));
     EXPECT_EQ(Fire(kTable, 17), S_OK);
-    ASSERT_FALSE(plat::test::ShownModals().empty());
+    ASSERT_EQ(plat::test::ShownModals().size(), shown + 1);
     EXPECT_EQ(plat::test::ShownModals().back().template_id, int(IDD_GAME_CLOSE));
     plat::test::PumpMessages();
     EXPECT_TRUE(::IsWindow(Frame().m_hWnd)) << "the question was cancelled";
 
     plat::test::ScriptModal(plat::test::PressButton(IDCANCEL));
     EXPECT_EQ(Fire(kTable, 18), S_OK);
+    ASSERT_EQ(plat::test::ShownModals().size(), shown + 2);
     EXPECT_EQ(plat::test::ShownModals().back().template_id, int(IDD_SETTINGS));
 }
 
