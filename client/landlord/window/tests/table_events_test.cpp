@@ -140,6 +140,7 @@ TEST_F(TableEventsTest, ChatEventsSendALineAndAPhraseAndSaveTheLog) {
 
     // 5: the log saved where the file dialog says, with the line that came back.
     const std::string path = std::string(std::getenv("ORVANE_TEST_DIR")) + "/chat.txt";
+    std::filesystem::remove(path); // no question about replacing it
     plat::test::ScriptModal(plat::test::AnswerFileDialog(path));
     EXPECT_EQ(Fire(kChat, 5), S_OK);
     ASSERT_EQ(plat::test::ShownModals().size(), shown + 1);
@@ -149,7 +150,7 @@ TEST_F(TableEventsTest, ChatEventsSendALineAndAPhraseAndSaveTheLog) {
     EXPECT_NE(log.find(line), std::string::npos) << log;
 }
 
-TEST_F(TableEventsTest, TheTablesExitAsksTheExitQuestionAndItsSetupShowsTheSettings) {
+TEST_F(TableEventsTest, TheTablesSaveAsksForAFileItsExitAsksTheExitQuestionAndItsSetupShowsTheSettings) {
     Start();
     const size_t shown = plat::test::ShownModals().size();
     plat::test::ScriptModal(plat::test::PressButton(IDCANCEL));
@@ -163,6 +164,11 @@ TEST_F(TableEventsTest, TheTablesExitAsksTheExitQuestionAndItsSetupShowsTheSetti
     EXPECT_EQ(Fire(kTable, 18), S_OK);
     ASSERT_EQ(plat::test::ShownModals().size(), shown + 2);
     EXPECT_EQ(plat::test::ShownModals().back().template_id, int(IDD_SETTINGS));
+
+    plat::test::ScriptModal(plat::test::PressButton(IDCANCEL));
+    EXPECT_EQ(Fire(kTable, 11), S_OK);
+    ASSERT_EQ(plat::test::ShownModals().size(), shown + 3);
+    EXPECT_EQ(plat::test::ShownModals().back().kind, plat::test::ModalKind::kFileDialog);
 }
 
 TEST_F(TableEventsTest, TheTrickStepsMoveTheTrickNumberAndReviewStepsDoNothingOutsideReview) {
