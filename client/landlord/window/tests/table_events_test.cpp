@@ -66,11 +66,6 @@ protected:
         DISPPARAMS params{reversed.data(), nullptr, UINT(reversed.size()), 0};
         return Table().OnEvent(ctl, id, &params);
     }
-    HWND ChatItem(int id) {
-        HWND host = Table().m_GameManager.m_pChat->ControlWindow()->m_hWnd;
-        if (HWND item = ::GetDlgItem(host, id)) return item;
-        return ::GetDlgItem(::GetWindow(host, GW_CHILD), id);
-    }
     std::string ChatInput() {
         char text[256] = {};
         ::GetWindowText(ChatItem(kChatInput), text, sizeof text);

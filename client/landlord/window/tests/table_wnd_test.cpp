@@ -26,15 +26,7 @@ using landlordtest::RealClient;
 // The chat panel's input line and send button.
 constexpr int kChatInput = 1001, kChatSend = 1002;
 
-class TableWndTest : public RealClient {
-protected:
-    // A control of the chat panel (the panel is the chat control's window or its child).
-    HWND ChatItem(int id) {
-        HWND host = Table().m_GameManager.m_pChat->ControlWindow()->m_hWnd;
-        if (HWND item = ::GetDlgItem(host, id)) return item;
-        return ::GetDlgItem(::GetWindow(host, GW_CHILD), id);
-    }
-};
+using TableWndTest = RealClient;
 
 TEST_F(TableWndTest, EveryComponentIsMadeInItsOrderAndTheAdvertOpensAfterFiveSeconds) {
     Start();
