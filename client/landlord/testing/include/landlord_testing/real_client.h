@@ -97,6 +97,8 @@ protected:
 private:
     int Connection();
     unsigned LastSentSequence();
+    // Returns once the server has read every frame the client sent.
+    void AwaitMyFrames();
     void MoveMine(const std::function<void()>& myTurn);
 
     int control_ = -1;
