@@ -125,7 +125,8 @@ void CLandLordFeltDeskImp::OnRecoverState(const RecoverStateRecord& state, landl
     RecoverHand(state, remaining);
     m_bHandInProgress = 1;
     if (trick.empty()) {
-        StartNextTrick(state.m_nTurn);
+        // Nobody to lead: no seat's clock may start for a seat the server did not name.
+        if (state.m_nTurn >= 0) StartNextTrick(state.m_nTurn);
         PersonRecord* me = GetMe();
         const bool myLead = state.m_nTricksDone == 0 && me && me->seatno == state.m_nLordSeat;
         m_pITable.Call(&ITable::LightExpose, SHORT(myLead ? 1 : 0));

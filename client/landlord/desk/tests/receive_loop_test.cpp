@@ -233,6 +233,13 @@ TEST_F(ReceiveLoopTest, SkippedGameMessagesWaitForTheStateMessage) {
     EXPECT_EQ(Desk().m_bSkipGameMessages, 0);
     EXPECT_FALSE(host->wnd.KillTimer(DeskTimers::kStateWatchdog)) << "the state message ended the watchdog";
     EXPECT_TRUE(IsWindowVisible(host->Button(112))) << "my state -1: the start button";
+
+    // After the hand's last play nobody is to move: that state ends the skipping as well.
+    Desk().m_bSkipGameMessages = 1;
+    Deliver(MSG_RECOVER_STATE,
+            Body(148).I16(4, 1).I32(8, 2).I16(12, -1).I16(106, 1).I16(108, 1).I16(110, 1).Cards(112, {30}));
+    EXPECT_EQ(Desk().m_bSkipGameMessages, 0);
+    EXPECT_EQ(Desk().m_bHandInProgress, 1);
 }
 
 TEST_F(ReceiveLoopTest, TheHandResultSwitchesBothButtonsOff) {
