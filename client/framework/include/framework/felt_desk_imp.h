@@ -236,6 +236,9 @@ protected:
     void OnFinishHandFirst(DWORD id) override;
     void OnRefereeLeft(DWORD id) override;
 
+    // A broken connection (a refused sequence number, trailer or length): closed, and reconnected after the
+    // notice, counted with the watchdogs' reconnections; the fourth failure ends the game instead.
+    void ReconnectAfterFault(const char* notice);
     // Asks the network control for the next 32-byte header.
     void ReceiveHeader();
     void CloseStatusDialog();

@@ -105,6 +105,10 @@ void CVynPokeFeltDeskImp::CheckSequence(const MessageHeader& header) {
         m_nLastRecvSeq = sequence;
         return;
     }
+    ReconnectAfterFault("网络故障,重连服务器");
+}
+
+void CVynPokeFeltDeskImp::ReconnectAfterFault(const char* notice) {
     plat::DispatchMethod(m_pNetwork.Get(), NetControlDisp::Close);
     KillDeskTimer(kKeepAlive);
     KillDeskTimer(kWatchKeepAlive);
@@ -118,7 +122,7 @@ void CVynPokeFeltDeskImp::CheckSequence(const MessageHeader& header) {
     KillDeskTimer(kStateWatchdog);
     KillDeskTimer(kEntryWatchdog);
     KillDeskTimer(kDataWatchdog);
-    ShowMessageDialog("网络故障,重连服务器");
+    ShowMessageDialog(notice);
     SetDeskTimer(kDataWatchdog, kWatchdogPeriod);
     ConnectGameServer();
 }

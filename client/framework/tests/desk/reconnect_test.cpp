@@ -199,10 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             0,
             {kGameOver}},
-        // The trailer failure reconnects without counting; the count then runs to its end.
-        Row{"trailer_uncounted_then_watchdogs",
-            {S::kRefuse, S::kBadTrailer, S::kWait, S::kWait, S::kWait, S::kWait},
-            4,
+        // The trailer failure counts with the watchdogs: the fourth failure ends the game.
+        Row{"trailer_counted_with_the_watchdogs",
+            {S::kRefuse, S::kBadTrailer, S::kWait, S::kWait, S::kWait},
+            3,
             true,
             0,
             {kTrailerNotice, kGameOver}},

@@ -81,12 +81,6 @@ bool IsSkippable(WORD type) {
     }
 }
 
-void ShowMessageDialog(const char* text) {
-    CMessageDialog dialog(nullptr);
-    dialog.SetText(text);
-    dialog.DoModal();
-}
-
 } // namespace
 
 void CLandLordFeltDeskImp_4::ReceiveNext(LONG length) {
@@ -95,9 +89,7 @@ void CLandLordFeltDeskImp_4::ReceiveNext(LONG length) {
 
 void CLandLordFeltDeskImp_4::Reconnect() {
     m_bHeaderPhase = 1;
-    ShowMessageDialog("消息检验不合格,重连服务器");
-    plat::DispatchMethod(m_pNetwork.Get(), NetControlDisp::Close);
-    ConnectGameServer();
+    ReconnectAfterFault("消息检验不合格,重连服务器");
 }
 
 void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {

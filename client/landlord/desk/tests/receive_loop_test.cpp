@@ -180,6 +180,7 @@ TEST_F(ReceiveLoopTest, ABrokenStreamReconnects) {
         EXPECT_EQ(net->calls.front(), "Close") << what;
         EXPECT_EQ(net->calls.back().rfind("Connect 127.0.0.1", 0), 0u) << what << ": " << net->calls.back();
         EXPECT_EQ(Desk().m_bHeaderPhase, 1) << what;
+        Desk().m_nRetryCount = 0; // as the connection, made, sets it back
     };
     for (DWORD length : {DWORD(5), DWORD(16), DWORD(32768), DWORD(0xFFFFFFF0)}) {
         MessageHeader h{};
@@ -218,6 +219,47 @@ TEST_F(ReceiveLoopTest, ABrokenStreamReconnects) {
     EXPECT_NE(std::find_if(net->calls.begin(), net->calls.end(),
                            [](const std::string& c) { return c.rfind("Connect 127.0.0.1", 0) == 0; }),
               net->calls.end());
+}
+
+// A server that keeps failing the checks is not reconnected for ever: a bad trailer and an impossible length
+// count with the other failures, three reconnections and then the end of the game.
+TEST_F(ReceiveLoopTest, BrokenFramesCountWithTheOtherReconnections) {
+    auto badTrailer = [&] {
+        const std::vector<BYTE> body = Body(4).I16(0, 1).bytes;
+        MessageHeader h{};
+        h.m_nType = MSG_READY;
+        h.m_nLength = DWORD(body.size() + vyn::kTrailerBytes);
+        vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
+        MessageBuffer m(h, body, {}, vyn::TrailerKind::Keyed, vyn::FrameKeys{vyn::GetCheckValues(), 0});
+        m.GetFrame()[32 + body.size()] ^= 0x40;
+        DeliverBytes(m.GetFrame(), 32);
+        DeliverBytes(m.GetFrame() + 32, m.GetFrameLength() - 32);
+    };
+    auto badLength = [&] {
+        MessageHeader h{};
+        h.m_nType = MSG_PLAYED;
+        h.m_nLength = 5;
+        vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
+        MessageBuffer m(h, {}, {}, vyn::TrailerKind::Keyed, vyn::FrameKeys{vyn::GetCheckValues(), 0});
+        DeliverBytes(m.GetFrame(), 32);
+    };
+    plat::test::ResetModals();
+    std::vector<std::string> shown;
+    for (int i = 0; i < 4; ++i)
+        plat::test::ScriptModal([&](HWND modal) {
+            if (auto* d = dynamic_cast<CMessageDialog*>(CWnd::FromHandlePermanent(modal)))
+                shown.push_back(d->m_strText.GetString());
+            plat::test::PressButton(IDOK)(modal);
+        });
+    badTrailer();
+    badLength();
+    badTrailer();
+    EXPECT_EQ(Desk().m_bClosing, 0);
+    badTrailer();
+    const std::string again = "消息检验不合格,重连服务器";
+    EXPECT_EQ(shown, (std::vector<std::string>{again, again, again, "不能连接服务器，游戏结束"}));
+    EXPECT_EQ(Desk().m_bClosing, 1);
+    EXPECT_FALSE(host->wnd.KillTimer(DeskTimers::kDataWatchdog)) << "nothing reconnects behind the notice";
 }
 
 TEST_F(ReceiveLoopTest, SkippedGameMessagesWaitForTheStateMessage) {
