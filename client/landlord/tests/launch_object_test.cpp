@@ -281,6 +281,41 @@ TEST_F(LaunchObject, ShowWindowOpensTheFrameAndTheLobbyHearsConsentUntilTheObjec
     EXPECT_EQ(agree.heard.size(), 1u);
 }
 
+// The lobby's notices sound as the table's own sounds do: not at all with the sound setting off.
+TEST_F(LaunchObject, TheLobbysNoticesSoundOnlyWithTheSoundSettingOn) {
+    plat::test::UseRegistryOfThisTest();
+    for (const char* control :
+         {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk", "Seating", "BrowserPane"})
+        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {std::string(LIB_DIR) + "/lib" + control + ".so"}),
+                  0);
+    for (const char* setting : {"0", "1"}) {
+        SCOPED_TRACE(setting);
+        ResetApp();
+        game_ = plat::MakeObject<CStartGame, IStartGame>();
+        ASSERT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\insound", REG_SZ, setting, 1),
+                  ERROR_SUCCESS);
+        Add(Person(1, "alice", 0));
+        game_->SetMyID(1);
+        game_->SetSeatNum(3);
+        ASSERT_EQ(game_->ShowWindow(), S_OK);
+        ASSERT_NE(theApp.m_pMainWnd, nullptr);
+        ASSERT_NE(theApp.m_hStyleDll, nullptr);
+        plat::test::ClearRecordedSounds();
+        BIG_GAMESTR format{}, text{};
+        GAMESTR link = Game("http://127.0.0.1/");
+        std::memcpy(text.str, "通知", sizeof "通知");
+        EXPECT_EQ(game_->SetAdvMessage(&format, 0, &link, &text), S_OK);
+        EXPECT_EQ(game_->ShowInstantMessage(1, 2, &text, 3), S_OK);
+        size_t played = 0;
+        for (const plat::test::SoundRecord& r : plat::test::RecordedSounds())
+            if (r.call == plat::test::SoundCall::Play) ++played;
+        EXPECT_EQ(played, setting[0] == '1' ? 2u : 0u);
+        theApp.m_pMainWnd->DestroyWindow();
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {}
+    }
+}
+
 TEST(Services, LevelNamesFollowTheScoreDoublings) {
     ResetApp();
     theApp.m_nScorePerLevel = 100;

@@ -226,7 +226,7 @@ HRESULT CStartGame::Join_Team(GAMESTR* username, LONG joined_id) {
 
 HRESULT CStartGame::SetAdvMessage(BIG_GAMESTR* chatinfo, SHORT size, GAMESTR* linkstr, BIG_GAMESTR* chatstr) {
     if (!theApp.m_pMainWnd) return S_OK;
-    theApp.PlayWave("IDW_ADV");
+    PlayNoticeSound("IDW_ADV");
     TextFormat format = DefaultTextFormat();
     if (chatinfo && size > 0)
         std::memcpy(&format, chatinfo->str, std::min<size_t>(size_t(size), sizeof format));
@@ -273,7 +273,7 @@ HRESULT CStartGame::SetMyID(LONG id) {
 
 HRESULT CStartGame::ShowInstantMessage(LONG, LONG, BIG_GAMESTR* message, SHORT) {
     if (!IsMainFrame(theApp.m_pMainWnd)) return S_OK;
-    theApp.PlayWave("IDW_FINDMESSAGE");
+    PlayNoticeSound("IDW_FINDMESSAGE");
     char text[200] = {};
     if (message) std::memcpy(text, message->str, strnlen(message->str, 199));
     TextFormat format = DefaultTextFormat();
