@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/main_frame.h"
 #include "app/startgame.h"
+#include "framework/check_values.h"
 #include "platform/comobj.h"
 #include "platform/process.h"
 #include "platform/registry.h"
@@ -233,6 +234,23 @@ TEST_F(LaunchObject, AStartWithoutLocalPlayerOrWithABadSeatCountIsRefused) {
         EXPECT_EQ(theApp.m_pMainWnd, nullptr);
         EXPECT_EQ(theApp.m_bStartFailed, 1);
     }
+
+    // Check values that cannot be read are found before any frame is built, and the message names the file.
+    ResetApp();
+    Add(Person(1, "alice", 0));
+    game_->SetMyID(1);
+    game_->SetSeatNum(3);
+    setenv("ORVANE_PROTOCOL_CONF", "/nonexistent/protocol.conf", 1);
+    vyn::ClearCheckValues();
+    plat::test::ResetModals();
+    plat::test::ScriptModal(plat::test::PressButton(IDOK));
+    EXPECT_EQ(game_->ShowWindow(), S_OK);
+    unsetenv("ORVANE_PROTOCOL_CONF");
+    vyn::ClearCheckValues();
+    ASSERT_EQ(plat::test::ShownModals().size(), 1u);
+    EXPECT_NE(plat::test::ShownModals()[0].text.find("/nonexistent/protocol.conf"), std::string::npos);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(theApp.m_bStartFailed, 1);
 }
 
 class AgreeSink {

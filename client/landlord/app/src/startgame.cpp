@@ -55,9 +55,9 @@ void CStartGame::FireAgreeOrNot(SHORT roomno, SHORT isagree, LONG joined_id) {
 
 HRESULT CStartGame::ShowWindow() {
     if (theApp.m_pMainWnd) return S_OK;
-    if (const char* refusal = theApp.StartRefusal()) {
+    if (const CString refusal = theApp.StartRefusal(); !refusal.IsEmpty()) {
         // Every part of the client relies on a local player at a table of three or four.
-        ClientLog("ShowWindow: refused: %s", refusal);
+        ClientLog("ShowWindow: refused: %s", Str(refusal));
         theApp.m_bStartFailed = 1;
         ShowStartRefusal(refusal);
         return S_OK;
