@@ -7,7 +7,6 @@
 #include <platform/mfc/dialog.h>
 #include <platform/mfc/file.h>
 
-#include <climits>
 #include <cstring>
 
 using namespace DeskTimers;
@@ -108,8 +107,6 @@ BOOL CVynPokeFeltDeskImp::LoadReview() {
         e->Delete();
         return FALSE;
     }
-    // The review position counts in 16 bits.
-    if (hand.m_vHandPlays.size() > size_t(SHRT_MAX)) return FALSE;
     m_vPlays = std::move(hand.m_vHandPlays);
     RebuildReviewPanel([&](short seat) { return NicknameOf(AtSeat(hand.m_vHandPersons, seat)); });
     return TRUE;
