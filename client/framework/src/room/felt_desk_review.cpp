@@ -7,7 +7,12 @@
 #include <platform/mfc/dialog.h>
 #include <platform/mfc/file.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace DeskTimers;
 
@@ -28,6 +33,38 @@ const PersonRecord* AtSeat(const std::vector<PersonRecord*>& persons, short seat
     for (const PersonRecord* p : persons)
         if (p && p->seatno == seat) return p;
     return nullptr;
+}
+
+// The hand is written aside in the folder of its name and renamed over the name only once complete: a save
+// that fails or is killed part way leaves what the name held whole. Only a regular file is ever replaced.
+bool WriteHandFile(CHandStorage& hand, const CString& path) {
+    const std::string target = plat::OsFileName(path);
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    std::string temp = target + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    close(fd);
+    // The name as the platform takes it: the name given and the suffix made, which is plain ASCII.
+    const CString tempName = path + CString(temp.c_str() + target.size());
+    bool written = false;
+    CFile file;
+    if (file.Open(tempName, CFile::modeWrite)) {
+        try {
+            CArchive ar(&file, CArchive::store, 4096);
+            hand.Serialize(ar);
+            ar.Close();
+            file.Flush();
+            file.Close();
+            written = true;
+        } catch (CException* e) {
+            e->Delete();
+            file.Abort();
+        }
+    }
+    if (written && rename(temp.c_str(), target.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
 }
 
 } // namespace
@@ -72,22 +109,8 @@ void CVynPokeFeltDeskImp::SaveHand() {
     PersonRecord* me = GetMe();
     SetHandPersons(hand, GetPersonList().List(), me ? me->deskno : -1, GetMySeatNo());
     hand.m_vHandPlays = m_vPlays;
-    bool saved = false;
-    CFile file;
-    if (file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
-        try {
-            CArchive ar(&file, CArchive::store, 4096);
-            hand.Serialize(ar);
-            ar.Close();
-            file.Close();
-            saved = true;
-        } catch (CException* e) {
-            e->Delete();
-            file.Abort();
-        }
-    }
     // A file that could not be made or written is never reported as saved.
-    ShowMessageDialog(saved ? "保存成功" : "保存失败");
+    ShowMessageDialog(WriteHandFile(hand, path) ? "保存成功" : "保存失败");
 }
 
 // ---- Review ----------------------------------------------------------------------------------------------
