@@ -35,8 +35,23 @@ const PersonRecord* AtSeat(const std::vector<PersonRecord*>& persons, short seat
     return nullptr;
 }
 
-// The hand is written aside in the folder of its name and renamed over the name only once complete: a save
-// that fails or is killed part way leaves what the name held whole. Only a regular file is ever replaced.
+// Whether the review would load the file.
+bool Loads(const CString& name) {
+    try {
+        CFile file(name, CFile::modeRead);
+        CArchive ar(&file, CArchive::load, 4096);
+        CHandStorage hand;
+        hand.Serialize(ar);
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+// The hand is written aside in the folder of its name and renamed over the name only once complete and
+// loading as a review loads it: a save that fails or is killed part way leaves what the name held whole, and
+// no file is saved that could not be replayed. Only a regular file is ever replaced.
 bool WriteHandFile(CHandStorage& hand, const CString& path) {
     const std::string target = plat::OsFileName(path);
     struct stat st;
@@ -62,7 +77,7 @@ bool WriteHandFile(CHandStorage& hand, const CString& path) {
             file.Abort();
         }
     }
-    if (written && rename(temp.c_str(), target.c_str()) == 0) return true;
+    if (written && Loads(tempName) && rename(temp.c_str(), target.c_str()) == 0) return true;
     unlink(temp.c_str());
     return false;
 }

@@ -332,6 +332,33 @@ TEST_F(ReceiveLoopTest, StateMessagesSetTheHandNumberAndForgetAnotherHandsPlays)
     EXPECT_EQ(Desk().m_bHandInProgress, 1);
 }
 
+// A byte that is no card (here 63) is shown as it came but kept out of the history, so the hand saved
+// afterwards loads for review.
+TEST_F(ReceiveLoopTest, ANoCardIsNeverRecordedAndTheSavedHandLoads) {
+    DealAndDecide();
+    plat::test::ScriptModal(plat::test::PressButton(IDOK)); // the card-code notice
+    Deliver(MSG_PLAYED, Played(1, {12, 63}, 2, 0, 0, 23));
+    ASSERT_FALSE(Desk().m_vPlays.empty());
+    const PlayRecord& play = Desk().m_vPlays.back();
+    ASSERT_EQ(play.m_vCards.size(), 1u);
+    EXPECT_EQ(play.m_vCards[0].m_nValue, 3);
+
+    const std::string path = std::string(std::getenv("ORVANE_TEST_DIR")) + "/nocard.lrd";
+    plat::test::ScriptModal(plat::test::AnswerFileDialog(path));
+    plat::test::ScriptModal(plat::test::PressButton(IDOK)); // saved
+    Desk().SaveHand();
+    CHandStorage loaded;
+    try {
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        loaded.Serialize(ar);
+    } catch (CException* e) {
+        e->Delete();
+        ADD_FAILURE() << "the saved hand is refused";
+    }
+    ASSERT_EQ(loaded.m_vHandPlays.size(), Desk().m_vPlays.size());
+}
+
 TEST_F(ReceiveLoopTest, SelectionsAboveThirtyFiveCardsAreRefused) {
     DealAndDecide();
     std::vector<card> cards;
