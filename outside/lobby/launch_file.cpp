@@ -43,18 +43,20 @@ bool Number(const std::string& s, long lo, long hi, long* out) {
     return true;
 }
 
+// What separates words, and what a blank line holds only of: one rule for both.
+constexpr char kBlanks[] = " \t\v\f\r";
+
+// The words of a line; with rest, the last of max_words takes the rest of the line as it stands.
 std::vector<std::string> Words(const std::string& line, size_t max_words, bool rest) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) {
+    for (size_t at = line.find_first_not_of(kBlanks); at != std::string::npos;) {
         if (rest && words.size() + 1 == max_words) {
-            std::string tail;
-            std::getline(in, tail);
-            words.push_back(w + tail);
+            words.push_back(line.substr(at));
             break;
         }
-        words.push_back(w);
+        size_t end = line.find_first_of(kBlanks, at);
+        words.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+        at = end == std::string::npos ? end : line.find_first_not_of(kBlanks, end);
     }
     return words;
 }
@@ -102,9 +104,8 @@ bool Player(const std::vector<std::string>& w, int line, PERSON* p, std::string*
 bool ReadLaunchLine(const std::string& raw, int number, LaunchFile* out, std::string* error) {
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') return true;
     std::vector<std::string> first = Words(line, 0, false);
+    if (first.empty() || first[0][0] == '#') return true;
     const std::string& key = first[0];
     if (key == "player") {
         PERSON p;

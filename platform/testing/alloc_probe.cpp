@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 namespace {
 std::atomic<bool> g_probe{false};
 std::atomic<size_t> g_largest{0};
+std::atomic<size_t> g_live{0};
 
 void* Allocate(size_t n) {
     if (g_probe.load(std::memory_order_relaxed)) {
@@ -15,7 +17,13 @@ void* Allocate(size_t n) {
     }
     void* p = std::malloc(n ? n : 1);
     if (!p) throw std::bad_alloc();
+    g_live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
     return p;
+}
+
+void Free(void* p) {
+    if (p) g_live.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
 }
 } // namespace
 
@@ -29,6 +37,10 @@ void BeginAllocationProbe() {
 size_t EndAllocationProbe() {
     g_probe = false;
     return g_largest.load();
+}
+
+size_t LiveAllocatedBytes() {
+    return g_live.load();
 }
 
 } // namespace plat::test
@@ -54,20 +66,20 @@ void* operator new[](size_t n, const std::nothrow_t&) noexcept {
     }
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    Free(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    Free(p);
 }
 void operator delete(void* p, size_t) noexcept {
-    std::free(p);
+    Free(p);
 }
 void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
+    Free(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    Free(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    Free(p);
 }

@@ -60,4 +60,23 @@ TEST(LaunchFile, MalformedLinesAreNamed) {
     }
 }
 
+// One blank rule for the blank-line test and the word split: space, tab, vertical tab, form feed and
+// carriage return. A line of them alone is blank; between words they separate.
+TEST(LaunchFile, LinesOfOnlyBlanksAreSkippedWhateverTheBlanks) {
+    for (const char* blank : {"\v", "\f", "\r\r", " \t\v\f\r", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(blank)));
+        lobby::LaunchFile f;
+        std::string error;
+        EXPECT_FALSE(lobby::ReadLaunchFile(blank, &f, &error));
+        EXPECT_NE(error.find("no player given"), std::string::npos) << error;
+        const std::string text =
+            std::string(blank) + "\nplayer 1 a A 0\n" + blank + "\n\vseats\f3" + blank + "\nme\va\n";
+        ASSERT_TRUE(lobby::ReadLaunchFile(text, &f, &error)) << error;
+        ASSERT_EQ(f.calls.size(), 1u);
+        EXPECT_EQ(f.calls[0].key, "seats");
+        EXPECT_EQ(f.calls[0].args, std::vector<std::string>{"3"});
+        EXPECT_EQ(f.me, "a");
+    }
+}
+
 } // namespace

@@ -1,40 +1,35 @@
 #include "core/net_connection.h"
 
 #include "platform/loop.h"
+#include "platform/process.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vynsock {
 namespace {
 
 constexpr size_t kReadChunk = 64 * 1024;
 
-// The first IPv4 address of host (network order), 0 when it has none. Numeric addresses need no lookup.
-uint32_t ResolveIpv4(const std::string& host) {
-    in_addr a;
-    if (inet_pton(AF_INET, host.c_str(), &a) == 1) return a.s_addr;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return 0;
-    uint32_t ip = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
-    freeaddrinfo(found);
-    return ip;
-}
-
 bool ValidPort(LONG port) {
     return port > 0 && port <= 65535;
+}
+
+// A host goes into the proxies' request lines as it stands: a blank or a control byte (CR, LF) would let
+// it say more than a host.
+bool ValidHost(const std::string& host) {
+    return !host.empty() &&
+           std::none_of(host.begin(), host.end(), [](char c) { return BYTE(c) <= ' ' || BYTE(c) == 0x7F; });
 }
 
 } // namespace
@@ -77,32 +72,52 @@ BOOL NetConnection::Connect(const std::string& host, LONG port) {
     ProxySettings proxy = proxy_;
     Close(); // wipes proxy_
     ++generation_;
-    if (!ValidPort(port) || host.empty()) {
+    bool viaProxy = proxy.kind != kNoProxy;
+    if (!ValidPort(port) || !ValidHost(host) ||
+        (viaProxy && (!ValidPort(proxy.port) || !ValidHost(proxy.host)))) {
         FailConnect();
         return FALSE;
     }
-    // Only SOCKS4 wants the server's address from us; the other proxies look the name up themselves.
-    uint32_t target = proxy.kind == kNoProxy || proxy.kind == kSocks4 ? ResolveIpv4(host) : 0;
-    if (proxy.kind == kNoProxy) {
-        if (!target) {
-            FailConnect();
-            return FALSE;
-        }
-        StartSocket(host, uint16_t(port), target);
-        return state_ == State::Idle ? FALSE : TRUE;
+    state_ = State::Connecting;
+    target_host_ = host;
+    target_port_ = uint16_t(port);
+    if (!viaProxy) {
+        LookUp(host, [this](uint32_t ip) { StartSocket(target_port_, ip); });
+    } else {
+        // The proxy reaches the game server; we reach the proxy. Only SOCKS4 wants the server's address
+        // from us; the other proxies look the name up themselves.
+        connecting_ = proxy;
+        LookUp(proxy.host, [this](uint32_t proxyIp) {
+            if (connecting_.kind != kSocks4 || !proxyIp) return StartProxy(proxyIp, 0);
+            LookUp(target_host_, [this, proxyIp](uint32_t target) { StartProxy(proxyIp, target); });
+        });
     }
-    // The proxy reaches the game server; we reach the proxy.
-    uint32_t proxyIp = ResolveIpv4(proxy.host);
-    if (!proxyIp || !ValidPort(proxy.port)) {
-        FailConnect();
-        return FALSE;
-    }
-    handshake_ = std::make_unique<ProxyHandshake>(proxy, host, uint16_t(port), target);
-    StartSocket(proxy.host, uint16_t(proxy.port), proxyIp);
     return state_ == State::Idle ? FALSE : TRUE;
 }
 
-void NetConnection::StartSocket(const std::string&, uint16_t port, uint32_t ipv4) {
+void NetConnection::LookUp(const std::string& name, std::function<void(uint32_t)> then) {
+    in_addr a;
+    if (inet_pton(AF_INET, name.c_str(), &a) == 1) return then(a.s_addr);
+    lookup_ = plat::LookUpHost(name, [this, then = std::move(then)](uint32_t ip) {
+        NetEvents& events = events_;
+        events.Enter();
+        lookup_ = 0;
+        then(ip);
+        events.Leave(); // may destroy this
+    });
+    if (!lookup_) FailConnect();
+}
+
+void NetConnection::StartProxy(uint32_t proxyIp, uint32_t target) {
+    if (!proxyIp || (connecting_.kind == kSocks4 && !target)) return FailConnect();
+    handshake_ = std::make_unique<ProxyHandshake>(connecting_, target_host_, target_port_, target);
+    uint16_t port = uint16_t(connecting_.port);
+    connecting_.Wipe();
+    StartSocket(port, proxyIp);
+}
+
+void NetConnection::StartSocket(uint16_t port, uint32_t ipv4) {
+    if (!ipv4) return FailConnect();
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return FailConnect();
     int one = 1;
@@ -250,22 +265,29 @@ void NetConnection::ReadAvailable() {
 }
 
 void NetConnection::StepHandshake() {
-    size_t used = 0;
-    ProxyHandshake::Step step = handshake_->Feed(rx_.data() + rx_start_, Buffered(), &used);
-    rx_start_ += used;
-    if (step == ProxyHandshake::Step::Failed) return FailConnect();
-    std::vector<BYTE> out = handshake_->TakeOutput();
-    if (!out.empty()) {
-        tx_.insert(tx_.end(), out.begin(), out.end());
-        WipeSecret(out);
-        WriteQueued();
-    }
-    if (step == ProxyHandshake::Step::Done) {
-        handshake_.reset();
-        state_ = State::Connected;
-        Watch();
-        connect_due_ = 1;
-        Signal();
+    // One segment may hold several of the proxy's answers (a SOCKS5 method and its connect reply): each
+    // takes one call, so the buffer is fed again while the handshake takes bytes.
+    for (;;) {
+        size_t used = 0;
+        ProxyHandshake::Step step = handshake_->Feed(rx_.data() + rx_start_, Buffered(), &used);
+        rx_start_ += used;
+        if (step == ProxyHandshake::Step::Failed) return FailConnect();
+        std::vector<BYTE> out = handshake_->TakeOutput();
+        if (!out.empty()) {
+            tx_.insert(tx_.end(), out.begin(), out.end());
+            WipeSecret(out);
+            WriteQueued();
+            if (state_ != State::Handshake) return; // the proxy went away
+        }
+        if (step == ProxyHandshake::Step::Done) {
+            handshake_.reset();
+            state_ = State::Connected;
+            Watch();
+            connect_due_ = 1;
+            Signal();
+            return;
+        }
+        if (used == 0) return; // the rest of an answer is still to come
     }
 }
 
@@ -283,6 +305,7 @@ void NetConnection::DropSocket() {
         fd_ = -1;
     }
     handshake_.reset();
+    connecting_.Wipe();
     WipeSecret(tx_);
     tx_start_ = 0;
 }
@@ -323,6 +346,7 @@ void NetConnection::Deliver() {
 
 void NetConnection::Close() {
     ++generation_;
+    if (lookup_) plat::CancelHostLookup(std::exchange(lookup_, 0));
     DropSocket();
     state_ = State::Idle;
     connect_due_.reset();

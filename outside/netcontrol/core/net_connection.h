@@ -1,5 +1,6 @@
 // The network control's working part, without COM: one TCP connection to the game server, directly or
-// through a proxy, served by the message loop's socket watchers (no thread, no timer).
+// through a proxy, served by the message loop's socket watchers (no timer; a host name is looked up by the
+// platform off the loop's thread).
 //
 // Events always come later, from the loop, never from inside the call that caused them: Connect yields
 // exactly one ConnectResult unless Close comes first; Receive(n) asks that the next DataArrived deliver
@@ -11,6 +12,7 @@
 #include "core/proxy_handshake.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,7 +69,11 @@ public:
 private:
     enum class State { Idle, Connecting, Handshake, Connected, PeerClosed };
 
-    void StartSocket(const std::string& host, uint16_t port, uint32_t ipv4);
+    // then(address) at once for a numeric address, else once the name is looked up (0: none), off the
+    // loop's thread so a slow resolver never holds the window up.
+    void LookUp(const std::string& name, std::function<void(uint32_t)> then);
+    void StartProxy(uint32_t proxyIp, uint32_t target);
+    void StartSocket(uint16_t port, uint32_t ipv4);
     void OnSocket(short revents);
     void OnWake();
     void Signal();
@@ -89,6 +95,10 @@ private:
     uint64_t generation_ = 0; // grows with every Close and Connect: a callback of an older one does nothing
     std::optional<SHORT> connect_due_;
     ProxySettings proxy_;
+    ProxySettings connecting_; // the proxy of the connect under way, until its handshake is made
+    std::string target_host_;
+    uint16_t target_port_ = 0;
+    uint64_t lookup_ = 0; // a name being looked up
     std::unique_ptr<ProxyHandshake> handshake_;
     std::vector<BYTE> rx_;
     size_t rx_start_ = 0;

@@ -57,6 +57,11 @@ public:
         if (conn_ >= 0) close(conn_);
         conn_ = -1;
     }
+    // A connection waits to be accepted.
+    bool Pending() const {
+        pollfd p{listen_, POLLIN, 0};
+        return poll(&p, 1, 0) == 1;
+    }
     // Shuts the listener: the port refuses connections from now on.
     void StopListening() {
         close(listen_);

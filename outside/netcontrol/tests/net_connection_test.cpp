@@ -207,3 +207,67 @@ TEST_F(NetConnectionTest, APeerThatLeavesIsSilenceButItsLastBytesStay) {
 }
 
 } // namespace
+
+// The server's host goes into the proxies' requests as it stands: one that could say more than a host
+// (a line break, a blank, any control byte) is refused before anything is sent, the proxy never reached.
+TEST_F(NetConnectionTest, AHostThatIsNoHostNameIsNeverSent) {
+    const std::string hosts[] = {"game\r\nX-Injected: 1",      "game\nhost",   "game host", "game\thost",
+                                 std::string("game\0host", 9), "game\x7fhost", "\x1b"};
+    for (SHORT kind : {SHORT(kHttpConnect), SHORT(kSocks5), SHORT(kNoProxy)}) {
+        for (const std::string& host : hosts) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", host of " + std::to_string(host.size()) +
+                         " bytes");
+            rec = Recorder{};
+            net.SetProxy(kind, "127.0.0.1", peer.Port());
+            ASSERT_FALSE(net.Connect(host, 7000));
+            ASSERT_TRUE(PumpUntil([&] { return !rec.results.empty(); }));
+            EXPECT_EQ(rec.results, std::vector<SHORT>{0});
+            EXPECT_FALSE(peer.Pending()) << "the proxy was reached";
+        }
+    }
+    // Nor does a proxy's own host reach the resolver with such bytes.
+    rec = Recorder{};
+    net.SetProxy(kHttpConnect, "127.0.0.1\r\n", peer.Port());
+    EXPECT_FALSE(net.Connect("127.0.0.1", 7000));
+    ASSERT_TRUE(PumpUntil([&] { return !rec.results.empty(); }));
+    EXPECT_EQ(rec.results, std::vector<SHORT>{0});
+}
+
+// A SOCKS5 proxy may answer the greeting, the login and the connect in one segment, the game server's
+// first bytes behind them: each answer is taken in turn, and what follows is the game server's.
+TEST_F(NetConnectionTest, Socks5RepliesThatCameInOneSegment) {
+    struct Case {
+        SHORT kind;
+        std::string user, password;
+        std::vector<BYTE> greeting, replies, requests;
+    };
+    const std::vector<BYTE> connect = {5, 1, 0, 1, 127, 0, 0, 1, 0x0f, 0xa0};
+    std::vector<BYTE> login = {1, 1, 'u', 2, 'p', 'w'};
+    login.insert(login.end(), connect.begin(), connect.end());
+    const Case cases[] = {
+        {kSocks5, "", "", {5, 1, 0}, {5, 0, 5, 0, 0, 1, 127, 0, 0, 1, 0x0f, 0xa0, 'G', 'O'}, connect},
+        {kSocks5Login,
+         "u",
+         "pw",
+         {5, 1, 2},
+         {5, 2, 1, 0, 5, 0, 0, 1, 127, 0, 0, 1, 0x0f, 0xa0, 'G', 'O'},
+         login},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        rec = Recorder{};
+        net.SetProxyLogin(c.kind, "127.0.0.1", peer.Port(), c.user, c.password);
+        ASSERT_TRUE(net.Connect("127.0.0.1", 4000));
+        peer.Accept();
+        plat::test::PumpMessages(); // connected: the greeting goes out
+        EXPECT_EQ(peer.Read(3), c.greeting);
+        peer.Write(c.replies);
+        ASSERT_TRUE(PumpUntil([&] { return !rec.results.empty(); }));
+        EXPECT_EQ(rec.results, std::vector<SHORT>{1});
+        EXPECT_EQ(peer.Read(c.requests.size()), c.requests);
+        EXPECT_TRUE(net.Receive(2));
+        ASSERT_TRUE(PumpUntil([&] { return rec.data.size() == 1; }));
+        EXPECT_EQ(rec.data[0], (std::vector<BYTE>{'G', 'O'}));
+        net.Close();
+    }
+}

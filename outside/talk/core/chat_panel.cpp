@@ -20,6 +20,9 @@ constexpr int kMargin = 2;
 constexpr int kLineGap = 2;
 constexpr COLORREF kHighlightBand = RGB(255, 240, 190);
 constexpr COLORREF kLinkColor = RGB(0, 0, 204);
+// A line's size comes from the sender (another player, through the server): a line of the largest one
+// still shows whole in the history; larger ones show at it.
+constexpr int kMaxPointSize = 72;
 
 // The class is registered while the library is loaded: its procedure lives in the library.
 class PanelClass {
@@ -45,7 +48,7 @@ PanelClass g_panelClass;
 
 // Point sizes are at 96 pixels per inch.
 HFONT FontOf(const LineFormat& f, bool underline) {
-    int size = f.size > 0 ? f.size : 9;
+    int size = f.size > 0 ? std::min<int>(f.size, kMaxPointSize) : 9;
     char face[sizeof f.face];
     plat::CopyBounded(face, sizeof face, f.face, sizeof f.face);
     return CreateFont(-(size * 96 + 36) / 72, 0, 0, 0, f.style[0] ? FW_BOLD : FW_NORMAL, f.style[1] ? 1 : 0,

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -178,6 +179,29 @@ TEST_F(TalkTest, ALineWithoutAFormatIsRefused) {
     EXPECT_EQ(chat->SetSkinValue1(3), S_OK);
     EXPECT_EQ(chat->SetSkinObject8(0), S_OK);
     EXPECT_EQ(chat->Operation1(), S_OK);
+}
+
+// A line's size comes from another player: one of 1500 points shows at the largest size a line can show
+// in the panel, whole inside the history (as drawn it would have lain far above the panel).
+TEST_F(TalkTest, ALineOfAHugeSizeShowsAtTheLargestSizeALineCanShow) {
+    Format huge;
+    huge.size = 1500;
+    huge.color = RGB(255, 0, 0);
+    Add(huge, 0, "中");
+    plat::test::PumpMessages();
+    RECT ink{320, 200, 0, 0};
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (plat::test::ClientPixel(host, x, y) == RGB(255, 0, 0)) {
+                ink.left = std::min<LONG>(ink.left, x);
+                ink.top = std::min<LONG>(ink.top, y);
+                ink.right = std::max<LONG>(ink.right, x + 1);
+                ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+            }
+    ASSERT_LT(ink.left, ink.right) << "the line is not in sight";
+    EXPECT_GT(ink.bottom - ink.top, 60) << "shown at 72 points, 96 pixels";
+    EXPECT_LE(ink.bottom - ink.top, 96);
+    EXPECT_LE(ink.bottom, 200 - 24) << "above the input row";
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 // (16- and 32-bit numbers, BSTR, records of their declared size); a record's address is a null pointer
 // or the record's bytes, an [in] SHORT* the one number it points to. The server keeps one reference per
 // object handed out and drops them all, with LockServer locks, when the creator's connection ends (a creator
-// that dies releases what it held).
+// that dies releases what it held). Replies and events wait in the server for a creator that is slow to
+// read, at most 256 KiB: a creator that leaves more unread is closed, and the others are served meanwhile.
 //
 // An interface is carried only when both processes know its wire description:
 //   PLAT_WIRE_INTERFACE(StartGameWire, IStartGame, ISTARTGAME_METHODS, StartGameEvents)

@@ -4,6 +4,8 @@
 
 #include "platform/base.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,15 @@ PLATFORM_API bool StartDetached(const std::vector<std::string>& argv, int extra_
 
 // Is the address one that ShellExecuteA opens (http or https)?
 PLATFORM_API bool IsWebAddress(const std::string& address);
+
+// Looks up the first IPv4 address of a host name without holding up the loop: a resolver may take
+// seconds. The lookup runs on a thread of its own that does nothing else and ends with it (besides the
+// shutdown monitor, the only other thread; a few at most run at once, beyond that the answer is 0), and
+// the answer comes back through the loop: done(address in network order, 0 when there is none) runs on
+// the loop's thread, never from inside this call. The id answered cancels it: CancelHostLookup makes sure
+// done is never called. 0 when no lookup could start (done is not called either). Loop's thread only.
+PLATFORM_API uint64_t LookUpHost(const std::string& host, std::function<void(uint32_t ipv4)> done);
+PLATFORM_API void CancelHostLookup(uint64_t id);
 
 namespace test {
 // The argument lists of the browser starts so far (the address is the last).

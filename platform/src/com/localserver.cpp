@@ -7,6 +7,7 @@
 #include "platform/comobj.h"
 #include "platform/loop.h"
 #include "platform/process.h"
+#include "platform/user.h"
 #include "registry/regutil.h"
 
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -120,6 +122,8 @@ struct Connection {
     int fd;
     IClassFactory* factory;
     std::string in;
+    std::string out;     // replies and events the creator has not read yet
+    bool broken = false; // its output overflowed or could not be written: it ends on the loop's next turn
     std::map<uint32_t, Held> held;
     uint32_t next_handle = 2; // 1 is the class object
     int locks = 0;
@@ -129,6 +133,57 @@ struct Connection {
 std::vector<Offered>& Offers() {
     static auto* offers = new std::vector<Offered>;
     return *offers;
+}
+
+// What a creator has not read waits here, never in the loop: one that stops reading is closed once this
+// much waits for it, and the others are served meanwhile.
+constexpr size_t kMaxQueuedOutput = 256 * 1024;
+
+void OnConnectionReady(int fd, short revents);
+void ResumeListening();
+
+void WatchConnection(const Connection& c) {
+    WatchFd(c.fd, short(POLLIN | (c.out.empty() ? 0 : POLLOUT)), OnConnectionReady);
+}
+
+// Ends the connection on the loop's next turn: the shut socket reads as ended there. (Closing it now
+// could drop the objects of an event being raised.)
+void Break(Connection& c) {
+    c.broken = true;
+    c.out.clear();
+    shutdown(c.fd, SHUT_RDWR);
+}
+
+// Writes what the socket takes now; the rest waits until the loop finds the socket writable.
+void Flush(Connection& c) {
+    size_t done = 0;
+    while (done < c.out.size()) {
+        ssize_t n = send(c.fd, c.out.data() + done, c.out.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        return Break(c);
+    }
+    c.out.erase(0, done);
+    WatchConnection(c);
+}
+
+// False when the connection is ending.
+bool Queue(Connection& c, uint8_t op, uint32_t serial, uint32_t handle, std::string payload) {
+    if (c.broken) return false;
+    std::string bytes = wire::EncodeFrame(wire::Frame{op, serial, handle, std::move(payload)});
+    if (c.out.size() + bytes.size() > kMaxQueuedOutput) {
+        std::fprintf(stderr, "local server: a creator that reads nothing was closed\n");
+        Break(c);
+        return false;
+    }
+    bool idle = c.out.empty();
+    c.out += bytes;
+    if (idle) Flush(c);
+    return !c.broken;
 }
 
 std::map<int, std::shared_ptr<Connection>>& Connections() {
@@ -172,7 +227,7 @@ public:
         w.U32(uint32_t(id));
         HRESULT hr = wire::EncodeArguments(params ? *params : none, types, w);
         if (FAILED(hr)) return hr;
-        return SendFrame(conn->fd, wire::kEvent, 0, handle_, std::move(w.Out())) ? S_OK : RPC_E_DISCONNECTED;
+        return Queue(*conn, wire::kEvent, 0, handle_, std::move(w.Out())) ? S_OK : RPC_E_DISCONNECTED;
     }
 
 private:
@@ -201,6 +256,7 @@ void CloseConnection(int fd) {
     conn->closed = true;
     UnwatchFd(fd);
     close(fd);
+    ResumeListening(); // a descriptor is free again
     std::map<uint32_t, Held> held;
     held.swap(conn->held);
     for (auto& [handle, h] : held) DropHeld(h);
@@ -332,13 +388,19 @@ bool Serve(const std::shared_ptr<Connection>& c, const wire::Frame& f) {
     default: return false;
     }
     if (c->closed) return false;
-    return SendFrame(c->fd, wire::kReply, f.serial, f.handle, ReplyPayload(hr, value, iid));
+    return Queue(*c, wire::kReply, f.serial, f.handle, ReplyPayload(hr, value, iid));
 }
 
 void OnConnectionReady(int fd, short revents) {
     auto it = Connections().find(fd);
     if (it == Connections().end()) return;
     std::shared_ptr<Connection> c = it->second;
+    if (c->broken) {
+        CloseConnection(fd);
+        return;
+    }
+    if (revents & POLLOUT) Flush(*c);
+    if (c->broken || !(revents & (POLLIN | POLLHUP | POLLERR))) return;
     char buf[4096];
     ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
@@ -358,12 +420,42 @@ void OnConnectionReady(int fd, short revents) {
     }
 }
 
+// At the descriptor limit a pending connection cannot be taken and the listener stays readable: it rests
+// until one of our connections ends, or a while has passed (other code frees descriptors too), instead of
+// waking the loop again at once.
+constexpr UINT kAcceptRetryMs = 1000;
+bool g_listening_paused = false;
+UINT_PTR g_accept_retry = 0;
+
+void OnListenReady(int listen_fd, short);
+
+void WatchListeners() {
+    for (const Offered& o : Offers()) WatchFd(o.fd, g_listening_paused ? 0 : POLLIN, OnListenReady);
+}
+
+void ResumeListening() {
+    if (!g_listening_paused) return;
+    g_listening_paused = false;
+    if (g_accept_retry) KillTimer(nullptr, std::exchange(g_accept_retry, 0));
+    WatchListeners();
+}
+
+void PauseListening() {
+    g_listening_paused = true;
+    WatchListeners();
+    g_accept_retry = SetTimer(nullptr, g_accept_retry, kAcceptRetryMs,
+                              [](HWND, UINT, UINT_PTR, DWORD) { ResumeListening(); });
+}
+
 void OnListenReady(int listen_fd, short) {
     IUnknown* factory = nullptr;
     for (const Offered& o : Offers())
         if (o.fd == listen_fd) factory = o.factory;
     int fd = accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) return;
+    if (fd < 0) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseListening();
+        return;
+    }
     ComPtr<IClassFactory> cf;
     if (!factory || FAILED(factory->QueryInterface(IID_IClassFactory, cf.PutVoid()))) {
         close(fd);
@@ -378,7 +470,7 @@ void OnListenReady(int listen_fd, short) {
     c->fd = fd;
     c->factory = cf.Detach();
     Connections()[fd] = c;
-    WatchFd(fd, POLLIN, OnConnectionReady);
+    WatchConnection(*c);
 }
 
 // Tells the creator that started this process that the class object is there.
@@ -434,7 +526,7 @@ HRESULT Offer(REFCLSID clsid, IUnknown* factory, DWORD cookie) {
     }
     factory->AddRef();
     Offers().push_back({cookie, clsid, factory, fd, path, st.st_ino});
-    WatchFd(fd, POLLIN, OnListenReady);
+    WatchListeners();
     SignalReady();
     return S_OK;
 }

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <map>
+#include <unordered_map>
 
 namespace plat {
 namespace {
@@ -135,7 +137,63 @@ double NaturalWidth(FT_Face face) {
 
 } // namespace
 
-FontInstance::~FontInstance() = default;
+// The glyphs drawn, of every instance, up to a number of bytes: a glyph of a thousand pixels takes a
+// megabyte, and text sizes may come from outside (a chat line of another player). The least recently
+// used go first; the glyph asked for last is always kept, whatever its size.
+class GlyphCache {
+public:
+    static GlyphCache& Get() {
+        static auto* cache = new GlyphCache; // never destroyed: instances may outlive other statics
+        return *cache;
+    }
+
+    template <class MakeFn> const Glyph& Find(uint64_t serial, char32_t ch, MakeFn make) {
+        uint64_t key = serial << 21 | ch; // code points take 21 bits
+        if (auto it = index_.find(key); it != index_.end()) {
+            lru_.splice(lru_.begin(), lru_, it->second);
+            return it->second->glyph;
+        }
+        lru_.push_front(Entry{key, make()});
+        index_.emplace(key, lru_.begin());
+        bytes_ += Cost(lru_.front().glyph);
+        while (bytes_ > kBudget && lru_.size() > 1) Drop(std::prev(lru_.end()));
+        return lru_.front().glyph;
+    }
+    // The glyphs of an instance that is gone.
+    void Forget(uint64_t serial) {
+        for (auto it = lru_.begin(); it != lru_.end();) {
+            auto next = std::next(it);
+            if (it->key >> 21 == serial) Drop(it);
+            it = next;
+        }
+    }
+
+private:
+    static constexpr size_t kBudget = 4 << 20;
+    struct Entry {
+        uint64_t key;
+        Glyph glyph;
+    };
+    static size_t Cost(const Glyph& g) { return sizeof(Entry) + 64 + g.coverage.size(); }
+    void Drop(std::list<Entry>::iterator it) {
+        bytes_ -= Cost(it->glyph);
+        index_.erase(it->key);
+        lru_.erase(it);
+    }
+
+    std::list<Entry> lru_; // most recently used first
+    std::unordered_map<uint64_t, std::list<Entry>::iterator> index_;
+    size_t bytes_ = 0;
+};
+
+FontInstance::FontInstance() {
+    static uint64_t next = 1;
+    serial_ = next++;
+}
+
+FontInstance::~FontInstance() {
+    GlyphCache::Get().Forget(serial_);
+}
 
 Glyph FontInstance::Render(char32_t ch) {
     Glyph g;
@@ -170,16 +228,7 @@ Glyph FontInstance::Render(char32_t ch) {
 }
 
 const Glyph& FontInstance::Get(char32_t ch) {
-    if (ch < 128) {
-        if (!ascii_ready_[ch]) {
-            ascii_[ch] = Render(ch);
-            ascii_ready_[ch] = true;
-        }
-        return ascii_[ch];
-    }
-    auto it = glyphs_.find(ch);
-    if (it != glyphs_.end()) return it->second;
-    return glyphs_.emplace(ch, Render(ch)).first->second;
+    return GlyphCache::Get().Find(serial_, ch, [&] { return Render(ch); });
 }
 
 std::shared_ptr<FontInstance> MakeFontInstance(const LOGFONTA& lf) {
@@ -191,9 +240,16 @@ std::shared_ptr<FontInstance> MakeFontInstance(const LOGFONTA& lf) {
     int w = std::clamp(lf.lfWidth, 0, 2048);
     std::string key = utf8 + "|" + std::to_string(h) + "|" + std::to_string(w) + "|" + (bold ? "b" : "") +
                       (italic ? "i" : "") + (lf.lfUnderline ? "u" : "") + (lf.lfStrikeOut ? "s" : "");
-    // Kept for the process: fonts are often created and deleted around each paint, and the glyphs stay.
-    static std::map<std::string, std::shared_ptr<FontInstance>> cache;
-    if (auto live = cache[key]) return live;
+    // Fonts are often created and deleted around each paint: the instances of the last few descriptions
+    // used stay (each holds its faces open), the least recently used going first.
+    static constexpr size_t kKeptInstances = 32;
+    using Kept = std::list<std::pair<std::string, std::shared_ptr<FontInstance>>>;
+    static auto* kept = new Kept;
+    static auto* index = new std::unordered_map<std::string, Kept::iterator>;
+    if (auto it = index->find(key); it != index->end()) {
+        kept->splice(kept->begin(), *kept, it->second);
+        return it->second->second;
+    }
 
     Family fam = MapFamily(name);
     FileRef ref = Match(fam.fc_name ? fam.fc_name : utf8, bold, italic);
@@ -237,7 +293,12 @@ std::shared_ptr<FontInstance> MakeFontInstance(const LOGFONTA& lf) {
         inst->max_width = int(std::lround(f->max_advance_width * scale * xscale));
     }
     inst->ave_width = inst->Get('x').advance;
-    cache[key] = inst;
+    kept->emplace_front(key, inst);
+    (*index)[key] = kept->begin();
+    if (kept->size() > kKeptInstances) {
+        index->erase(kept->back().first);
+        kept->pop_back();
+    }
     return inst;
 }
 

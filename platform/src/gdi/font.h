@@ -1,13 +1,14 @@
-// Internal: fonts resolved through fontconfig and rendered by FreeType, with a glyph cache per font
-// instance (face file, size, style). Characters the face lacks come from the CJK fallback face.
+// Internal: fonts resolved through fontconfig and rendered by FreeType. Font instances (face file, size,
+// style) and the glyphs drawn are kept for reuse within bounds, the least recently used going first.
+// Characters the face lacks come from the CJK fallback face.
 #pragma once
 
 #include "platform/gdi.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -21,7 +22,9 @@ struct Glyph {
 
 class FontInstance {
 public:
+    FontInstance();
     ~FontInstance();
+    // Valid until the next Get of any instance.
     const Glyph& Get(char32_t ch);
 
     int ascent = 0, descent = 0, internal_leading = 0;
@@ -38,9 +41,7 @@ private:
     friend std::shared_ptr<FontInstance> MakeFontInstance(const LOGFONTA& lf);
     std::unique_ptr<Face> primary_, fallback_;
     bool embolden_ = false, oblique_ = false;
-    Glyph ascii_[128];
-    bool ascii_ready_[128] = {};
-    std::unordered_map<char32_t, Glyph> glyphs_;
+    uint64_t serial_; // names this instance's glyphs in the glyph cache; never reused
     Glyph Render(char32_t ch);
 };
 

@@ -151,7 +151,10 @@ void State::UnlockFile() {
 LONG State::Save() {
     std::string tmp = path_ + ".tmp";
     std::string bytes = Serialize(tree_);
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Made afresh, never opened through what stands at its name: a link placed there would have the
+    // registry written wherever it points. (Under the lock anything there is a crashed write's leftover.)
+    unlink(tmp.c_str());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     bool ok = fd >= 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
     if (fd >= 0) ok = close(fd) == 0 && ok;
     const char* why = ok ? nullptr : std::strerror(errno);

@@ -1,5 +1,7 @@
 #include "gdi_test_util.h"
+#include "testing/alloc_probe.h"
 
+#include <fstream>
 #include <string>
 
 using namespace gdi_test;
@@ -199,4 +201,46 @@ TEST(GdiText, OpaqueBackgroundAndAlignment) {
     EXPECT_EQ(win.At(0, 20), RGB(1, 2, 3));
     EXPECT_EQ(GetBkColor(win.dc), RGB(1, 2, 3));
     SelectObject(win.dc, GetStockObject(SYSTEM_FONT));
+}
+
+// What fonts keep is bounded, least recently used going first: the glyphs drawn at a thousand pixels (a
+// chat line's size comes from another player) and the faces of fonts of many sizes.
+TEST(GdiText, DrawnGlyphsAndFontsOfManySizesAreNotKeptForEver) {
+    Window win(64, 64);
+    // A hundred characters of a thousand pixels: about 1 MB of coverage each.
+    const std::string text =
+        "的一是不了人我在有他这为之大来以个中上们到说国和地也子时道出而要于就下得可生自会那后能对着"
+        "事其里所去行过家十用发天如然作方成者多日都三小军二无同么经法当起与好看学进种将还分此心前面";
+    size_t before = plat::test::LiveAllocatedBytes();
+    {
+        Font huge(-1000, "宋体");
+        SelectObject(win.dc, huge.h);
+        for (size_t i = 0; i + 1 < text.size(); i += 2) {
+            SIZE ext{};
+            ASSERT_TRUE(GetTextExtentPoint32(win.dc, text.data() + i, 2, &ext));
+            EXPECT_GE(ext.cx, 900);
+        }
+        SelectObject(win.dc, GetStockObject(SYSTEM_FONT));
+    }
+    EXPECT_LT(plat::test::LiveAllocatedBytes() - before, size_t(16) << 20);
+
+    // A font of each of 200 sizes, each used once: the faces of the least recently used ones are closed
+    // (each open face maps its font file).
+    Font probe(-12, "宋体");
+    std::string file = plat::ResolvedFontFile(probe.h);
+    file.resize(file.rfind(':')); // "file:index"
+    auto mappings = [&] {
+        std::ifstream maps("/proc/self/maps");
+        int n = 0;
+        for (std::string line; std::getline(maps, line);) n += line.find(file) != std::string::npos;
+        return n;
+    };
+    for (int height = 20; height < 220; ++height) {
+        Font f(-height, "宋体");
+        SelectObject(win.dc, f.h);
+        SIZE ext{};
+        ASSERT_TRUE(GetTextExtentPoint32(win.dc, "中", 2, &ext));
+        SelectObject(win.dc, GetStockObject(SYSTEM_FONT));
+    }
+    EXPECT_LT(mappings(), 100);
 }

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -282,17 +284,44 @@ TEST_F(Registry, KeysNestedTooDeepAreRefused) {
     RegCloseKey(key);
 }
 
-// A write that fails (here the disk is full) takes its half-written temporary file away with it.
+// A write that fails (here no file may grow past half the registry's size) takes its half-written
+// temporary file away with it.
 TEST_F(Registry, FailedWriteLeavesNoTemporaryFile) {
+    ASSERT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\padding", REG_SZ,
+                          std::string(4000, 'p').c_str(), 0),
+              ERROR_SUCCESS);
     ASSERT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\insound", REG_SZ, "1", 0), ERROR_SUCCESS);
     std::string before = ReadFile(path_);
-    fs::create_symlink("/dev/full", path_ + ".tmp");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = before.size() / 2;               // room for the message on the captured standard error
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\insound", REG_SZ, "0", 0),
-              ERROR_REGISTRY_IO_FAILED);
+    LONG r = RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\insound", REG_SZ, "0", 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(r, ERROR_REGISTRY_IO_FAILED);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
     EXPECT_FALSE(fs::exists(fs::symlink_status(path_ + ".tmp")));
     EXPECT_EQ(ReadFile(path_), before);
+}
+
+// Whatever stands at the temporary file's name (a symbolic link placed there, a file left behind) is
+// replaced, never written through.
+TEST_F(Registry, TheTemporaryFileIsNeverOpenedThroughALink) {
+    ASSERT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\insound", REG_SZ, "1", 0), ERROR_SUCCESS);
+    const std::string victim = (dir_ / "victim").string();
+    std::ofstream(victim) << "keep me";
+    fs::create_symlink(victim, path_ + ".tmp");
+    EXPECT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\insound", REG_SZ, "0", 0), ERROR_SUCCESS);
+    EXPECT_EQ(ReadFile(victim), "keep me");
+    EXPECT_FALSE(fs::is_symlink(path_)) << "the link was renamed over the registry";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path_ + ".tmp")));
+    std::string text;
+    EXPECT_EQ(ReadDefault("Software\\qortix\\insound", &text), ERROR_SUCCESS);
+    EXPECT_EQ(text, "0");
 }
 
 TEST_F(Registry, DefaultLocation) {

@@ -8,6 +8,11 @@ from . import landlord_messages as lm
 FAULT_KINDS = ("bad_trailer", "repeat_sequence", "zero_sequence", "short_body", "huge_length", "bad_length",
                "big_count", "bad_cards", "drop")
 HUGE_LENGTH = 0x7FFFFFF0
+# A server runs for days: of the frames a connection sent and received the records of the most recent
+# RECORDS_KEPT (up to twice as many) stay for the control port, and a connection whose output waits
+# unread beyond OUTPUT_LIMIT bytes is dropped (a client of the protocol reads a hand's frames at once).
+RECORDS_KEPT = 2000
+OUTPUT_LIMIT = 1 << 20
 # Defaults of the faults that take a value: a length field below the trailer's 17 bytes, a card count above
 # any card field, a byte outside the card code.
 FAULT_VALUES = {"bad_length": 5, "big_count": 200, "bad_cards": 0x3F}
@@ -54,8 +59,11 @@ class Connection:
         self.table = None
         self.faults = []
         self.silent = False
-        self.received = []  # records of every frame received
-        self.sent = []  # (type, sequence, body) of every frame sent
+        self.received = []  # records of the frames received, the most recent RECORDS_KEPT at least
+        self.received_count = 0  # of every frame received: the number of the record after the last
+        self.sent = []  # (type, sequence, body) of the frames sent, as many
+        self.sent_count = 0
+        self.overflowed = False  # its output passed OUTPUT_LIMIT unread: the server drops it
         self.last_send_time = 0.0
 
     # ---- Receiving ----
@@ -104,8 +112,18 @@ class Connection:
             reasons.append("body size")
         rec["accepted"] = not reasons
         rec["reason"] = ", ".join(reasons)
-        self.received.append(rec)
+        self.record(rec)
         return rec
+
+    def record(self, rec):
+        self.received.append(rec)
+        self.received_count += 1
+        _trim(self.received)
+
+    def received_since(self, since):
+        """The records kept from number `since` on (numbered from the first frame received)."""
+        first = self.received_count - len(self.received)
+        return self.received[max(0, since - first):]
 
     def login_reply_sent(self):
         self.reply_sent = True
@@ -128,7 +146,7 @@ class Connection:
 
     def send(self, msg_type, body, sequence=None):
         """Queues one frame; sequence 0 for the login reply, else the next number (faults permitting)."""
-        if self.closed or self.close_after_send or self.silent:
+        if self.closed or self.close_after_send or self.silent or self.overflowed:
             return
         if self._take("drop", msg_type):
             self.close_after_send = True
@@ -163,7 +181,12 @@ class Connection:
         if small:
             data[:32] = frame.header_bytes(msg_type, small.value, sequence, self.values)
         self.sent.append((msg_type, sequence, bytes(body)))
+        self.sent_count += 1
+        _trim(self.sent)
         self.out += data
+        if len(self.out) > OUTPUT_LIMIT:
+            self.out.clear()
+            self.overflowed = True
 
     def describe(self):
         p = self.person
@@ -179,6 +202,12 @@ class Connection:
             "login_value": self.login_value,
             "first_sequence": self.first_sequence,
             "floor": self.floor,
-            "received": len(self.received),
-            "sent": len(self.sent),
+            "received": self.received_count,
+            "sent": self.sent_count,
         }
+
+
+def _trim(records):
+    # Cut by half its length at a time, so a record costs the same however many came before.
+    if len(records) > 2 * RECORDS_KEPT:
+        del records[:len(records) - RECORDS_KEPT]

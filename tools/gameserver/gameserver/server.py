@@ -1,5 +1,6 @@
 """The server: one process, one selector, every table and client; and the control port tests talk to."""
 
+import collections
 import json
 import random
 import selectors
@@ -9,6 +10,7 @@ import time
 
 from . import frame
 from . import messages as m
+from . import connection
 from .connection import Connection, Fault
 from .landlord import LandlordGame
 from .table import Person, Table
@@ -17,6 +19,7 @@ from .timers import Timers
 LOOPBACK = "127.0.0.1"
 DEFAULT_SEATS = 4
 KEEP_ALIVE_SECONDS = 20.0  # well inside the client's 45-second data watchdog
+CLOSED_KEPT = 32  # connections that ended stay for the control port until this many more have ended
 
 
 def receive(sock):
@@ -52,7 +55,8 @@ class Server:
         self.control_listener = self._listen(control_port, self._accept_control)
         self.port = self.listener.getsockname()[1]
         self.control_port = self.control_listener.getsockname()[1]
-        self.connections = {}  # number -> Connection, closed ones kept for their records
+        self.connections = {}  # number -> Connection; the last CLOSED_KEPT closed ones kept for their records
+        self.closed_order = collections.deque()
         self.controls = []
         self.tables = {}
         self.persons = {}  # id -> details registered by a test
@@ -140,7 +144,7 @@ class Server:
                 f = c.reader.next_frame()
             except frame.BrokenStream as e:
                 self.log("conn %d: refused: %s; closing" % (c.number, e))
-                c.received.append({"conn": c.number, "type": None, "accepted": False, "reason": str(e)})
+                c.record({"conn": c.number, "type": None, "accepted": False, "reason": str(e)})
                 self._close(c, "broken stream")
                 return
             if f is None:
@@ -172,6 +176,11 @@ class Server:
         except (KeyError, ValueError):
             pass
         c.sock.close()
+        c.out.clear()
+        c.reader = None
+        self.closed_order.append(c.number)
+        while len(self.closed_order) > CLOSED_KEPT:
+            self.connections.pop(self.closed_order.popleft(), None)
         p, t = c.person, c.table
         if p is not None and t is not None and p.conn is c:
             if p.watching:
@@ -217,7 +226,9 @@ class Server:
 
     def _flush_all(self):
         for c in list(self.connections.values()):
-            if not c.closed and (c.out or c.close_after_send):
+            if c.overflowed and not c.closed:
+                self._close(c, "dropped: more than %d bytes sent and not read" % connection.OUTPUT_LIMIT)
+            elif not c.closed and (c.out or c.close_after_send):
                 if c.out:
                     c.last_send_time = self.clock()
                 self._flush(c)
@@ -325,8 +336,10 @@ class Server:
         if cmd == "connections":
             return {"ok": True, "connections": [c.describe() for c in self.connections.values()]}
         if cmd == "received":
-            recs = self._records(req)
-            return {"ok": True, "received": recs[int(req.get("since", 0)):]}
+            since = int(req.get("since", 0))
+            if req.get("conn") is not None:
+                return {"ok": True, "received": self._conn(req).received_since(since)}
+            return {"ok": True, "received": self._records(req)[since:]}
         if cmd == "sent":
             c = self._conn(req)
             return {"ok": True, "sent": [{"type": t, "sequence": s, "body": b.hex()} for t, s, b in c.sent]}
@@ -377,6 +390,11 @@ class Server:
             return self._await(req)
         raise ValueError("unknown command %r" % cmd)
 
+    def _forgotten(self, req):
+        """A connection that ended a while ago (its records are gone)."""
+        n = int(req["conn"])
+        return n not in self.connections and 0 < n < self.next_number
+
     def _conn(self, req):
         c = self.connections.get(int(req["conn"]))
         if c is None:
@@ -384,18 +402,21 @@ class Server:
         return c
 
     def _records(self, req):
-        if req.get("conn") is not None:
-            return list(self._conn(req).received)
         return [r for c in self.connections.values() for r in c.received]
+
+    def _received_count(self, req):
+        if req.get("conn") is not None:
+            return self._conn(req).received_count
+        return sum(c.received_count for c in self.connections.values())
 
     def _await(self, req):
         """Answers once the condition holds: "connections" opened so far, or "received" records (of
         "conn", or of every connection), or connection "conn" closed."""
-        if "connections" in req and len(self.connections) < int(req["connections"]):
+        if "connections" in req and self.next_number - 1 < int(req["connections"]):
             return None
-        if "received" in req and len(self._records(req)) < int(req["received"]):
+        if "received" in req and self._received_count(req) < int(req["received"]):
             return None
-        if req.get("closed") and not self._conn(req).closed:
+        if req.get("closed") and not self._forgotten(req) and not self._conn(req).closed:
             return None
         if "entered" in req and not self._conn({"conn": req["entered"]}).confirmed:
             return None

@@ -5,7 +5,7 @@ import subprocess
 import sys
 import unittest
 
-from gameserver import frame
+from gameserver import connection, frame, server
 from gameserver import messages as m
 from gameserver.table import Game
 
@@ -267,6 +267,75 @@ class FaultTest(unittest.TestCase):
         again.enter(2, seat=1)
         again.wait_type(m.MSG_PERSON_STATE)
         self.assertTrue(self.h.server.connections[2].confirmed, "the same port takes connections again")
+
+
+class BoundsTest(unittest.TestCase):
+    """A server that runs for days: what it keeps of each connection, and of the connections that ended,
+    is bounded, and a connection that reads nothing is dropped."""
+
+    def setUp(self):
+        self.h = Harness()
+        self.server = self.h.server
+        self.ctl = self.h.control()
+
+    def tearDown(self):
+        self.h.close()
+
+    def test_records_of_a_connection_are_the_recent_ones(self):
+        c = self.h.client()
+        c.enter(1)
+        conn = self.server.connections[1]
+        total = connection.RECORDS_KEPT * 3
+        for i in range(total):
+            conn.send(m.MSG_DESK_CHAT, struct.pack(">I", i))
+            if i % 500 == 0:
+                self.server.step(0)
+                c._read()
+        for _ in range(connection.RECORDS_KEPT):
+            c.send(m.MSG_KEEP_ALIVE)
+        self.h.pump(lambda: conn.received_count >= connection.RECORDS_KEPT + 2)
+        self.assertLessEqual(len(conn.sent), 2 * connection.RECORDS_KEPT)
+        self.assertLessEqual(len(conn.received), 2 * connection.RECORDS_KEPT)
+        sent = self.ctl.request(cmd="sent", conn=1)["sent"]
+        self.assertEqual(sent[-1]["body"], struct.pack(">I", total - 1).hex(), "the most recent are kept")
+        described = self.ctl.request(cmd="connections")["connections"][0]
+        self.assertEqual(described["sent"], total + 3, "the counts are of everything")
+        self.assertEqual(described["received"], connection.RECORDS_KEPT + 2)
+        # Records are numbered from the first frame: "since" and "await" count every one.
+        self.assertEqual(self.ctl.request(cmd="await", conn=1, received=connection.RECORDS_KEPT + 2),
+                         {"ok": True})
+        last = self.ctl.request(cmd="received", conn=1, since=connection.RECORDS_KEPT + 1)["received"]
+        self.assertEqual([r["type"] for r in last], [m.MSG_KEEP_ALIVE])
+
+    def test_connections_that_ended_are_forgotten_after_a_while(self):
+        for _ in range(server.CLOSED_KEPT + 10):
+            c = self.h.client()
+            c.enter(5)
+            c.close()
+            self.h.pump(lambda: all(x.closed for x in self.server.connections.values()))
+        numbers = sorted(self.server.connections)
+        self.assertEqual(len(numbers), server.CLOSED_KEPT)
+        self.assertEqual(numbers[-1], server.CLOSED_KEPT + 10, "the most recent stay")
+        self.assertEqual(self.ctl.request(cmd="await", connections=server.CLOSED_KEPT + 10), {"ok": True})
+        self.assertEqual(self.ctl.request(cmd="await", conn=1, closed=True), {"ok": True})
+        self.assertFalse(self.ctl.request(cmd="received", conn=1)["ok"])
+
+    def test_a_connection_that_reads_nothing_is_dropped(self):
+        reader, stalled = self.h.client(), self.h.client()
+        reader.enter(1, seat=0)
+        stalled.enter(2, seat=1)
+        self.h.pump(lambda: self.server.connections[2].confirmed)
+        conn = self.server.connections[2]
+        chat = b"x" * 30000
+        for _ in range(2000):  # at most 60 MB, kernel buffers included
+            self.server.table(0).to_all(m.MSG_DESK_CHAT, chat)
+            self.server.step(0)
+            reader._read()
+            if conn.closed:
+                break
+        self.assertTrue(conn.closed, "still open with %d bytes waiting" % len(conn.out))
+        self.assertIn("conn 2: dropped: more than", self.h.log.getvalue())
+        self.assertFalse(self.server.connections[1].closed, "the reader stays")
 
 
 class RecordingGame(Game):
