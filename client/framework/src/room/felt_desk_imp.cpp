@@ -25,6 +25,12 @@ void PostCloseToMainWindow() {
 
 } // namespace
 
+CVynPokeFeltDeskImp::DispatchScope::~DispatchScope() {
+    if (--m_desk.m_nDispatchDepth > 0 || !m_desk.m_bCloseHeld) return;
+    m_desk.m_bCloseHeld = 0;
+    m_desk.CloseMainWindow();
+}
+
 CVynPokeFeltDeskImp::CVynPokeFeltDeskImp() {
     // A new table starts a new login: frames before the login reply carry neither.
     vyn::SetLoginValue(0);

@@ -57,7 +57,8 @@ int CVynPokeFeltDeskImp::OnNetMessage(LONG type, LONG length, CWnd*, const char*
         SetDeskTimer(kDataWatchdog, kWatchdogPeriod);
         RestartKeepAlive();
     }
-    ReceiveHeader();
+    // A handler that ended the game here stops the reading: nothing more is dispatched to this table.
+    if (!m_bClosing) ReceiveHeader();
     return 1;
 }
 
@@ -123,6 +124,7 @@ void CVynPokeFeltDeskImp::ReconnectAfterFault(const char* notice) {
     KillDeskTimer(kEntryWatchdog);
     KillDeskTimer(kDataWatchdog);
     ShowMessageDialog(notice);
+    if (Ending()) return; // closed while the notice was up: no new connection for a window going away
     SetDeskTimer(kDataWatchdog, kWatchdogPeriod);
     ConnectGameServer();
 }

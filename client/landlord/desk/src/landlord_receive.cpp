@@ -93,6 +93,8 @@ void CLandLordFeltDeskImp_4::Reconnect() {
 }
 
 void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
+    DispatchScope scope(*this);
+    if (m_bClosing) return; // the game is over here: nothing more is read or dispatched
     pWnd->KillTimer(DeskTimers::kDataWatchdog);
     pWnd->SetTimer(DeskTimers::kDataWatchdog, DeskTimers::kWatchdogPeriod);
     const BYTE* bytes = static_cast<const BYTE*>(plat::VariantToPointer(data));
@@ -108,6 +110,7 @@ void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
         // A broken sequence reconnects; the rest is asked for all the same, and the reconnection's own first
         // request replaces the one refused meanwhile.
         CheckSequence(header);
+        if (m_bClosing) return;
         ReceiveNext(LONG(header.m_nLength));
         m_bHeaderPhase = 0;
         return;
@@ -134,6 +137,7 @@ void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
         plat::ReportComError(e); // reading goes on: one failed call must not stall the table
     }
     if (IsStateMessage(type)) KillDeskTimer(DeskTimers::kStateWatchdog);
+    if (m_bClosing) return;
     if (trickOver) {
         ReceiveNext(0);
         pWnd->SetTimer(kResumeReading, kResumeDelay);
@@ -150,6 +154,7 @@ BOOL CLandLordFeltDeskImp_4::HandleGameMessage(WORD type, std::span<const BYTE> 
 }
 
 void CLandLordFeltDeskImp::OnTimer(CWnd* pWnd, int id) {
+    DispatchScope scope(*this);
     if (m_services.IsReview() || m_bClosing) {
         if (UINT_PTR(id) != kReviewStep) {
             pWnd->KillTimer(UINT_PTR(id));

@@ -147,8 +147,19 @@ protected:
         }
         CFrameWnd::OnTimer(id);
     }
+    // Not under a handler of the play table (one in a nested loop would return into a freed table): the close
+    // waits until the handler has returned. The exit question runs as a dispatch itself, for the same reason.
     void OnClose() override {
-        if (RunExitRules(m_wndTable.GetExitDesk(), ExitCaller::kMainFrame)) CFrameWnd::OnClose();
+        if (auto* desk = m_wndTable.FeltDesk(); desk && desk->InDispatch()) {
+            desk->HoldClose();
+            return;
+        }
+        BOOL close;
+        {
+            auto dispatch = m_wndTable.DispatchOfDesk();
+            close = RunExitRules(m_wndTable.GetExitDesk(), ExitCaller::kMainFrame);
+        }
+        if (close) CFrameWnd::OnClose();
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == MainFrameIds::kJoinTeamConsent) {

@@ -27,6 +27,7 @@
 #include <talk/talk_iface.h>
 #include <vynsock/net_iface.h>
 
+#include <optional>
 #include <type_traits>
 
 namespace TableWndIds {
@@ -78,6 +79,11 @@ public:
         return table;
     }
     ExitDesk& GetExitDesk() { return m_exit; }
+    // A dispatch of the play table for as long as it is held; none without a play table.
+    std::optional<typename Desk::DispatchScope> DispatchOfDesk() const {
+        if (Desk* d = FeltDesk()) return std::optional<typename Desk::DispatchScope>(std::in_place, *d);
+        return std::nullopt;
+    }
 
     // ---- Table-window operations ----------------------------------------------------------------------
     void CreateComponents() override {
@@ -430,6 +436,17 @@ public:
     }
 
 protected:
+    // Every message and control event of this window runs as a dispatch of the play table: a close of the
+    // main window asked for in a nested loop under it waits until it has returned.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        auto dispatch = DispatchOfDesk();
+        return CVynTableWnd3_Adv4::WindowProc(message, wParam, lParam);
+    }
+    HRESULT OnEvent(UINT id, DISPID dispid, DISPPARAMS* params) override {
+        auto dispatch = DispatchOfDesk();
+        return CVynTableWnd3_Adv4::OnEvent(id, dispid, params);
+    }
+
     void OnTimer(UINT_PTR id) override {
         if (id == TableWndIds::kAdvertTimer) {
             const TableLaunch& launch = m_app.Launch();

@@ -1,0 +1,256 @@
+// The client as it runs, in this process: the launch object opens the main frame, whose table window
+// connects to the reference server, robots in the other seats, on the manual clock. A hostile server (its
+// fault switches, a message that ends the game followed by another) and a person who closes the window while
+// a notice is up: each ends in a closed window, and nothing the window's destruction freed is used after it
+// (the sanitizer build sees a use; the plain one would run on quietly).
+#include "app/app.h"
+#include "app/startgame.h"
+
+#include <framework/check_values.h>
+#include <framework/timer_dialog.h>
+#include <platform/clock.h>
+#include <platform/comobj.h>
+#include <platform/dialog.h>
+#include <platform/uitest.h>
+#include <platform/uitest_modal.h>
+#include <platform/user.h>
+
+#include <server_process.h>
+#include <testing/loopback.h>
+#include <testing/process.h>
+#include <testing/pump.h>
+#include <testing/registry.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr UINT kTableWndId = 33024, kTableControlId = 32770;
+constexpr int kSend = 106, kPass = 107, kStart = 112, kBidPass = 119;
+constexpr char kCheckNotice[] = "消息检验不合格,重连服务器";
+constexpr char kNetworkNotice[] = "网络故障,重连服务器";
+
+PERSON Me() {
+    PERSON p{};
+    p.id = 4801;
+    std::strcpy(p.username, "alice");
+    std::strcpy(p.nickname, "Alice");
+    p.status = 4;
+    p.deskno = 1;
+    p.seatno = 0;
+    p.watchno = -1; // a player, watching nobody
+    return p;
+}
+
+template <class S> S Text(const char* s) {
+    S g{};
+    std::memcpy(g.str, s, std::min(std::strlen(s), sizeof g.str - 1));
+    return g;
+}
+
+// Answers the notices as a person would: a timed one runs its time out, a message dialog and a message box
+// get their button. With `closeOn`, the window's close button on the desktop is pressed first while that
+// notice is up.
+class Person : public plat::test::ModalObserver {
+public:
+    plat::ManualClock* clock = nullptr;
+    std::string closeOn;
+    std::vector<std::string> notices;
+    bool closed = false;
+    bool ownerDisabled = false; // the main window took no input behind the notice
+
+    void Shown(const plat::test::ShownModal& shown) override {
+        if (shown.kind == plat::test::ModalKind::kMessageBox) notices.push_back(shown.text);
+    }
+    bool Idle(HWND modal) override {
+        CWnd* w = CWnd::FromHandlePermanent(modal);
+        if (auto* d = dynamic_cast<CMessageDialog*>(w)) {
+            const std::string text = d->m_strText.GetString();
+            if (text == closeOn && !closed) {
+                closed = true;
+                CWnd* main = AfxGetMainWnd();
+                ownerDisabled = main && !main->IsWindowEnabled();
+                if (main) main->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+                return true;
+            }
+            notices.push_back(text);
+            plat::test::KeyPress(VK_RETURN);
+            return true;
+        }
+        if (auto* t = dynamic_cast<CTimerDialog*>(w)) {
+            notices.push_back(t->m_strText.GetString());
+            clock->advance(t->m_nTimeout);
+            return true;
+        }
+        if (GetDlgItem(modal, IDOK)) {
+            plat::test::Click(GetDlgItem(modal, IDOK));
+            return true;
+        }
+        return false;
+    }
+};
+
+class ServerFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::test::UseRegistryOfThisTest();
+        for (const char* control :
+             {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk", "Seating", "BrowserPane"})
+            ASSERT_EQ(
+                plat::test::RunProgram(REGSVR_PROGRAM, {std::string(LIB_DIR) + "/lib" + control + ".so"}), 0);
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        plat::SetClock(&clock);
+        person.clock = &clock;
+        plat::test::SetModalObserver(&person);
+        vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF)); // the file the server reads
+        server.Start(PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF);
+        control = plat::test::DialLoopback(server.control);
+        ASSERT_GE(control, 0);
+        Ask(R"({"cmd": "table", "desk": 1, "seats": 3, "robots": "fill"})");
+    }
+    void TearDown() override {
+        if (theApp.m_pMainWnd) theApp.m_pMainWnd->DestroyWindow();
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) { // the frame's quit message
+        }
+        game.Reset();
+        theApp.m_vPersons.DeleteAll();
+        theApp.m_pMe = nullptr;
+        theApp.m_pStartGame = nullptr;
+        if (control >= 0) close(control);
+        plat::test::InstallModalRecorder();
+        plat::test::ResetModals();
+        plat::SetClock(nullptr);
+        CoUninitialize();
+    }
+
+    std::string Ask(const std::string& json) {
+        const std::string line = json + "\n";
+        EXPECT_EQ(send(control, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
+        std::string answer;
+        char c;
+        while (recv(control, &c, 1, 0) == 1 && c != '\n') answer += c;
+        return answer;
+    }
+
+    // The lobby's calls for me at seat 0 of desk 1, then the window, connected and at the table.
+    void Open() {
+        game = plat::MakeObject<CStartGame, IStartGame>();
+        ASSERT_TRUE(game);
+        PERSON me = Me();
+        game->AddPerson(&me);
+        game->SetMyID(LONG(me.id));
+        game->SetSeatNum(3);
+        GAMESTR host = Text<GAMESTR>("127.0.0.1");
+        game->SetGameSockIp(&host, SHORT(server.port));
+        game->AddRoomInfo1(1, 20, 7);
+        ASSERT_EQ(game->ShowWindow(), S_OK);
+        ASSERT_NE(theApp.m_pMainWnd, nullptr);
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return Ready(kStart); }))
+            << "the start button " << Ask(R"({"cmd": "connections"})")
+            << Ask(R"({"cmd": "sent", "conn": 1})");
+    }
+
+    HWND Button(int id) const {
+        if (!theApp.m_pMainWnd) return nullptr;
+        HWND table = GetDlgItem(GetDlgItem(theApp.m_pMainWnd->GetSafeHwnd(), kTableWndId), kTableControlId);
+        return table ? GetDlgItem(table, id) : nullptr;
+    }
+    bool Ready(int id) const {
+        HWND b = Button(id);
+        return b && IsWindowVisible(b) && IsWindowEnabled(b);
+    }
+    bool Gone() const { return theApp.m_pMainWnd == nullptr; }
+
+    // Plays as a person who passes every bid and every follow and leads his first card, until `until`
+    // holds or the window is gone.
+    void Play(const std::function<bool()>& until) {
+        for (int step = 0; step < 200 && !Gone() && !until(); ++step) {
+            ASSERT_TRUE(plat::test::PumpUntil([&] {
+                return Gone() || until() || Ready(kStart) || Ready(kBidPass) || Ready(kSend) || Ready(kPass);
+            })) << "step "
+                << step;
+            if (Gone() || until()) return;
+            int clicked = kSend;
+            if (Ready(kStart)) {
+                clicked = kStart;
+            } else if (Ready(kBidPass)) {
+                clicked = kBidPass;
+            } else if (Ready(kPass)) {
+                clicked = kPass;
+            } else {
+                plat::test::Click(GetDlgItem(GetParent(Button(kSend)), 300), 4, 65); // my first card
+            }
+            plat::test::Click(Button(clicked));
+            ASSERT_TRUE(plat::test::PumpUntil([&] { return Gone() || !Ready(clicked); })) << clicked;
+        }
+    }
+    size_t Received(const char* type) {
+        const std::string all = Ask(R"({"cmd": "sent", "conn": 1})");
+        size_t n = 0;
+        for (size_t at = all.find(type); at != std::string::npos; at = all.find(type, at + 1)) ++n;
+        return n;
+    }
+
+    plat::ManualClock clock;
+    Person person;
+    gameserver::test::ServerProcess server;
+    int control = -1;
+    plat::ComPtr<IStartGame> game;
+};
+
+struct Row {
+    const char* name;
+    const char* fault; // armed once I am at the table
+    bool afterFirstPlay;
+    const char* closeOn; // the notice under which the person closes the window
+};
+
+class ServerFaultRows : public ServerFaults, public ::testing::WithParamInterface<Row> {};
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+TEST_P(ServerFaultRows, TheWindowClosesUnderTheNoticeAndNothingFreedIsUsed) {
+    const Row& row = GetParam();
+    person.closeOn = row.closeOn;
+    Open();
+    if (row.afterFirstPlay) Play([&] { return Received(R"("type": 717)") > 0; });
+    ASSERT_FALSE(Gone());
+    Ask(R"({"cmd": "fault", "conn": 1, "faults": [)" + std::string(row.fault) + "]}");
+    Play([] { return false; });
+    EXPECT_TRUE(person.closed) << "the notice came";
+    EXPECT_TRUE(person.ownerDisabled) << "the notice is the main window's";
+    EXPECT_TRUE(Gone());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ServerFaultRows,
+    ::testing::Values(
+        Row{"bad_trailer_at_the_bidding", R"({"kind": "bad_trailer", "type": 711})", false, kCheckNotice},
+        Row{"bad_length_mid_trick", R"({"kind": "bad_length", "type": 717})", true, kCheckNotice},
+        Row{"huge_length_at_the_bidding", R"({"kind": "huge_length", "type": 711})", false, kCheckNotice},
+        Row{"repeated_number_mid_trick", R"({"kind": "repeat_sequence", "type": 717})", true,
+            kNetworkNotice}),
+    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// The server cannot seat me, and a new hand follows in the same read: the game ends with its notice, and the
+// hand is neither read nor dealt into the table being closed.
+TEST_F(ServerFaults, ANewHandAfterTheEndOfTheGameIsNotDealt) {
+    Open();
+    std::string hand = "0000"
+                       "0000"
+                       "0005";
+    hand += "3f3f3f3f3f" + std::string(31 * 2, '0');
+    Ask(R"({"cmd": "send", "conn": 1, "type": 1504, "body": "0000000000000000"})");
+    Ask(R"({"cmd": "send", "conn": 1, "type": 706, "body": ")" + hand + R"("})");
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return Gone(); }));
+    EXPECT_EQ(person.notices, std::vector<std::string>{"不能连接服务器，游戏结束"});
+}
+
+} // namespace
