@@ -107,10 +107,6 @@ protected:
         person.clock = &clock;
         plat::test::SetModalObserver(&person);
         vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF)); // the file the server reads
-        server.Start(PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF);
-        control = plat::test::DialLoopback(server.control);
-        ASSERT_GE(control, 0);
-        Ask(R"({"cmd": "table", "desk": 1, "seats": 3, "robots": "fill"})");
     }
     void TearDown() override {
         if (theApp.m_pMainWnd) theApp.m_pMainWnd->DestroyWindow();
@@ -137,8 +133,13 @@ protected:
         return answer;
     }
 
-    // The lobby's calls for me at seat 0 of desk 1, then the window, connected and at the table.
-    void Open() {
+    // The server, its deals drawn from `seed`; the lobby's calls for me at seat 0 of desk 1, two robots
+    // beside me; then the window, connected and at the table.
+    void Open(int seed = 1) {
+        server.Start(PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF, {"--seed", std::to_string(seed)});
+        control = plat::test::DialLoopback(server.control);
+        ASSERT_GE(control, 0);
+        Ask(R"({"cmd": "table", "desk": 1, "seats": 3, "robots": "fill"})");
         game = plat::MakeObject<CStartGame, IStartGame>();
         ASSERT_TRUE(game);
         PERSON me = Me();
@@ -238,6 +239,48 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"repeated_number_mid_trick", R"({"kind": "repeat_sequence", "type": 717})", true,
             kNetworkNotice}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// A message the table cannot take, or a broken sequence, at the deal, in the bidding or in the middle of a
+// trick: the hand is played on to its end (or the game ends with its notice), never left waiting on both
+// sides. The seeds deal hands where the lost message leaves my move to come.
+struct PlayOn {
+    const char* name;
+    const char* fault;
+    int seed;
+    bool afterFirstPlay;
+};
+
+class PlayOnRows : public ServerFaults, public ::testing::WithParamInterface<PlayOn> {};
+
+void PrintTo(const PlayOn& row, std::ostream* os) {
+    *os << row.name;
+}
+
+TEST_P(PlayOnRows, TheHandIsPlayedOnOrTheGameEnds) {
+    const PlayOn& row = GetParam();
+    Open(row.seed);
+    if (row.afterFirstPlay) Play([&] { return Received(R"("type": 717)") > 0; });
+    auto handsPlayed = [&] {
+        const std::string game = Ask(R"({"cmd": "game", "desk": 1})");
+        const size_t at = game.find("\"hands_played\": ");
+        return at == std::string::npos ? -1 : std::atoi(game.c_str() + at + 16);
+    };
+    Ask(R"({"cmd": "fault", "conn": 1, "faults": [)" + std::string(row.fault) + "]}");
+    Play([&] { return handsPlayed() > 0; });
+    EXPECT_TRUE(handsPlayed() > 0 ||
+                std::count(person.notices.begin(), person.notices.end(), "不能连接服务器，游戏结束") == 1)
+        << Ask(R"({"cmd": "game", "desk": 1})");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayOnRows,
+    ::testing::Values(
+        PlayOn{"short_deal", R"({"kind": "short_body", "type": 706})", 1, false},
+        PlayOn{"short_bid", R"({"kind": "short_body", "type": 711})", 1, false},
+        PlayOn{"short_landlord", R"({"kind": "short_body", "type": 712})", 1, false},
+        PlayOn{"repeated_number_at_the_bidding", R"({"kind": "repeat_sequence", "type": 711})", 4, false},
+        PlayOn{"repeated_number_mid_trick", R"({"kind": "repeat_sequence", "type": 717})", 3, true}),
+    [](const ::testing::TestParamInfo<PlayOn>& info) { return std::string(info.param.name); });
 
 // The server cannot seat me, and a new hand follows in the same read: the game ends with its notice, and the
 // hand is neither read nor dealt into the table being closed.

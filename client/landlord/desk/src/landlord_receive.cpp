@@ -130,15 +130,19 @@ void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
     if (chat && chat->OnNetMessage(type, long(m_nKeptLength), pWnd, body, long(rest.size()))) return;
 
     const size_t bodySize = rest.size() >= vyn::kTrailerBytes ? rest.size() - vyn::kTrailerBytes : 0;
-    BOOL trickOver = FALSE;
+    landlord::Dispatched done = landlord::Dispatched::kHandled;
     try {
-        trickOver = HandleGameMessage(type, {rest.data(), bodySize});
+        done = HandleGameMessage(type, {rest.data(), bodySize});
     } catch (const _com_error& e) {
         plat::ReportComError(e); // reading goes on: one failed call must not stall the table
     }
     if (IsStateMessage(type)) KillDeskTimer(DeskTimers::kStateWatchdog);
     if (m_bClosing) return;
-    if (trickOver) {
+    // A game message the table could not take (too short, or naming a seat beyond the table) leaves it not
+    // knowing where the game stands, and the server waiting for a move it will never see: the state comes
+    // again with a new entry.
+    if (done == landlord::Dispatched::kDropped) return Reconnect();
+    if (done == landlord::Dispatched::kTrickOver) {
         ReceiveNext(0);
         pWnd->SetTimer(kResumeReading, kResumeDelay);
     } else {
@@ -146,11 +150,10 @@ void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
     }
 }
 
-BOOL CLandLordFeltDeskImp_4::HandleGameMessage(WORD type, std::span<const BYTE> body) {
-    if (m_bSkipGameMessages && IsSkippable(type)) return FALSE;
+landlord::Dispatched CLandLordFeltDeskImp_4::HandleGameMessage(WORD type, std::span<const BYTE> body) {
+    if (m_bSkipGameMessages && IsSkippable(type)) return landlord::Dispatched::kHandled;
     LandlordHandlers handlers(*this);
-    return landlord::DispatchLandlordMessage(type, body, g_nSeatCount, handlers) ==
-           landlord::Dispatched::kTrickOver;
+    return landlord::DispatchLandlordMessage(type, body, g_nSeatCount, handlers);
 }
 
 void CLandLordFeltDeskImp::OnTimer(CWnd* pWnd, int id) {

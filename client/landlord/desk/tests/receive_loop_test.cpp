@@ -126,8 +126,6 @@ TEST_F(ReceiveLoopTest, EveryTypeAsksForTheNextHeader) {
         {"731", MSG_SEAT_STATES, Body(10).I16(0, 2).I16(2, 1).I16(4, -1).bytes},
         {"732", MSG_DEAL, Body(48).I16(0, 2).I16(2, 1).I16(4, -1).I16(6, -1).I16(8, -1).I16(10, -1).bytes},
         {"733", MSG_RECOVER_STATE, Body(108).I16(0, 2).I16(4, 1).I16(12, 1).bytes},
-        {"short 702", MSG_READY, Body(2).bytes},
-        {"717 of seat 7", MSG_PLAYED, Played(7, {10}, 2, 0, 0, 20).bytes},
         {"unknown 799", 799, Body(4).bytes},
     };
     for (const Case& c : cases) {
@@ -136,6 +134,31 @@ TEST_F(ReceiveLoopTest, EveryTypeAsksForTheNextHeader) {
         EXPECT_EQ(LastCall(), "Receive 32") << c.what;
         EXPECT_EQ(Desk().m_bHeaderPhase, 1) << c.what;
     }
+}
+
+// A game message the table cannot take leaves it not knowing where the game stands (a deal, a bid or a
+// landlord it never saw, while the server waits for my move): it connects again, counted, and is sent the
+// state anew.
+TEST_F(ReceiveLoopTest, AGameMessageTheTableCannotTakeReconnects) {
+    const struct {
+        const char* what;
+        WORD type;
+        std::vector<BYTE> body;
+    } cases[] = {
+        {"short 706", MSG_NEW_HAND, Body(41).I16(2, 0).I16(4, 3).bytes},
+        {"short 711", MSG_DECLARE, Body(7).I16(0, 1).I16(2, 0).bytes},
+        {"717 of seat 7", MSG_PLAYED, Played(7, {10}, 2, 0, 0, 20).bytes},
+    };
+    for (const auto& c : cases) {
+        net->calls.clear();
+        plat::test::ScriptModal(plat::test::PressButton(IDOK));
+        Deliver(c.type, c.body);
+        EXPECT_EQ(plat::test::PendingModalScripts(), 0u) << c.what << ": the notice";
+        ASSERT_GE(net->calls.size(), 2u) << c.what;
+        EXPECT_EQ(net->calls[1], "Close") << c.what << ", after the rest was asked for";
+        EXPECT_EQ(net->calls.back().rfind("Connect 127.0.0.1", 0), 0u) << c.what << ": " << net->calls.back();
+    }
+    EXPECT_EQ(Desk().m_nRetryCount, 3) << "each one counted";
 }
 
 TEST_F(ReceiveLoopTest, APlayEndingATrickPausesReadingUntilTheNextTrickHasStarted) {
@@ -282,6 +305,17 @@ TEST_F(ReceiveLoopTest, SkippedGameMessagesWaitForTheStateMessage) {
             Body(148).I16(4, 1).I32(8, 2).I16(12, -1).I16(106, 1).I16(108, 1).I16(110, 1).Cards(112, {30}));
     EXPECT_EQ(Desk().m_bSkipGameMessages, 0);
     EXPECT_EQ(Desk().m_bHandInProgress, 1);
+}
+
+// A connection lost while I was to bid comes back after the bidding: the recovered play leaves no bid
+// button to press, whose bid the server would never take.
+TEST_F(ReceiveLoopTest, ARecoveredPlayEndsABiddingTheConnectionInterrupted) {
+    Deliver(MSG_GAME_START, Body(6).I16(2, 1).I16(4, 1));
+    Deliver(MSG_NEW_HAND, Body(42).I16(2, 0).I16(4, 5).Cards(6, {4, 5, 6, 7, 8}));
+    ASSERT_TRUE(IsWindowVisible(host->Button(119))) << "my bid";
+    Desk().m_bSkipGameMessages = 1; // the reconnection's entry
+    Deliver(MSG_RECOVER_STATE, Body(108).I16(0, 1).I16(4, 1).I32(8, 2).I16(12, 1).Cards(16, {4, 5, 6, 7, 8}));
+    for (int bid : {113, 114, 115, 119}) EXPECT_FALSE(IsWindowVisible(host->Button(bid))) << bid;
 }
 
 TEST_F(ReceiveLoopTest, TheHandResultSwitchesBothButtonsOff) {

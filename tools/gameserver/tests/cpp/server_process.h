@@ -23,7 +23,8 @@ struct ServerProcess {
     int port = 0, control = 0;
     std::string log;
 
-    void Start(std::string python, std::string main, std::string settings) {
+    void Start(std::string python, std::string main, std::string settings,
+               std::vector<std::string> more = {}) {
         log = std::string(std::getenv("ORVANE_TEST_DIR")) + "/gameserver.log";
         setenv("PYTHONDONTWRITEBYTECODE", "1", 1); // nothing written into the source tree
         int out[2];
@@ -34,6 +35,7 @@ struct ServerProcess {
         posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addclose(&fa, out[0]);
         std::vector<std::string> args = {python, main, "--port", "0", "--settings", settings};
+        args.insert(args.end(), more.begin(), more.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
