@@ -7,6 +7,7 @@
 #include "app/startgame.h"
 
 #include <framework/check_values.h>
+#include <framework/felt_desk_imp.h>
 #include <framework/timer_dialog.h>
 #include <platform/clock.h>
 #include <platform/comobj.h>
@@ -24,8 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -133,13 +136,19 @@ protected:
         return answer;
     }
 
-    // The server, its deals drawn from `seed`; the lobby's calls for me at seat 0 of desk 1, two robots
-    // beside me; then the window, connected and at the table.
+    // The server, its deals drawn from `seed`, two robots beside me; then the window, at the table.
     void Open(int seed = 1) {
         server.Start(PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF, {"--seed", std::to_string(seed)});
         control = plat::test::DialLoopback(server.control);
         ASSERT_GE(control, 0);
         Ask(R"({"cmd": "table", "desk": 1, "seats": 3, "robots": "fill"})");
+        Launch(server.port);
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return Ready(kStart); }))
+            << "the start button " << Ask(R"({"cmd": "connections"})")
+            << Ask(R"({"cmd": "sent", "conn": 1})");
+    }
+    // The lobby's calls for me at seat 0 of desk 1, with the game server at `port`; then the window.
+    void Launch(int port) {
         game = plat::MakeObject<CStartGame, IStartGame>();
         ASSERT_TRUE(game);
         PERSON me = Me();
@@ -147,13 +156,10 @@ protected:
         game->SetMyID(LONG(me.id));
         game->SetSeatNum(3);
         GAMESTR host = Text<GAMESTR>("127.0.0.1");
-        game->SetGameSockIp(&host, SHORT(server.port));
+        game->SetGameSockIp(&host, SHORT(port));
         game->AddRoomInfo1(1, 20, 7);
         ASSERT_EQ(game->ShowWindow(), S_OK);
         ASSERT_NE(theApp.m_pMainWnd, nullptr);
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return Ready(kStart); }))
-            << "the start button " << Ask(R"({"cmd": "connections"})")
-            << Ask(R"({"cmd": "sent", "conn": 1})");
     }
 
     HWND Button(int id) const {
@@ -281,6 +287,34 @@ INSTANTIATE_TEST_SUITE_P(
         PlayOn{"repeated_number_at_the_bidding", R"({"kind": "repeat_sequence", "type": 711})", 4, false},
         PlayOn{"repeated_number_mid_trick", R"({"kind": "repeat_sequence", "type": 717})", 3, true}),
     [](const ::testing::TestParamInfo<PlayOn>& info) { return std::string(info.param.name); });
+
+// A server that takes every connection and resets it in the middle of its first frame: a connection made is
+// no connection back at the table, so the failures count on, and the fourth ends the game.
+TEST_F(ServerFaults, ConnectionsResetMidFrameEndTheGameAfterThreeReconnections) {
+    int port = 0;
+    const int listener = plat::test::ListenOnLoopback(&port);
+    ASSERT_GE(listener, 0);
+    std::atomic<int> entries{0};
+    std::thread peer([&] {
+        for (int c; (c = accept(listener, nullptr, nullptr)) >= 0;) {
+            char entry[65], half[20] = {1};
+            if (recv(c, entry, sizeof entry, MSG_WAITALL) == ssize_t(sizeof entry)) ++entries;
+            send(c, half, sizeof half, MSG_NOSIGNAL);
+            close(c);
+        }
+    });
+    Launch(port);
+    for (int i = 1; i <= 4 && !Gone(); ++i) {
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return entries >= i; })) << "connection " << i;
+        clock.advance(DeskTimers::kEntryWatchdogPeriod);
+    }
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return Gone(); }));
+    shutdown(listener, SHUT_RDWR);
+    peer.join();
+    close(listener);
+    EXPECT_EQ(entries, 4) << "the first connection and three more";
+    EXPECT_EQ(person.notices, std::vector<std::string>{"不能连接服务器，游戏结束"});
+}
 
 // The server cannot seat me, and a new hand follows in the same read: the game ends with its notice, and the
 // hand is neither read nor dealt into the table being closed.

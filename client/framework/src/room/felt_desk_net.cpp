@@ -48,6 +48,9 @@ int CVynPokeFeltDeskImp::OnNetMessage(LONG type, LONG length, CWnd*, const char*
     }
     const vyn::Dispatched done = vyn::DispatchCommonMessage(WORD(type), bytes, *this);
     if ((type == MSG_LOGIN_REPLY || type == MSG_WATCH_LOGIN_REPLY) && done == vyn::Dispatched::kHandled) {
+        // Back at the table: only a login reply ends a run of failures. A connection made and lost again
+        // before it (reset in the middle of a frame) is one failure more, not a fresh start.
+        m_nRetryCount = 0;
         MessageBuffer keepAlive =
             PackKeepAlive(type == MSG_LOGIN_REPLY ? MSG_KEEP_ALIVE : MSG_WATCH_KEEP_ALIVE);
         plat::DispatchMethod<SHORT>(m_pNetwork.Get(), NetControlDisp::Send,

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"bad_trailer", {S::kBadTrailer}, 1, false, 0, {kTrailerNotice}},
         Row{"repeated_number", {S::kRepeat}, 1, false, 0, {kSequenceNotice}},
         Row{"number_0_passes", {S::kZero}, 0, false, 0, {}},
-        // A successful connection sets the count back each time: five faults, no end.
+        // Back at the table after each: the login reply sets the count back, five faults, no end.
         Row{"every_fault_then_back",
             {S::kSilence, S::kDrop, S::kBadTrailer, S::kRepeat, S::kSilence},
             5,

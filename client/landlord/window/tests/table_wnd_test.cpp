@@ -227,7 +227,7 @@ TEST_F(TableWndTest, AConnectionSendsOneEntryAsksForAHeaderAndStartsTheEntryWatc
     app.launch.m_nSubType = 4;
     Fire(wnd, kNetControlId, 1, {I2(1)});
     EXPECT_EQ(net.calls, (std::vector<std::string>{"Configure(60000)", "Send(65,0)", "Receive(32)"}));
-    EXPECT_EQ(desk.m_nRetryCount, 0);
+    EXPECT_EQ(desk.m_nRetryCount, 2) << "only a login reply starts the count again";
     EXPECT_EQ(desk.m_bHeaderPhase, 1);
     ASSERT_EQ(net.frames.size(), 1u);
     const std::vector<BYTE>& f = net.frames[0];

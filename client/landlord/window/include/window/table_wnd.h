@@ -243,8 +243,7 @@ public:
         if (result == 1 && d) {
             IDispatch* net = d->m_pNetwork.Get();
             plat::DispatchMethod(net, NetControlDisp::Configure, TableWndIds::kNetConfigure);
-            d->m_nRetryCount = 0;
-            d->m_bHeaderPhase = 1;
+            d->m_bHeaderPhase = 1; // the failure count starts again with the login reply, not here
             const TableLaunch& launch = m_app.Launch();
             PersonRecord* me = m_app.Me();
             EnterTableBody body;
