@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -22,6 +23,17 @@ bool Frozen(const char* method) {
     if (!theApp.m_pMainWnd) return false;
     ClientLog("%s: ignored, the window is open", method);
     return true;
+}
+
+// The proxy password: the one copy the client keeps (every reconnection needs it), read straight from the
+// lobby's record, which is wiped once read, as is the copy it replaces. While one is held the process is not
+// dumpable: no core file holds it, and no other program of the user reads it from memory.
+void TakeSecret(CString& kept, GAMESTR& given) {
+    explicit_bzero(const_cast<char*>(kept.GetString()), size_t(kept.GetLength()));
+    const size_t n = strnlen(given.str, sizeof given.str);
+    kept = CString(given.str, int(n));
+    explicit_bzero(given.str, sizeof given.str);
+    if (n) prctl(PR_SET_DUMPABLE, 0);
 }
 
 const char* Str(const CString& s) {
@@ -181,7 +193,7 @@ HRESULT CStartGame::SetProxy(GAMESTR* ipstr, SHORT port, GAMESTR* username, GAME
     c.m_nProxyPort = uint16_t(port);
     if (username && passwd) {
         c.m_strProxyUser = Text(username);
-        c.m_strProxyPassword = Text(passwd);
+        TakeSecret(c.m_strProxyPassword, *passwd);
     }
     // The user and password are never written anywhere.
     ClientLog("SetProxy: %s:%d login %s", Str(c.m_strProxyAddress), port,
