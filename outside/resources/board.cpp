@@ -104,4 +104,26 @@ Bytes BoardToolbox() {
     });
 }
 
+Bytes RulesToolbox() {
+    // A card with a tick: the rules judge a play.
+    return Paint(16, 16, [](int x, int y) {
+        if (x == 2 || x == 12 || y == 1 || y == 14)
+            return x >= 2 && x <= 12 ? Argb(64, 64, 64) : Argb(192, 192, 192);
+        if (x < 2 || x > 12) return Argb(192, 192, 192);
+        bool tick = (y == 8 + (x - 4) && x >= 4 && x <= 6) || (y == 10 - (x - 6) && x >= 6 && x <= 10);
+        return tick ? Argb(0, 140, 0) : Argb(255, 255, 255);
+    });
+}
+
+Bytes TableToolbox() {
+    // Green felt with two fanned cards.
+    return Paint(16, 16, [](int x, int y) {
+        if (x == 0 || y == 0 || x == 15 || y == 15) return Argb(0, 70, 0);
+        bool back = x >= 3 && x <= 8 && y >= 4 && y <= 11, front = x >= 7 && x <= 12 && y >= 5 && y <= 12;
+        if (front) return x == 7 || x == 12 || y == 5 || y == 12 ? Argb(0, 0, 0) : Argb(255, 255, 255);
+        if (back) return x == 3 || x == 8 || y == 4 || y == 11 ? Argb(0, 0, 0) : Argb(200, 40, 40);
+        return Argb(0, 128, 0);
+    });
+}
+
 } // namespace resgen

@@ -187,9 +187,14 @@ const Piece kPieces[] = {
     {"room/headb.dll", Kind::Icon, 0, "IDI_10", [](const Palette&) { return HeadIcon(10); }},
     {"room/headb.dll", Kind::Icon, 0, "IDI_11", [](const Palette&) { return HeadIcon(11); }},
 
-    // The client's own: the timed and message dialogs' corner picture and button face.
+    // The client's own: the main frame's title string, the timed and message dialogs' corner picture and
+    // button face.
+    {"client", Kind::String, 102, nullptr, [](const Palette&) { return Str("斗地主\n\n斗地主"); }},
     {"client", Kind::Bitmap, 181, nullptr, [](const Palette&) { return DialogCorner(); }},
     {"client", Kind::Bitmap, 182, nullptr, [](const Palette&) { return DialogButtonFace(); }},
+
+    // The rules control's own: its toolbox bitmap.
+    {"orvane", Kind::Bitmap, 101, nullptr, [](const Palette&) { return RulesToolbox(); }},
 
     // The score board's own: toolbox icon, background pattern, the scroll bars' pieces.
     {"vantrix", Kind::Bitmap, 102, nullptr, [](const Palette&) { return BoardToolbox(); }},
@@ -203,7 +208,8 @@ const Piece kPieces[] = {
     {"vantrix", Kind::Bitmap, 227, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kVThumb); }},
     {"vantrix", Kind::Bitmap, 228, nullptr, [](const Palette&) { return BarBitmap(BarPiece::kDown); }},
 
-    // The table control's own: clock digits and colon, toolbar, signs, buttons, the ping.
+    // The table control's own: toolbox bitmap, clock digits and colon, toolbar, signs, buttons, the ping.
+    {"table", Kind::Bitmap, 102, nullptr, [](const Palette&) { return TableToolbox(); }},
     {"table", Kind::Icon, 202, nullptr, [](const Palette&) { return DigitIcon(0); }},
     {"table", Kind::Icon, 203, nullptr, [](const Palette&) { return DigitIcon(1); }},
     {"table", Kind::Icon, 204, nullptr, [](const Palette&) { return DigitIcon(2); }},

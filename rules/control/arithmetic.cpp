@@ -55,8 +55,13 @@ public:
     CArithmetic() { m_control.SetEventSink(&m_raiser); }
 
     static const plat::CoClassDesc& CoClass() {
-        static const plat::CoClassDesc d{&CLSID_Arithmetic, "Arithmetic", &IArithmetic::Desc(),
-                                         &DArithmeticEvents::Desc()};
+        static const plat::CoClassDesc d{&CLSID_Arithmetic,
+                                         "Arithmetic",
+                                         &IArithmetic::Desc(),
+                                         &DArithmeticEvents::Desc(),
+                                         {.progid = "Orvane.Arithmetic",
+                                          .toolbox_bitmap = 101,
+                                          .keys = plat::kRegControlKeys | plat::kRegInsertableProgId}};
         return d;
     }
 

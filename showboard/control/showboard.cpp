@@ -22,55 +22,138 @@ template <class H> H Handle(LONG_PTR h) {
 CShowBoard::CShowBoard() : m_board(std::make_unique<Board>()) {}
 
 const plat::CoClassDesc& CShowBoard::CoClass() {
-    static const plat::CoClassDesc d{&CLSID_ShowBoard, "ShowBoard", &IShowBoard::Desc(),
-                                     &ShowBoardEvents::Desc()};
+    static const plat::CoClassDesc d{&CLSID_ShowBoard,
+                                     "ShowBoard",
+                                     &IShowBoard::Desc(),
+                                     &ShowBoardEvents::Desc(),
+                                     {.progid = "Vantrix.ShowBoard", .toolbox_bitmap = 102}};
     return d;
+}
+
+std::span<const GUID> CShowBoard::PropertyPages() {
+    static constexpr GUID pages[] = {CLSID_StockColorPage, CLSID_StockPicturePage};
+    return pages;
+}
+
+std::span<const plat::PersistedProperty> CShowBoard::PersistedProperties() {
+    static constexpr plat::PersistedProperty props[] = {
+        plat::Persist<&CShowBoard::get_BackColor, &CShowBoard::put_BackColor>("BackColor", DISPID_BACKCOLOR),
+        plat::Persist<&CShowBoard::get_ForeColor, &CShowBoard::put_ForeColor>("ForeColor", DISPID_FORECOLOR),
+        plat::Persist<&CShowBoard::get_Picture, &CShowBoard::putref_Picture>("Picture", DISPID_PICTURE),
+    };
+    return props;
 }
 
 void CShowBoard::FinalRelease() {
     m_board.reset();
 }
 
+// ---- The window ----
+
+const plat::DialogTemplate* CShowBoard::WindowDialog() const {
+    return &Board::BoardDialog();
+}
+void CShowBoard::OnInitDialog() {
+    m_board->Attach(ControlWindow());
+}
+// All drawing happens while the background is erased.
+bool CShowBoard::OnEraseBackground(HDC dc) {
+    if (m_board) m_board->Paint(dc);
+    return true;
+}
+void CShowBoard::OnDraw(HDC dc, const RECT& bounds) {
+    if (!m_board || !m_board->m_hWnd) return;
+    int saved = ::SaveDC(dc);
+    ::OffsetViewportOrgEx(dc, bounds.left, bounds.top, nullptr);
+    ::IntersectClipRect(dc, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    m_board->Paint(dc);
+    ::RestoreDC(dc, saved);
+}
+void CShowBoard::OnSize(UINT, int cx, int cy) {
+    if (m_board) m_board->OnSize(cx, cy);
+}
+void CShowBoard::OnTimer(UINT_PTR id) {
+    if (m_board) m_board->OnTimer(id);
+}
+void CShowBoard::OnScroll(UINT msg, UINT code, UINT pos, HWND) {
+    if (!m_board) return;
+    if (msg == WM_HSCROLL)
+        m_board->OnHScroll(code, pos);
+    else
+        m_board->OnVScroll(code, pos);
+}
+bool CShowBoard::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT*) {
+    if (msg == WM_NCDESTROY && m_board) m_board->Detach();
+    return false;
+}
+
 // ---- Stock properties ----
 
-HRESULT CShowBoard::put_BackColor(OLE_COLOR clr) {
-    m_board->SetColor(clr, m_board->m_clrForeColor);
-    PropertyChanged(ShowBoardDisp::put_BackColor);
-    m_board->InvalidateBoard();
+HRESULT CShowBoard::PutColor(DISPID id, OLE_COLOR back, OLE_COLOR fore) {
+    if (!RequestEdit(id)) return S_FALSE;
+    m_board->m_clrBackColor = back;
+    m_board->m_clrForeColor = fore;
+    m_board->SetColor(back, fore);
+    PropertyChanged(id);
     return S_OK;
+}
+HRESULT CShowBoard::put_BackColor(OLE_COLOR clr) {
+    return PutColor(DISPID_BACKCOLOR, clr, m_board->m_clrForeColor);
 }
 HRESULT CShowBoard::get_BackColor(OLE_COLOR* clr) {
     if (HRESULT hr = RequirePointers(__func__, clr); FAILED(hr)) return hr;
     *clr = m_board->m_clrBackColor;
     return S_OK;
 }
+// The same colour again is no change: nobody is asked or told.
 HRESULT CShowBoard::put_ForeColor(OLE_COLOR clr) {
     if (clr == m_board->m_clrForeColor) return S_OK;
-    m_board->SetColor(m_board->m_clrBackColor, clr);
-    PropertyChanged(ShowBoardDisp::put_ForeColor);
-    m_board->InvalidateBoard();
-    return S_OK;
+    return PutColor(DISPID_FORECOLOR, m_board->m_clrBackColor, clr);
 }
 HRESULT CShowBoard::get_ForeColor(OLE_COLOR* clr) {
     if (HRESULT hr = RequirePointers(__func__, clr); FAILED(hr)) return hr;
     *clr = m_board->m_clrForeColor;
     return S_OK;
 }
-// The picture is kept and handed back; the platform has no picture objects whose bitmap could become the
-// background, so the background stays what SetColor and SetBkBitmap made it.
-HRESULT CShowBoard::putref_Picture(IDispatch* picture) {
-    m_pPicture = plat::ComPtr<IDispatch>(picture);
-    PropertyChanged(ShowBoardDisp::putref_Picture);
-    m_board->InvalidateBoard();
+// A bitmap picture with a size becomes the background; one without a size brings the board's own back;
+// any other picture is only kept.
+HRESULT CShowBoard::putref_Picture(IPictureDisp* picture) {
+    m_pPicture = picture;
+    auto p = m_pPicture.As<IPicture>();
+    DWORD attributes = ~0u;
+    if (p && SUCCEEDED(p->get_Attributes(&attributes)) && attributes == 0) {
+        OLE_XSIZE_HIMETRIC w = 0;
+        OLE_YSIZE_HIMETRIC h = 0;
+        OLE_HANDLE handle = 0;
+        p->get_Width(&w);
+        p->get_Height(&h);
+        p->get_Handle(&handle);
+        m_board->UsePictureBitmap(reinterpret_cast<HBITMAP>(handle), w > 0 && h > 0);
+    }
+    SetDirty(true);
+    FireViewChange();
+    SendOnDataChange();
     return S_OK;
 }
-HRESULT CShowBoard::put_Picture(IDispatch* picture) {
-    return putref_Picture(picture);
+// The board keeps a copy of its own (the picture saved and loaded again); the background stays.
+HRESULT CShowBoard::put_Picture(IPictureDisp* picture) {
+    if (!RequestEdit(DISPID_PICTURE)) return S_FALSE;
+    plat::ComPtr<IPictureDisp> copy(picture);
+    plat::ComPtr<IStream> stream;
+    if (auto persist = copy.As<IPersistStream>();
+        persist && SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, stream.ReleaseAndGetAddressOf())) &&
+        SUCCEEDED(OleSaveToStream(persist.Get(), stream.Get()))) {
+        stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+        plat::ComPtr<IPictureDisp> loaded;
+        if (SUCCEEDED(OleLoadFromStream(stream.Get(), IID_IPictureDisp, loaded.PutVoid()))) copy = loaded;
+    }
+    m_pPicture = copy;
+    PropertyChanged(DISPID_PICTURE);
+    return S_OK;
 }
-HRESULT CShowBoard::get_Picture(IDispatch** picture) {
+HRESULT CShowBoard::get_Picture(IPictureDisp** picture) {
     if (HRESULT hr = RequirePointers(__func__, picture); FAILED(hr)) return hr;
-    *picture = m_pPicture.Get();
-    if (*picture) (*picture)->AddRef();
+    *picture = plat::ComPtr<IPictureDisp>(m_pPicture).Detach();
     return S_OK;
 }
 
@@ -208,21 +291,8 @@ HRESULT CShowBoard::InitScrollBar(LONG_PTR instance, LONG_PTR) {
     m_board->InitScrollBar(Handle<HINSTANCE>(instance));
     return S_OK;
 }
-// The platform offers no property frame; the board's colours are set through its methods.
+// The frame's result does not matter: the pages have put what was changed.
 HRESULT CShowBoard::Setup() {
+    ShowPropertyFrame(LOCALE_SYSTEM_DEFAULT);
     return S_OK;
-}
-
-// ---- The container's side ----
-
-HWND CShowBoard::CreateControlWindow(HWND parent, const RECT& pos) {
-    return m_board->CreateBoard(parent, pos, 0, WS_VISIBLE) ? m_board->m_hWnd : nullptr;
-}
-
-HRESULT CShowBoard::FindConnectionPoint(REFIID riid, IConnectionPoint** cp) {
-    if (riid == DIID__IShowBoardEvents) {
-        if (cp) *cp = nullptr;
-        return CONNECT_E_NOCONNECTION; // declared, never offered
-    }
-    return FindConnectionPointOf(riid, cp);
 }

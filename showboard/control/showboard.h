@@ -1,7 +1,9 @@
-// The score board control ShowBoard: the control shell over the board window. Its methods reach the board
-// through the dual interface IShowBoard (vtable or Invoke by dispatch id); the container activates it and
-// gets the board window as its child. It raises no events: its class information names _IShowBoardEvents,
-// but the only connection point is the property-notify one.
+// The score board control ShowBoard: the control shell over the board. Its methods reach the board through
+// the dual interface IShowBoard (vtable or Invoke by dispatch id); the container activates it and gets the
+// board's dialog as its child window, whose messages the shell hands to the board. It raises no events:
+// its class information names _IShowBoardEvents, but the only connection point is the property-notify
+// one. Its stock colours and picture are persisted, edited on the stock colour and picture pages, and
+// asked of the container before they change. It may be aggregated.
 #pragma once
 
 #include "core/board.h"
@@ -10,23 +12,36 @@
 #include <showboard/showboard_iface.h>
 
 #include <memory>
+#include <span>
 
 class CShowBoard : public plat::Control<CShowBoard, IShowBoard> {
 public:
+    static constexpr bool kAggregatable = true;
+    static constexpr bool kOffersEvents = false;
+
     CShowBoard();
     static const plat::CoClassDesc& CoClass();
+    static std::span<const GUID> PropertyPages();
+    static std::span<const plat::PersistedProperty> PersistedProperties();
     void FinalRelease();
 
-    HWND CreateControlWindow(HWND parent, const RECT& pos) override;
-    HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** cp);
+    // The window is the board's dialog; its messages go to the board.
+    const plat::DialogTemplate* WindowDialog() const override;
+    void OnInitDialog() override;
+    bool OnEraseBackground(HDC dc) override;
+    void OnDraw(HDC dc, const RECT& bounds) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnScroll(UINT msg, UINT code, UINT pos, HWND bar) override;
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 
     HRESULT STDMETHODCALLTYPE put_BackColor(OLE_COLOR clr) override;
     HRESULT STDMETHODCALLTYPE get_BackColor(OLE_COLOR* clr) override;
     HRESULT STDMETHODCALLTYPE put_ForeColor(OLE_COLOR clr) override;
     HRESULT STDMETHODCALLTYPE get_ForeColor(OLE_COLOR* clr) override;
-    HRESULT STDMETHODCALLTYPE putref_Picture(IDispatch* picture) override;
-    HRESULT STDMETHODCALLTYPE put_Picture(IDispatch* picture) override;
-    HRESULT STDMETHODCALLTYPE get_Picture(IDispatch** picture) override;
+    HRESULT STDMETHODCALLTYPE putref_Picture(IPictureDisp* picture) override;
+    HRESULT STDMETHODCALLTYPE put_Picture(IPictureDisp* picture) override;
+    HRESULT STDMETHODCALLTYPE get_Picture(IPictureDisp** picture) override;
 
     HRESULT STDMETHODCALLTYPE AddString(SHORT id, SHORT parentid, SHORT count, LONG_PTR str, SHORT ismulti,
                                         SHORT alignstyle, SHORT isempty) override;
@@ -68,6 +83,9 @@ public:
     HRESULT STDMETHODCALLTYPE FocusMe(SHORT id, SHORT parentid, SHORT isfocus) override;
 
 private:
+    // A stock colour's put: asked first, then changed and announced.
+    HRESULT PutColor(DISPID id, OLE_COLOR back, OLE_COLOR fore);
+
     std::unique_ptr<showboard::Board> m_board;
-    plat::ComPtr<IDispatch> m_pPicture;
+    plat::ComPtr<IPictureDisp> m_pPicture;
 };

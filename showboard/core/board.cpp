@@ -67,46 +67,12 @@ Board::~Board() {
     if (m_hCanvasBitmap) ::DeleteObject(m_hCanvasBitmap);
 }
 
-bool Board::CreateBoard(HWND parent, const RECT& rect, UINT id, DWORD style) {
-    if (m_hWnd) return false;
-    if (!::CreateDialogIndirectParam(nullptr, &kBoardDialog, parent, &Board::DialogProc, LPARAM(this)))
-        return false;
-    ::SetWindowLongPtr(m_hWnd, GWLP_ID, LONG_PTR(id));
-    if (style & WS_VISIBLE) ::ShowWindow(m_hWnd, SW_SHOWNA);
-    ::SetWindowPos(m_hWnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    if (client.right != m_nPageWidth || client.bottom != m_nPageHeight) OnSize(client.right, client.bottom);
-    return true;
+const plat::DialogTemplate& Board::BoardDialog() {
+    return kBoardDialog;
 }
 
-INT_PTR CALLBACK Board::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_INITDIALOG) {
-        auto* board = reinterpret_cast<Board*>(lp);
-        ::SetWindowLongPtr(hwnd, DWLP_USER, lp);
-        board->m_hWnd = hwnd;
-        board->OnInitDialog();
-        return FALSE;
-    }
-    auto* board = reinterpret_cast<Board*>(::GetWindowLongPtr(hwnd, DWLP_USER));
-    if (!board) return FALSE;
-    switch (msg) {
-    case WM_ERASEBKGND:
-        board->Paint(reinterpret_cast<HDC>(wp));
-        ::SetWindowLongPtr(hwnd, DWLP_MSGRESULT, 1);
-        return TRUE;
-    case WM_TIMER: board->OnTimer(wp); return TRUE;
-    case WM_SIZE: board->OnSize(LOWORD(lp), HIWORD(lp)); return TRUE;
-    case WM_HSCROLL: board->OnHScroll(LOWORD(wp), HIWORD(wp)); return TRUE;
-    case WM_VSCROLL: board->OnVScroll(LOWORD(wp), HIWORD(wp)); return TRUE;
-    case WM_RBUTTONDOWN: return TRUE; // a right press does nothing
-    case WM_NCDESTROY: board->m_hWnd = nullptr; return FALSE;
-    default: return FALSE;
-    }
-}
-
-void Board::OnInitDialog() {
+void Board::Attach(HWND window) {
+    m_hWnd = window;
     ::InitializeFlatSB(m_hWnd);
     ::FlatSB_EnableScrollBar(m_hWnd, SB_BOTH, ESB_DISABLE_BOTH);
     if (m_VScrollBar.SubclassWindow(::GetDlgItem(m_hWnd, kVScrollItem)))

@@ -1,6 +1,7 @@
 // The score board: a two-level tree of elements laid out from top to bottom, drawn through a fixed
 // off-screen canvas copied to the window at the scroll offsets, and scrolled by two skinned bars. The
-// window is the board's composite dialog; the COM class drives this object and owns nothing of it.
+// window is the board's composite dialog (BoardDialog()), made by the control shell, which hands this
+// object its messages.
 #pragma once
 
 #include "core/elements.h"
@@ -43,8 +44,19 @@ public:
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
 
-    // The board window as child `id` of parent at rect; false when it cannot be made.
-    bool CreateBoard(HWND parent, const RECT& rect, UINT id, DWORD style);
+    // The template of the board's window.
+    static const plat::DialogTemplate& BoardDialog();
+    // The window was made (WM_INITDIALOG): the bars take their items, the board list its window.
+    void Attach(HWND window);
+    // The window is gone.
+    void Detach() { m_hWnd = nullptr; }
+
+    // The window's messages.
+    void Paint(HDC dc);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnSize(int cx, int cy);
+    void OnHScroll(UINT nSBCode, UINT nPos);
+    void OnVScroll(UINT nSBCode, UINT nPos);
 
     // ---- The element tree ----
     CRow* FindRow(short parentid);
@@ -111,16 +123,9 @@ public:
     HWND m_hWnd = nullptr; // the board window (not a framework window: a container wraps it)
 
 private:
-    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    void OnInitDialog();
-    void OnTimer(UINT_PTR nIDEvent);
-    void OnSize(int cx, int cy);
-    void OnHScroll(UINT nSBCode, UINT nPos);
-    void OnVScroll(UINT nSBCode, UINT nPos);
     void Append(short parentid, std::unique_ptr<CDrawElement> e);
     void LayoutBoard();
     void LayoutBoard(int cx, int cy);
-    void Paint(HDC dc);
     void PlaceScrollBars();
     void ApplyColors();
     void ApplyBkBitmap();

@@ -1,4 +1,5 @@
 #include "board_fixture.h"
+#include "testing/control_checks.h"
 #include "testing/registry.h"
 
 namespace showboard::test {
@@ -31,6 +32,9 @@ TEST_F(BoardTest, RegistersClassProgIdsAndTypeLibrary) {
         {kClassKey + "\\Version", "1.0"},
     };
     for (const auto& d : defaults) EXPECT_EQ(DefaultValue(d.key), d.value) << d.key;
+    SIZE toolbox = plat::test::ToolboxBitmapSize(CLSID_ShowBoard);
+    EXPECT_EQ(toolbox.cx, 16) << "the library holds the bitmap its registration names";
+    EXPECT_EQ(toolbox.cy, 16);
     EXPECT_EQ(NamedValue(kClassKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
     for (const char* k : {"\\Control", "\\Insertable", "\\Programmable"})
         EXPECT_TRUE(KeyExists(kClassKey + k)) << k;

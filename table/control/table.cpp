@@ -1,10 +1,9 @@
-// The interface methods: each forwards to one view operation. Before InitTable only the methods the client
-// may call then take effect; every other one does nothing, as the window messages do.
+// The interface methods: each checks its COM arguments and forwards to one view operation. Before InitTable
+// only the methods the client may call then take effect; every other one does nothing, as the window
+// messages do.
 #include "table.h"
 
-#include "core/place.h"
 #include "core/table_art.h"
-#include "core/table_ids.h"
 
 #include <algorithm>
 
@@ -15,19 +14,29 @@ const plat::DispEntry<CTable> kHandEvents[] = {
     plat::EventSink<CTable>::Method<PokeEventDisp::PokeRequestSend, &CTable::OnPokeRequestSend>,
 };
 
-// The system's stock colour page.
-constexpr GUID kColourPage = plat::MakeGuid("{7EBDAAE1-8120-11CF-899F-00AA00688B10}");
-
 } // namespace
 
 const plat::CoClassDesc& CTable::CoClass() {
-    static const plat::CoClassDesc d{&CLSID_Table, "Table", &ITable::Desc(), &TableEvents::Desc()};
+    static const plat::CoClassDesc d{&CLSID_Table,
+                                     "Table",
+                                     &ITable::Desc(),
+                                     &TableEvents::Desc(),
+                                     {.progid = kTableProgId, .toolbox_bitmap = 102}};
     return d;
 }
 
 std::span<const GUID> CTable::PropertyPages() {
-    static const GUID pages[] = {kColourPage};
+    static constexpr GUID pages[] = {CLSID_StockColorPage};
     return pages;
+}
+
+// The colours are the members themselves: putting BackColor through the interface changes nothing.
+std::span<const plat::PersistedProperty> CTable::PersistedProperties() {
+    static constexpr plat::PersistedProperty props[] = {
+        plat::PersistMember<&CTable::m_crBack>("BackColor", DISPID_BACKCOLOR),
+        plat::PersistMember<&CTable::m_crFore>("ForeColor", DISPID_FORECOLOR),
+    };
+    return props;
 }
 
 CTable::CTable() : m_handSink(this, DIID__IPokeEvents, kHandEvents) {}
@@ -39,16 +48,6 @@ CTable::~CTable() {
 void CTable::FinalRelease() {
     m_handSink.Unadvise();
     m_pView.reset();
-}
-
-CLandlordTableLocation* CTable::Seat(SHORT loc) const {
-    if (!m_pView || loc < 0 || loc >= m_pView->SeatCount()) return nullptr;
-    return m_pView->LandlordLocation(loc);
-}
-
-void CTable::RedrawNow() {
-    if (HWND w = ControlWindow())
-        RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 // ---- ICommTable ----
@@ -99,24 +98,7 @@ HRESULT CTable::HideButtons() {
 }
 
 HRESULT CTable::StartGame(SHORT loc) {
-    if (!m_pView) return S_OK;
-    if (loc == -1) {
-        for (auto& seat : m_pView->m_vLocations) seat->SetReady(FALSE);
-        return S_OK;
-    }
-    CLandlordTableLocation* seat = Seat(loc);
-    if (!seat) return S_OK;
-    seat->SetReady(TRUE);
-    if (loc != 0) return S_OK;
-    m_pView->m_pHand->RemoveAllCards();
-    m_pView->PlaceMyHand();
-    for (SHORT other = 1; other < m_pView->SeatCount(); ++other) {
-        CLandlordTableLocation* s = Seat(other);
-        s->m_pHandCards1->RemoveAllCards();
-        s->m_pHandCards2->RemoveAllCards();
-        s->ShowHandArea1(FALSE);
-        s->ShowHandArea2(FALSE);
-    }
+    if (m_pView) m_pView->StartGame(loc);
     return S_OK;
 }
 
@@ -131,36 +113,33 @@ HRESULT CTable::ClearAllSend() {
 }
 
 HRESULT CTable::SetTrickNo(SHORT trickno) {
-    if (m_pView && trickno != m_pView->m_nTrickNo) {
-        m_pView->m_nTrickNo = trickno;
-        m_pView->m_bMyTurn = FALSE;
-    }
+    if (m_pView) m_pView->SetTrickNumber(trickno);
     return S_OK;
 }
 
 HRESULT CTable::SetAdvUrl(LONG_PTR str) {
-    if (m_pView && str) SetTimer(ControlWindow(), 210, 5000, nullptr);
+    if (m_pView && str) m_pView->StartAdvertTimer();
     return S_OK;
 }
 
 HRESULT CTable::SetPokeSeparater(SHORT isseparater) {
-    if (m_pView) m_pView->m_pHand->SetSeparate(isseparater == 1);
+    if (m_pView) m_pView->SetHandSeparate(isseparater == 1);
     return S_OK;
 }
 
 HRESULT CTable::HideStartSign() {
-    if (!m_pView) return S_OK;
-    for (auto& seat : m_pView->m_vLocations) seat->m_bReady = FALSE;
-    RedrawNow();
+    if (m_pView) m_pView->HideReadySigns();
     return S_OK;
 }
 
 HRESULT CTable::AddCardsToMyHandWithSort(SHORT count, card* cards) {
+    if (HRESULT hr = RequireArray(__func__, count, cards); FAILED(hr)) return hr;
     if (m_pView) m_pView->AddCardsToMyHandWithSort(count, cards);
     return S_OK;
 }
 
 HRESULT CTable::SetRecvCards(SHORT loc, SHORT num, card* cards, SHORT, SHORT issend, SHORT, SHORT) {
+    if (HRESULT hr = RequireArray(__func__, num, cards); FAILED(hr)) return hr;
     if (m_pView) m_pView->ShowPlayedCards(loc, num, cards, issend);
     return S_OK;
 }
@@ -171,59 +150,40 @@ HRESULT CTable::StartOneTrick(SHORT loc) {
 }
 
 HRESULT CTable::AddCardsToMyHandWithoutSort(SHORT count, card* cards) {
-    if (!m_pView) return S_OK;
-    for (SHORT i = 0; cards && i < count; ++i)
-        m_pView->m_pHand->AddCardUnsorted(SHORT(cards[i].m_nValue), SHORT(cards[i].m_nColor));
-    m_pView->PlaceMyHand();
+    if (HRESULT hr = RequireArray(__func__, count, cards); FAILED(hr)) return hr;
+    if (m_pView) m_pView->AddCardsToMyHandUnsorted(count, cards);
     return S_OK;
 }
 
 HRESULT CTable::DeleteAllFromMyHand() {
-    if (!m_pView) return S_OK;
-    m_pView->m_pHand->RemoveAllCards();
-    m_pView->PlaceMyHand();
+    if (m_pView) m_pView->DeleteAllFromMyHand();
     return S_OK;
 }
 
 HRESULT CTable::DeleteAllFromSend(SHORT loc) {
-    if (CLandlordTableLocation* seat = Seat(loc)) {
-        seat->m_pPlayedCards->RemoveAllCards();
-        seat->ShowPlayedArea(FALSE);
-    }
+    if (m_pView) m_pView->ClearPlayedArea(loc);
     return S_OK;
 }
 
 HRESULT CTable::StartDeal() {
-    if (!m_pView) return S_OK;
-    for (auto& seat : m_pView->m_vLocations) seat->m_bReady = FALSE;
-    m_pView->ShowStartButton(TRUE);
-    InvalidateRect(ControlWindow(), nullptr, TRUE);
+    if (m_pView) m_pView->StartDeal();
     return S_OK;
 }
 
 HRESULT CTable::SetPersonLocation(SHORT loc, LONG_PTR icon, LONG_PTR per) {
-    if (CLandlordTableLocation* seat = Seat(loc)) {
-        seat->m_hAvatar = reinterpret_cast<HICON>(icon);
-        seat->m_pPerson = reinterpret_cast<PersonRecord*>(per);
-        m_pView->UpdateLocation(loc);
-    }
+    if (m_pView)
+        m_pView->SetPersonLocation(loc, reinterpret_cast<HICON>(icon), reinterpret_cast<PersonRecord*>(per));
     return S_OK;
 }
 
-// The platform has no property frame: the page list is asked for and given back.
+// The frame runs modally over the control's window, in the user's locale.
 HRESULT CTable::Setup() {
-    CAUUID pages{};
-    if (SUCCEEDED(GetPages(&pages))) CoTaskMemFree(pages.pElems);
-    return S_OK;
+    return ShowPropertyFrame(LOCALE_USER_DEFAULT);
 }
 
 HRESULT CTable::SetBkColor(LONG color) {
-    m_crBack = ULONG(color);
-    if (!m_pView) return S_OK;
-    CLandlordPokeTable_4& v = *m_pView;
-    for (CGameButton* b : {&v.m_btnSend, &v.m_btnPass, &v.m_btnStart, &v.m_btnPrevTrick, &v.m_btnNextTrick,
-                           &v.m_btnSave, &v.m_btnAutoPlay})
-        b->SetColors(COLORREF(color), 0);
+    m_crBack = OLE_COLOR(color);
+    if (m_pView) m_pView->SetButtonColour(COLORREF(color));
     return S_OK;
 }
 
@@ -239,14 +199,12 @@ HRESULT CTable::SetCardBitmap(LONG_PTR face, LONG_PTR back) {
 }
 
 HRESULT CTable::SetUpPass(SHORT value) {
-    if (m_pView) m_pView->m_nLevelThreshold = value;
+    if (m_pView) m_pView->SetLevelThreshold(value);
     return S_OK;
 }
 
 HRESULT CTable::StartOneHand() {
-    if (!m_pView) return S_OK;
-    m_pView->NewHand();
-    InvalidateRect(ControlWindow(), nullptr, TRUE);
+    if (m_pView) m_pView->StartOneHand();
     return S_OK;
 }
 
@@ -266,24 +224,18 @@ HRESULT CTable::SetTrump(SHORT trump, SHORT is_sortwithcolor) {
 }
 
 HRESULT CTable::SetReviewStyle(SHORT is_review) {
-    if (m_pView) m_pView->m_bReview = is_review;
+    if (m_pView) m_pView->SetReviewStyle(is_review);
     return S_OK;
 }
 
 HRESULT CTable::SetLeftCards(SHORT loc, SHORT count, card* cards) {
+    if (HRESULT hr = RequireArray(__func__, count, cards); FAILED(hr)) return hr;
     if (m_pView) m_pView->ShowLeftCards(loc, count, cards);
     return S_OK;
 }
 
 HRESULT CTable::SetBkBitmap(LONG_PTR bitmap) {
-    if (!m_pView || !bitmap) return S_OK;
-    CLandlordPokeTable_4& v = *m_pView;
-    v.m_hBkBitmap = reinterpret_cast<HBITMAP>(bitmap);
-    v.m_bBkBitmap = TRUE;
-    if (v.m_hBkBrush) DeleteObject(v.m_hBkBrush);
-    v.m_hBkBrush = CreatePatternBrush(v.m_hBkBitmap);
-    v.m_bBkChanged = TRUE;
-    v.m_pHand->SetBkBitmap(v.m_hBkBitmap);
+    if (m_pView) m_pView->SetBkBitmap(reinterpret_cast<HBITMAP>(bitmap));
     return S_OK;
 }
 
@@ -297,14 +249,15 @@ HRESULT CTable::SetSubType(SHORT subtype) {
 }
 
 HRESULT CTable::ResetSound(SHORT issound) {
-    if (m_pView) m_pView->m_bSound = issound == 1;
+    if (m_pView) m_pView->SetSoundOn(issound == 1);
     return S_OK;
 }
 
 // ---- ITable ----
 
-HRESULT CTable::get_BackColor(ULONG* color) {
-    if (color) *color = m_crBack;
+HRESULT CTable::get_BackColor(OLE_COLOR* color) {
+    if (HRESULT hr = RequirePointers(__func__, color); FAILED(hr)) return hr;
+    *color = m_crBack;
     return S_OK;
 }
 
@@ -319,42 +272,24 @@ HRESULT CTable::LightSend(SHORT issend) {
 }
 
 HRESULT CTable::AfterSendCard() {
-    if (!m_pView) return S_OK;
-    KillTimer(ControlWindow(), 0);
-    m_pView->m_bMyTurn = FALSE;
+    if (m_pView) m_pView->AfterSendCard();
     return S_OK;
 }
 
 HRESULT CTable::SetDealNum(SHORT loc, SHORT num) {
-    if (!m_pView) return S_OK;
-    if (loc == -1) {
-        for (SHORT i = 0; i < m_pView->SeatCount(); ++i) Seat(i)->m_nCardsLeft = num;
-    } else if (CLandlordTableLocation* seat = Seat(loc)) {
-        seat->m_nCardsLeft = num;
-        if (num <= 10) m_pView->UpdateLocation(loc);
-    }
-    m_pView->m_nHighestBid = 0;
+    if (m_pView) m_pView->SetDealNum(loc, num);
     return S_OK;
 }
 
 HRESULT CTable::SetRecvCardsInRecover(SHORT loc, SHORT num, card* cards) {
+    if (HRESULT hr = RequireArray(__func__, num, cards); FAILED(hr)) return hr;
     if (m_pView) m_pView->RecoverPlayedCards(loc, num, cards);
     return S_OK;
 }
 
 HRESULT CTable::SetLastCards(SHORT loc, SHORT num, card* cards) {
-    if (!m_pView) return S_OK;
-    CLandlordPokeTable_4& v = *m_pView;
-    v.m_pBottomCards->RemoveAllCards();
-    if (loc == 0) {
-        FillCardArea(*v.m_pBottomCards, num, cards);
-        v.ShowBottomArea(TRUE);
-        v.AddCardsToMyHandWithSort(num, cards);
-        if (CLandlordTableLocation* me = Seat(0)) me->m_nCardsLeft = SHORT(me->m_nCardsLeft + num);
-        SetTimer(ControlWindow(), 102, 8000, nullptr);
-    }
-    v.m_pCoveredCards->RemoveAllCards();
-    v.ShowCoveredBottom(FALSE);
+    if (HRESULT hr = RequireArray(__func__, num, cards); FAILED(hr)) return hr;
+    if (m_pView) m_pView->SetLastCards(loc, num, cards);
     return S_OK;
 }
 
@@ -364,67 +299,45 @@ HRESULT CTable::SetLord(SHORT loc, SHORT score) {
 }
 
 HRESULT CTable::SetDeclareScore(SHORT loc, SHORT score) {
-    CLandlordTableLocation* seat = Seat(loc);
-    if (!seat) return S_OK;
-    if (score < m_pView->m_nHighestBid) {
-        m_pView->StopClock(loc);
-        return S_OK;
-    }
-    seat->m_nDeclareScore = score;
-    m_pView->m_nHighestBid = score;
-    m_pView->StopClock(loc);
-    m_pView->DrawLocationInfo(loc);
+    if (m_pView) m_pView->SetDeclareScore(loc, score);
     return S_OK;
 }
 
 HRESULT CTable::AddMultiple() {
-    if (m_pView) m_pView->m_nMultiple = SHORT(m_pView->m_nMultiple * 2);
+    if (m_pView) m_pView->AddMultiple();
     return S_OK;
 }
 
 HRESULT CTable::SetDeclareScore_MultipleInRecover(SHORT, SHORT lord, SHORT score, SHORT multiple) {
-    if (!m_pView) return S_OK;
-    m_pView->m_nHighestBid = score;
-    if (lord >= 0) {
-        m_pView->m_nMultiple = multiple;
-        m_pView->m_nLordLocation = lord;
-    }
+    if (m_pView) m_pView->SetDeclareScore_MultipleInRecover(lord, score, multiple);
     return S_OK;
 }
 
 HRESULT CTable::StartDeclare(SHORT loc) {
-    if (!m_pView) return S_OK;
-    m_pView->StartDeclare(loc);
-    m_pView->m_pCoveredCards->RemoveAllCards();
-    for (int i = 0; i < 8; ++i) m_pView->m_pCoveredCards->AddCard(2, 0);
-    m_pView->ShowCoveredBottom(TRUE);
+    if (m_pView) m_pView->ShowDeclareTurn(loc);
     return S_OK;
 }
 
 HRESULT CTable::AddCardsToHandInReview(SHORT loc, SHORT num, card* cards) {
+    if (HRESULT hr = RequireArray(__func__, num, cards); FAILED(hr)) return hr;
     if (m_pView) m_pView->ShowHandInReview(loc, num, cards);
     return S_OK;
 }
 
 HRESULT CTable::ExposeCards(SHORT loc, SHORT count, card* cards) {
-    if (!m_pView) return S_OK;
-    m_pView->m_bExposed = TRUE;
-    m_pView->ShowLeftCards(loc, count, cards);
+    if (HRESULT hr = RequireArray(__func__, count, cards); FAILED(hr)) return hr;
+    if (m_pView) m_pView->ExposeCards(loc, count, cards);
     return S_OK;
 }
 
 HRESULT CTable::SetDeclareScoreInRecover(SHORT loc, SHORT score) {
-    CLandlordTableLocation* seat = Seat(loc);
-    if (!seat) return S_OK;
-    seat->m_nDeclareScore = score;
-    m_pView->m_nHighestBid = std::max(m_pView->m_nHighestBid, score);
-    m_pView->HideBidButtons();
-    m_pView->DrawLocationInfo(loc);
+    if (m_pView) m_pView->SetDeclareScoreInRecover(loc, score);
     return S_OK;
 }
 
 HRESULT CTable::GetMulti(LONG* multi) {
-    if (multi) *multi = m_pView ? m_pView->m_nMultiple : 1;
+    if (HRESULT hr = RequirePointers(__func__, multi); FAILED(hr)) return hr;
+    *multi = m_pView ? m_pView->Multiple() : 1;
     return S_OK;
 }
 
@@ -435,14 +348,7 @@ HRESULT CTable::SetSmallCardBitmap(LONG_PTR face, LONG_PTR back) {
 }
 
 HRESULT CTable::SetAutoSend(SHORT isauto) {
-    if (!m_pView) return S_OK;
-    if (isauto == 1) {
-        m_pView->m_btnSend.EnableWindow(FALSE);
-        m_pView->m_btnPass.EnableWindow(FALSE);
-        m_pView->m_bAutoPlay = TRUE;
-    } else {
-        m_pView->m_bAutoPlay = FALSE;
-    }
+    if (m_pView) m_pView->SetAutoSend(isauto == 1);
     return S_OK;
 }
 
@@ -457,16 +363,7 @@ HRESULT CTable::ShowScoreInfo(SHORT isshow) {
 }
 
 HRESULT CTable::SetJiaoBitmap(SHORT num, LONG_PTR bmps) {
-    // Five sign bitmaps: more entries than that are not read, none change nothing.
-    if (!m_pView || !bmps || num <= 0) return S_OK;
-    const auto* list = reinterpret_cast<const HBITMAP*>(bmps);
-    for (SHORT i = 0; i < std::min<SHORT>(num, 5); ++i)
-        if (list[i]) m_pView->m_hSignBitmaps[i] = list[i];
-    BITMAP bm{};
-    if (m_pView->m_hSignBitmaps[0] && GetObject(m_pView->m_hSignBitmaps[0], sizeof bm, &bm)) {
-        m_pView->m_nSignWidth = SHORT(bm.bmWidth);
-        m_pView->m_nSignHeight = SHORT(bm.bmHeight);
-    }
+    if (m_pView) m_pView->SetSignBitmaps(num, reinterpret_cast<const HBITMAP*>(bmps));
     return S_OK;
 }
 
@@ -477,14 +374,14 @@ HRESULT CTable::SetType(SHORT type, SHORT subtype) {
 }
 
 HRESULT CTable::SetStartTimerOut(LONG timercount) {
-    if (m_pView) m_pView->m_nStartTimeout = timercount;
+    if (m_pView) m_pView->SetStartTimeout(timercount);
     return S_OK;
 }
 
 HRESULT CTable::SetListBitmap(LONG_PTR left, LONG_PTR mid, LONG_PTR right) {
     if (m_pView)
-        m_pView->m_scoreList.SetHeaderBitmaps(reinterpret_cast<HBITMAP>(left), reinterpret_cast<HBITMAP>(mid),
-                                              reinterpret_cast<HBITMAP>(right));
+        m_pView->SetListBitmaps(reinterpret_cast<HBITMAP>(left), reinterpret_cast<HBITMAP>(mid),
+                                reinterpret_cast<HBITMAP>(right));
     return S_OK;
 }
 
@@ -494,17 +391,12 @@ HRESULT CTable::SetMoneyValue(LONG money) {
 }
 
 HRESULT CTable::SetControlButtonVisible(SHORT isvisible) {
-    if (!m_pView) return S_OK;
-    m_pView->m_nControlButtonStyle = isvisible;
-    InvalidateRect(ControlWindow(), nullptr, TRUE);
+    if (m_pView) m_pView->SetControlButtonStyle(isvisible);
     return S_OK;
 }
 
 HRESULT CTable::SetLastCardsInLast(SHORT, SHORT num, card* cards) {
-    if (!m_pView) return S_OK;
-    CLandlordPokeTable_4& v = *m_pView;
-    FillCardArea(*v.m_pBottomCards, num, cards);
-    v.ShowBottomArea(TRUE);
-    DeleteAllFromSend(2);
+    if (HRESULT hr = RequireArray(__func__, num, cards); FAILED(hr)) return hr;
+    if (m_pView) m_pView->SetLastCardsInLast(num, cards);
     return S_OK;
 }

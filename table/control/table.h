@@ -1,6 +1,8 @@
 // CTable: the card table control "OrvaneTable.Table". A thin shell over the landlord table view: it owns
-// the view (built by InitTable), forwards the interface methods to it, hosts the local hand's card-picture
-// control in child window 300, and turns clicks, button presses and clock time-outs into events.
+// the view (built by InitTable), forwards each interface method to one view operation, hosts the local
+// hand's card-picture control in child window 300, and turns clicks, button presses and clock time-outs
+// into events. Its window is dialog 104, whose messages reach it through the shell's hooks. Its extent and
+// stock colours are persisted and edited on the stock colour page.
 #pragma once
 
 #include "core/landlord_table.h"
@@ -16,6 +18,7 @@ class CTable : public plat::Control<CTable, ITable> {
 public:
     static const plat::CoClassDesc& CoClass();
     static std::span<const GUID> PropertyPages();
+    static std::span<const plat::PersistedProperty> PersistedProperties();
     CTable();
     ~CTable();
     void FinalRelease();
@@ -65,8 +68,8 @@ public:
     HRESULT STDMETHODCALLTYPE ResetSound(SHORT issound);
 
     // ITable.
-    HRESULT STDMETHODCALLTYPE get_BackColor(ULONG* color);
-    HRESULT STDMETHODCALLTYPE put_BackColor(ULONG) { return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_BackColor(OLE_COLOR* color);
+    HRESULT STDMETHODCALLTYPE put_BackColor(OLE_COLOR) { return S_OK; }
     HRESULT STDMETHODCALLTYPE LightGuoPai(SHORT isguo);
     HRESULT STDMETHODCALLTYPE LightSend(SHORT issend);
     HRESULT STDMETHODCALLTYPE AfterSendCard();
@@ -75,7 +78,9 @@ public:
     HRESULT STDMETHODCALLTYPE SetRecvCardsInRecover(SHORT loc, SHORT num, card* cards);
     HRESULT STDMETHODCALLTYPE SetLastCards(SHORT loc, SHORT num, card* cards);
     HRESULT STDMETHODCALLTYPE SetLord(SHORT loc, SHORT score);
-    HRESULT STDMETHODCALLTYPE SetLastCardsInRecover(SHORT, SHORT, card*) { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetLastCardsInRecover(SHORT, SHORT num, card* cards) {
+        return RequireArray(__func__, num, cards);
+    }
     HRESULT STDMETHODCALLTYPE SetDeclareScore(SHORT loc, SHORT score);
     HRESULT STDMETHODCALLTYPE AddMultiple();
     HRESULT STDMETHODCALLTYPE SetDeclareScore_MultipleInRecover(SHORT loc, SHORT lord, SHORT score,
@@ -98,33 +103,16 @@ public:
     HRESULT STDMETHODCALLTYPE SetControlButtonVisible(SHORT isvisible);
     HRESULT STDMETHODCALLTYPE SetLastCardsInLast(SHORT loc, SHORT num, card* cards);
 
-    // The window (dialog 104, created when the container activates the control).
-    HWND CreateControlWindow(HWND parent, const RECT& pos) override;
-
-    // Window messages and button handlers (the view exists for all but the first two).
-    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    void OnInitDialog();
-    void OnDrawItem(DRAWITEMSTRUCT* dis);
-    void OnSize();
-    void OnEraseBkgnd(HDC dc);
-    void OnTimer(UINT_PTR id);
-    void OnCommand(int id);
-    void OnLButtonDown(POINT p);
-    void OnRButtonDown(POINT p);
-
-    void OnSendClicked();
-    void OnPassClicked();
-    void OnPrevTrickClicked();
-    void OnNextTrickClicked();
-    void OnSaveClicked();
-    void OnAutoPlayClicked();
-    void OnStartClicked();
-    void OnBidClicked(int id);
-    void OnExitClicked();
-    void OnPrevStepClicked();
-    void OnNextStepClicked();
-    void OnPauseClicked();
-    void OnSetupClicked();
+    // The window: dialog 104 (created when the container activates the control) and its messages.
+    const plat::DialogTemplate* WindowDialog() const override;
+    void OnInitDialog() override;
+    bool OnEraseBackground(HDC dc) override;
+    void OnDraw(HDC dc, const RECT& bounds) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnMouse(UINT msg, POINT p, UINT keys) override;
+    void OnCommand(UINT id, UINT code, HWND control) override;
+    void OnDrawItem(UINT id, DRAWITEMSTRUCT* dis) override;
 
     // Events of the hand's card-picture control.
     void OnPokeNotify(LONG value);
@@ -133,14 +121,23 @@ public:
     CLandlordPokeTable_4* View() const { return m_pView.get(); }
 
 private:
-    CLandlordTableLocation* Seat(SHORT loc) const;
-    void RedrawNow();
+    // The buttons' handlers: the view says whether they act, the control raises the events.
+    void OnSendClicked();
+    void OnPassClicked();
+    void OnStartClicked();
+    void OnBidClicked(int id);
+    void OnPauseClicked();
+    // Raises event `raise` with the control held: a sink may release it.
+    template <class F> void Raise(F raise) {
+        auto hold = KeepAlive();
+        raise(Events());
+    }
 
-    ULONG m_crBack = RGB(0, 0, 0);
+    OLE_COLOR m_crBack = RGB(0, 0, 0);
+    OLE_COLOR m_crFore = RGB(0, 0, 0); // persisted, read by nothing
     std::unique_ptr<CLandlordPokeTable_4> m_pView;
     SHORT m_nType = 1;
     SHORT m_nSubType = 1;
     HWND m_hHandWnd = nullptr;
-    HWND m_hWnd = nullptr; // dialog 104, a window of the dialog manager's own (the container wraps it)
     plat::EventSink<CTable> m_handSink;
 };

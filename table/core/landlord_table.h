@@ -52,6 +52,30 @@ public:
         return static_cast<CLandlordTableLocation*>(Location(loc));
     }
 
+    // What the control's methods do, one operation each.
+    void StartGame(short loc);
+    void SetDealNum(short loc, short num);
+    void SetDeclareScore(short loc, short score);
+    void AddMultiple() { m_nMultiple = short(m_nMultiple * 2); }
+    short Multiple() const { return m_nMultiple; }
+    void SetDeclareScore_MultipleInRecover(short lord, short score, short multiple);
+    void ExposeCards(short loc, short count, const card* cards);
+    void SetDeclareScoreInRecover(short loc, short score);
+    void SetControlButtonStyle(short style);
+
+    // What the control's window asks of the view.
+    enum class Tick { kNothing, kStartTimedOut, kMyClockRanOut };
+    // A timer of the control's window went off: what the control raises for it.
+    Tick OnTimer(UINT_PTR id);
+    // 开始 (or its time-out): the table is cleared; true when the deal may be requested.
+    bool PrepareDeal();
+    // After the deal was requested.
+    void DealRequested();
+    // A bid button: its score, or false while watching.
+    bool BidFor(int id, short* score) const;
+    // The button whose label area holds p (设置 or 退出 with the control-button style 1), or 0.
+    int LabelAt(POINT p) const;
+
     CGameButton m_btnBid1;
     CGameButton m_btnBid2;
     CGameButton m_btnBid3;
@@ -94,6 +118,12 @@ public:
 
     void ShowCoveredBottom(BOOL show);
     void PlaceCoveredBottom();
+
+    // What the control's methods do: the bidding turn with the face-down placeholders, the bottom cards
+    // handed over, and shown at the end of the hand.
+    void ShowDeclareTurn(short loc);
+    void SetLastCards(short loc, short num, const card* cards);
+    void SetLastCardsInLast(short num, const card* cards);
 
     std::unique_ptr<CardPicture> m_pCoveredCards;
     HWND m_hCoveredWnd = nullptr;

@@ -8,6 +8,7 @@
 #include "framework/game_button.h"
 #include "location.h"
 #include "platform/mfc/ui.h"
+#include "records/person.h"
 #include "table/card.h"
 #include "table_list.h"
 
@@ -75,6 +76,46 @@ public:
     void ReleaseIcons();
     // Plays a WAVE resource of module `times` times, each to its end, while the sound flag is on.
     void PlaySoundResource(HINSTANCE module, const char* name, int times);
+
+    // What the control's methods do, one operation each, besides the operations above.
+    void SetTrickNumber(short trickno);
+    void StartAdvertTimer();
+    void SetHandSeparate(bool separate);
+    void HideReadySigns();
+    void AddCardsToMyHandUnsorted(short count, const card* cards);
+    void DeleteAllFromMyHand();
+    void ClearPlayedArea(short loc);
+    void StartDeal();
+    void SetPersonLocation(short loc, HICON avatar, PersonRecord* person);
+    // The face colour of 出牌, 过牌, 开始, 上一轮, 下一轮, 保存 and 自动出牌.
+    void SetButtonColour(COLORREF colour);
+    void SetLevelThreshold(short value) { m_nLevelThreshold = value; }
+    void StartOneHand();
+    void SetReviewStyle(BOOL review) { m_bReview = review; }
+    void SetBkBitmap(HBITMAP bitmap);
+    void SetSoundOn(bool on) { m_bSound = on; }
+    void AfterSendCard();
+    void SetAutoSend(bool on);
+    // Up to five sign bitmaps; a null entry keeps the one before.
+    void SetSignBitmaps(short num, const HBITMAP* bitmaps);
+    void SetStartTimeout(long ms) { m_nStartTimeout = ms; }
+    void SetListBitmaps(HBITMAP left, HBITMAP mid, HBITMAP right);
+
+    // What the control's window asks of the view.
+    void Resize(const RECT& client);
+    // The button of dis draws itself, once there are seats.
+    void DrawButton(DRAWITEMSTRUCT* dis);
+    // 出牌: the selected cards to request (see GetSelectedCardArray), or null when playing is not allowed.
+    card* TakePlay(short* num);
+    // 过牌: true when the pass may be raised.
+    bool MayPass();
+    // 自动出牌 was clicked (its toggle state already flipped).
+    void ToggleAutoPlay();
+    // The hand control asked to send: whether a click on 出牌 would act now.
+    bool MayRequestSend();
+    void EchoHandNotify(long value);
+    // 暂停: whether the click left it pressed.
+    bool PausePressed() { return m_btnPause.GetToggleState(); }
 
     // What the seats and the control read.
     short SeatCount() const { return m_nSeatCount; }

@@ -51,7 +51,7 @@ void BM_LandlordFrameBuildVerify(benchmark::State& state) {
         h.m_nLength = 48 + 17;
         MessageBuffer copy;
         HeaderToNet(h, copy);
-        MessageBuffer frame(h, body.data(), body.size(), vyn::TrailerKind::Keyed);
+        MessageBuffer frame(h, vyn::kHeaderBytes, body.data(), body.size(), vyn::TrailerKind::Keyed);
         MessageHeader received;
         std::memcpy(&received, frame.GetFrame(), sizeof received);
         HeaderToHost(received);

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/main_frame.h"
 #include "app/startgame.h"
+#include "dialogs/about_dialog.h"
 #include "framework/check_values.h"
 #include "platform/comobj.h"
 #include "platform/process.h"
@@ -81,7 +82,7 @@ protected:
     }
     void TearDown() override {
         game_.Reset();
-        DestroyInvitationDialog();
+        theApp.DestroyJoinTeamDialog();
         if (theApp.m_pMainWnd && theApp.m_pMainWnd != &frozen_) theApp.m_pMainWnd->DestroyWindow();
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) { // the frame's quit message
@@ -387,6 +388,9 @@ TEST_F(LaunchObject, ShowWindowOpensTheFrameAndTheLobbyHearsConsentUntilTheObjec
     EXPECT_EQ(game_->ShowWindow(), S_OK);
     ASSERT_NE(theApp.m_pMainWnd, nullptr);
     EXPECT_TRUE(IsWindowVisible(theApp.m_pMainWnd->GetSafeHwnd()));
+    char title[64] = {};
+    GetWindowText(theApp.m_pMainWnd->GetSafeHwnd(), title, sizeof title);
+    EXPECT_STREQ(title, "斗地主") << "the first part of string 102";
     ASSERT_NE(theApp.m_pStartGame, nullptr);
 
     GAMESTR user = Game("bob");
@@ -436,6 +440,20 @@ TEST_F(LaunchObject, TheLobbysNoticesSoundOnlyWithTheSoundSettingOn) {
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     }
+}
+
+// The application's command map: the new-document command does nothing, the about command shows the about
+// box, the exit command applies the exit rules over the main frame's play table (none here: nothing).
+TEST_F(LaunchObject, TheCommandMapAnswersNewDocumentAboutAndExit) {
+    EXPECT_TRUE(theApp.OnCmdMsg(ID_FILE_NEW, 0));
+    EXPECT_TRUE(theApp.OnCmdMsg(ID_APP_EXIT, 0));
+    EXPECT_TRUE(plat::test::ShownModals().empty());
+    EXPECT_FALSE(theApp.OnCmdMsg(ID_FILE_NEW + 1, 0));
+
+    plat::test::ScriptModal(plat::test::PressButton(IDOK));
+    EXPECT_TRUE(theApp.OnCmdMsg(ID_APP_ABOUT, 0));
+    ASSERT_EQ(plat::test::ShownModals().size(), 1u);
+    EXPECT_EQ(plat::test::ShownModals()[0].template_id, int(IDD_ABOUTBOX));
 }
 
 TEST(Services, LevelNamesFollowTheScoreDoublings) {

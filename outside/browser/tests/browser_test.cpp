@@ -1,5 +1,6 @@
 // The browser pane as the table window meets it: registered, created by class id as a child window, shown
 // an address it only records and draws.
+#include "testing/control_checks.h"
 #include "testing/process.h"
 
 #include <outside/browser_iface.h>
@@ -85,6 +86,19 @@ TEST_F(BrowserTest, TheDispatchInterfaceReachesTheSameMethods) {
     plat::Bstr now;
     b->LocationURL(now.ReleaseAndGetAddressOf());
     EXPECT_EQ(now.Cp936(), "https://127.0.0.1/广告");
+}
+
+TEST_F(BrowserTest, ContainerPartsAndTheArgumentRule) {
+    plat::test::ContainerCase c{CLSID_WebBrowserPane};
+    c.points = {IID_IPropertyNotifySink};
+    plat::test::ExpectContainerParts(c);
+
+    ASSERT_TRUE(pane.CreateControl(CLSID_WebBrowserPane, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 40),
+                                   &host, 1));
+#define BROWSER_NULL_CALL(kind, id, name, params) PLAT_NULL_CALL_(IBrowserPane, name),
+    static const plat::test::NullCall<IBrowserPane> calls[] = {IBROWSERPANE_METHODS(BROWSER_NULL_CALL)};
+    plat::test::ExpectNullPointersRefused<IBrowserPane>(Browser().Get(), calls);
+    plat::test::ExpectInvokeRefusesBadArguments(Browser().Get());
 }
 
 } // namespace

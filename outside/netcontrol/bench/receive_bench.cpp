@@ -36,7 +36,7 @@ std::vector<BYTE> Frames() {
         h.m_nLength = sizeof body + 17;
         MessageBuffer copy;
         HeaderToNet(h, copy);
-        MessageBuffer f(h, body, sizeof body, vyn::TrailerKind::Keyed);
+        MessageBuffer f(h, vyn::kHeaderBytes, body, sizeof body, vyn::TrailerKind::Keyed);
         all.insert(all.end(), f.GetFrame(), f.GetFrame() + f.GetFrameLength());
     }
     return all;

@@ -13,8 +13,11 @@ std::string Text(BSTR s) {
 CVynSock::CVynSock() = default;
 
 const plat::CoClassDesc& CVynSock::CoClass() {
-    static const plat::CoClassDesc d{&CLSID_VynSock, "VynSock", &INetControl::Desc(),
-                                     &NetControlEvents::Desc()};
+    static const plat::CoClassDesc d{&CLSID_VynSock,
+                                     "VynSock",
+                                     &INetControl::Desc(),
+                                     &NetControlEvents::Desc(),
+                                     {.progid = "VynSock.VynSock", .keys = plat::kRegControl}};
     return d;
 }
 

@@ -1,6 +1,7 @@
 // The control as the client meets it: registered by the registration program, created by class id as a
 // hidden child 20481 of a window, called late-bound by dispatch id, its events heard through the site.
 #include "loopback.h"
+#include "testing/control_checks.h"
 
 #include <vynsock/net_iface.h>
 
@@ -163,6 +164,17 @@ TEST_F(VynSockTest, TheHostMayLetGoOfTheControlInsideAnEvent) {
     plat::test::PumpMessages();
     EXPECT_EQ(data.size(), 1u);
     EXPECT_TRUE(peer.SeesEnd());
+}
+
+TEST_F(VynSockTest, ContainerPartsAndTheArgumentRule) {
+    plat::test::ContainerCase c{CLSID_VynSock};
+    c.points = {IID_IPropertyNotifySink, NetControlEvents::iid};
+    plat::test::ExpectContainerParts(c);
+
+#define NET_NULL_CALL(kind, id, name, params) PLAT_NULL_CALL_(INetControl, name),
+    static const plat::test::NullCall<INetControl> calls[] = {INETCONTROL_METHODS(NET_NULL_CALL)};
+    plat::test::ExpectNullPointersRefused<INetControl>(net.As<INetControl>().Get(), calls);
+    plat::test::ExpectInvokeRefusesBadArguments(net.Get());
 }
 
 } // namespace

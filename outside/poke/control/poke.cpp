@@ -16,8 +16,12 @@ bool ValidCard(SHORT value, SHORT color) {
 } // namespace
 
 const plat::CoClassDesc& CPoke::CoClass() {
-    static const plat::CoClassDesc d{&CLSID_CardPictureControl, "CardPictureControl",
-                                     &ICardPictureControl::Desc(), &PokeEvents::Desc()};
+    static const plat::CoClassDesc d{
+        &CLSID_CardPictureControl,
+        "CardPictureControl",
+        &ICardPictureControl::Desc(),
+        &PokeEvents::Desc(),
+        {.progid = "Felto.Poke", .keys = plat::kRegControlKeys | plat::kRegInsertableProgId}};
     return d;
 }
 
@@ -74,15 +78,17 @@ HRESULT CPoke::RemoveCard(SHORT value, SHORT color) {
 }
 
 HRESULT CPoke::GetCardAt(SHORT index, SHORT* value, SHORT* color) {
+    if (HRESULT hr = RequirePointers(__func__, value, color); FAILED(hr)) return hr;
     const felto::FanCard* c = fan_.At(index);
     if (!c) return S_OK;
-    if (value) *value = c->value;
-    if (color) *color = c->color;
+    *value = c->value;
+    *color = c->color;
     return S_OK;
 }
 
 HRESULT CPoke::GetCardCount(SHORT* count) {
-    if (count) *count = SHORT(fan_.Count());
+    if (HRESULT hr = RequirePointers(__func__, count); FAILED(hr)) return hr;
+    *count = SHORT(fan_.Count());
     return S_OK;
 }
 
@@ -94,7 +100,7 @@ HRESULT CPoke::SetCardBitmaps(HBITMAP back, HBITMAP face) {
 }
 
 HRESULT CPoke::GetSelectedCards(VARIANT* positions) {
-    if (!positions) return E_POINTER;
+    if (HRESULT hr = RequirePointers(__func__, positions); FAILED(hr)) return hr;
     VariantInit(positions);
     std::vector<SHORT> selected = fan_.SelectedPositions();
     if (selected.empty()) return S_OK;
@@ -146,9 +152,10 @@ HRESULT CPoke::SetMaxSize(LONG width, LONG height) {
 }
 
 HRESULT CPoke::GetSize(LONG* width, LONG* height) {
+    if (HRESULT hr = RequirePointers(__func__, width, height); FAILED(hr)) return hr;
     SIZE s = layout_.Size();
-    if (width) *width = s.cx;
-    if (height) *height = s.cy;
+    *width = s.cx;
+    *height = s.cy;
     return S_OK;
 }
 
@@ -179,7 +186,8 @@ HRESULT CPoke::Rearrange() {
 }
 
 HRESULT CPoke::GetSelectedCount(SHORT* count) {
-    if (count) *count = SHORT(fan_.SelectedCount());
+    if (HRESULT hr = RequirePointers(__func__, count); FAILED(hr)) return hr;
+    *count = SHORT(fan_.SelectedCount());
     return S_OK;
 }
 
@@ -234,6 +242,13 @@ void CPoke::OnDraw(HDC dc, const RECT& client) {
     if (!background_) MakeBackground();
     felto::FanArt art{face_, back_, backs_, background_};
     felto::DrawFan(dc, client, fan_, layout_, art);
+}
+
+void CPoke::OnMouse(UINT msg, POINT p, UINT) {
+    if (msg == WM_LBUTTONDOWN)
+        OnClick(p);
+    else if (msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDOWN)
+        OnRequestSend();
 }
 
 void CPoke::OnClick(POINT p) {

@@ -59,15 +59,14 @@ public:
     HRESULT STDMETHODCALLTYPE SetCards(SHORT count, LONG_PTR values, LONG_PTR colors);
     HRESULT STDMETHODCALLTYPE SetCardsUnsorted(SHORT count, LONG_PTR values, LONG_PTR colors);
 
-    // The control's window (a class of its own, taking clicks) and its drawing.
-    HWND CreateControlWindow(HWND parent, const RECT& pos) override;
+    // The drawing, in the shell's window and for the container.
     void OnDraw(HDC hdc, const RECT& bounds) override;
-
-    // The window's messages.
-    void OnClick(POINT p);
-    void OnRequestSend();
+    // A click selects; a double or right click asks to send.
+    void OnMouse(UINT msg, POINT p, UINT keys) override;
 
 private:
+    void OnClick(POINT p);
+    void OnRequestSend();
     HRESULT Load(SHORT count, LONG_PTR values, LONG_PTR colors, bool sorted);
     void Changed(); // lays the fan out again and asks for a repaint
     void MakeBackground();
@@ -75,7 +74,6 @@ private:
     felto::Fan fan_;
     felto::FanLayout layout_;
     felto::LayoutOptions options_;
-    HWND hwnd_ = nullptr; // the control's own window
     HWND host_ = nullptr; // the window given by AttachWindow
     SHORT type_ = 0;
     HBITMAP back_ = nullptr; // the caller's

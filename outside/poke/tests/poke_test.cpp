@@ -1,5 +1,6 @@
 // The card-picture control through its interface only: created by ProgID in an "AtlAxWin" window.
 #include "poke_fixture.h"
+#include "testing/control_checks.h"
 
 namespace felto::test {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(PokeTest, BadCountsPositionsAndCardsDoNothing) {
         EXPECT_EQ(value, 77);
         EXPECT_EQ(colour, 77);
     }
-    EXPECT_EQ(poke->GetCardAt(0, nullptr, nullptr), S_OK);
+    EXPECT_EQ(poke->GetCardAt(0, nullptr, nullptr), E_POINTER) << "out-pointers are required";
     EXPECT_EQ(Selected(), std::vector<SHORT>{});
     EXPECT_EQ(poke->GetSelectedCards(nullptr), E_POINTER);
 }
@@ -302,6 +303,19 @@ TEST_F(PokeTest, BackgroundIsAColourOrAPattern) {
     poke->Refresh();
     plat::test::PumpMessages();
     EXPECT_EQ(plat::test::ClientPixel(view, 250, 130), RGB(200, 0, 0));
+}
+
+TEST_F(PokeTest, ContainerPartsAndTheArgumentRule) {
+    plat::test::ContainerCase c{CLSID_CardPictureControl};
+    c.points = {IID_IPropertyNotifySink, DIID__IPokeEvents};
+    plat::test::ExpectContainerParts(c);
+
+#define POKE_NULL_CALL(kind, id, name, params) PLAT_NULL_CALL_(ICardPictureControl, name),
+    static const plat::test::NullCall<ICardPictureControl> calls[] = {
+        ICARDPICTURECONTROL_METHODS(POKE_NULL_CALL)};
+    Host(0, 0, 300, 120);
+    plat::test::ExpectNullPointersRefused<ICardPictureControl>(poke.Get(), calls);
+    plat::test::ExpectInvokeRefusesBadArguments(poke.Get());
 }
 
 } // namespace

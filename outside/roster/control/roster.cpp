@@ -19,8 +19,12 @@ void CopyOut(const std::string& text, char* out, LONG size) {
 } // namespace
 
 const plat::CoClassDesc& CRoster::CoClass() {
-    static const plat::CoClassDesc d{&CLSID_PersonListControl, "PersonListControl",
-                                     &IPersonListControl::Desc(), &DPersonListEvents::Desc()};
+    static const plat::CoClassDesc d{
+        &CLSID_PersonListControl,
+        "PersonListControl",
+        &IPersonListControl::Desc(),
+        &DPersonListEvents::Desc(),
+        {.progid = "Seating.Roster", .keys = plat::kRegControlKeys | plat::kRegInsertableProgId}};
     return d;
 }
 
@@ -30,7 +34,7 @@ void CRoster::Log(const char* call) {
 }
 
 void CRoster::Changed() {
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (HWND w = ControlWindow()) InvalidateRect(w, nullptr, FALSE);
 }
 
 HRESULT CRoster::SetColor(const char* call, int kind, COLORREF color) {
@@ -112,7 +116,7 @@ HRESULT CRoster::SetListMode(LONG mode) {
 }
 
 HRESULT CRoster::GetState(PersonListState* s) {
-    if (!s) return E_POINTER;
+    if (HRESULT hr = RequirePointers(__func__, s); FAILED(hr)) return hr;
     std::copy(std::begin(look_.colors), std::end(look_.colors), s->colors);
     s->heads = look_.heads;
     s->skins = look_.skins;
@@ -132,14 +136,14 @@ HRESULT CRoster::GetState(PersonListState* s) {
 }
 
 HRESULT CRoster::GetPersonAt(LONG row, PersonRecord** person) {
-    if (!person) return E_POINTER;
+    if (HRESULT hr = RequirePointers(__func__, person); FAILED(hr)) return hr;
     auto rows = list_.Rows();
     *person = row >= 0 && size_t(row) < rows.size() ? rows[size_t(row)] : nullptr;
     return S_OK;
 }
 
 HRESULT CRoster::GetColumnAt(LONG index, SHORT* id, char* title, LONG size) {
-    if (!id) return E_POINTER;
+    if (HRESULT hr = RequirePointers(__func__, id); FAILED(hr)) return hr;
     const auto& columns = list_.Columns();
     *id = -1;
     CopyOut("", title, size);
@@ -150,7 +154,7 @@ HRESULT CRoster::GetColumnAt(LONG index, SHORT* id, char* title, LONG size) {
 }
 
 HRESULT CRoster::GetCommandAt(LONG index, CGameCommand** command) {
-    if (!command) return E_POINTER;
+    if (HRESULT hr = RequirePointers(__func__, command); FAILED(hr)) return hr;
     *command = index >= 0 && size_t(index) < commands_.size() ? commands_[size_t(index)] : nullptr;
     return S_OK;
 }
@@ -178,6 +182,15 @@ PersonRecord* CRoster::PersonAt(POINT p) const {
     if (row < 0) return nullptr;
     auto rows = list_.Rows();
     return size_t(row) < rows.size() ? rows[size_t(row)] : nullptr;
+}
+
+void CRoster::OnMouse(UINT msg, POINT p, UINT) {
+    switch (msg) {
+    case WM_LBUTTONDOWN: OnClick(p); break;
+    case WM_LBUTTONDBLCLK: OnDoubleClick(p); break;
+    case WM_RBUTTONDOWN: OnRightClick(p); break;
+    default: break;
+    }
 }
 
 void CRoster::OnClick(POINT p) {

@@ -44,15 +44,14 @@ public:
     HRESULT STDMETHODCALLTYPE GetCallLog(char* log, LONG size);
     HRESULT STDMETHODCALLTYPE GetCellText(LONG row, LONG column, char* text, LONG size);
 
-    HWND CreateControlWindow(HWND parent, const RECT& pos) override;
     void OnDraw(HDC hdc, const RECT& bounds) override;
+    // A click selects (or sorts, on the header), a double click picks, a right click asks for the menu.
+    void OnMouse(UINT msg, POINT p, UINT keys) override;
 
-    // The window's gestures, at client coordinates.
+private:
     void OnClick(POINT p);
     void OnDoubleClick(POINT p);
     void OnRightClick(POINT p);
-
-private:
     HRESULT SetColor(const char* call, int kind, COLORREF color);
     void Log(const char* call);
     void Changed();
@@ -64,5 +63,4 @@ private:
     HINSTANCE skin_module_ = nullptr;
     LONG list_mode_ = 0, double_mode_ = 0, double_seats_ = 0;
     std::string log_;
-    HWND hwnd_ = nullptr;
 };

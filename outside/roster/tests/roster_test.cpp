@@ -1,5 +1,6 @@
 // The stand-in as its clients meet it: registered, created by class id in a window, its events heard
 // through the parent's event-sink map.
+#include "testing/control_checks.h"
 #include "testing/process.h"
 
 #include <platform/clock.h>
@@ -174,6 +175,25 @@ TEST_F(RosterTest, ClicksSelectAndRaiseTheRecordsAddress) {
     plat::test::Click(view, 10, RowY(5)); // below the rows: nothing
     EXPECT_EQ(owner.got, (std::vector<std::pair<int, LONG_PTR>>{
                              {2, LONG_PTR(&b)}, {1, LONG_PTR(&a)}, {2, LONG_PTR(&b)}, {4, LONG_PTR(&b)}}));
+}
+
+TEST_F(RosterTest, ContainerPartsAndTheArgumentRule) {
+    plat::test::ContainerCase c{CLSID_PersonListControl};
+    c.points = {IID_IPropertyNotifySink, DIID__IPersonListControlEvents};
+    plat::test::ExpectContainerParts(c);
+
+#define ROSTER_NULL_CALL(kind, id, name, params) PLAT_NULL_CALL_(IPersonListControl, name),
+    static const plat::test::NullCall<IPersonListControl> calls[] = {
+        IPERSONLISTCONTROL_METHODS(ROSTER_NULL_CALL)};
+    plat::test::ExpectNullPointersRefused<IPersonListControl>(list.Get(), calls);
+    plat::test::ExpectInvokeRefusesBadArguments(list.Get());
+    // The state interface is the stand-in's own, for tests: the same rule.
+    static const plat::test::NullCall<IPersonListState> state_calls[] = {
+        PLAT_NULL_CALL_(IPersonListState, GetState),    PLAT_NULL_CALL_(IPersonListState, GetPersonAt),
+        PLAT_NULL_CALL_(IPersonListState, GetColumnAt), PLAT_NULL_CALL_(IPersonListState, GetCommandAt),
+        PLAT_NULL_CALL_(IPersonListState, GetCallLog),  PLAT_NULL_CALL_(IPersonListState, GetCellText),
+    };
+    plat::test::ExpectNullPointersRefused<IPersonListState>(state.Get(), state_calls);
 }
 
 } // namespace

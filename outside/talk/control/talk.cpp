@@ -22,12 +22,27 @@ std::string TextAt(LONG_PTR address) {
 class CParlioTalk : public plat::Control<CParlioTalk, IChatControl>, private talk::PanelEvents {
 public:
     static const plat::CoClassDesc& CoClass() {
-        static const plat::CoClassDesc d{&CLSID_ParlioTalk, "ParlioTalk", &IChatControl::Desc(),
-                                         &ChatControlEvents::Desc()};
+        static const plat::CoClassDesc d{&CLSID_ParlioTalk,
+                                         "ParlioTalk",
+                                         &IChatControl::Desc(),
+                                         &ChatControlEvents::Desc(),
+                                         {.progid = "Parlio.Talk", .keys = plat::kRegControl}};
         return d;
     }
 
-    HWND CreateControlWindow(HWND parent, const RECT& pos) override { return m_panel.Create(parent, pos); }
+    // The panel lives in the shell's window and hears its messages through the hooks.
+    HWND CreateControlWindow(HWND parent, const RECT& pos) override {
+        HWND window = ControlCore::CreateControlWindow(parent, pos);
+        if (window) m_panel.Attach(window);
+        return window;
+    }
+    void OnDraw(HDC dc, const RECT& bounds) override { m_panel.Paint(dc, bounds); }
+    void OnSize(UINT, int cx, int cy) override { m_panel.Layout(cx, cy); }
+    void OnCommand(UINT id, UINT code, HWND) override { m_panel.OnCommand(id, code); }
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override {
+        if (msg == WM_DESTROY) m_panel.Detach();
+        return m_panel.Answer(msg, wp, lp, result);
+    }
 
     HRESULT STDMETHODCALLTYPE SetSkinValue1(LONG value) { return Keep(m_values[0], value); }
     HRESULT STDMETHODCALLTYPE SetSkinValue2(LONG value) { return Keep(m_values[1], value); }

@@ -13,7 +13,6 @@ namespace talk {
 
 namespace {
 
-constexpr char kClassName[] = "ParlioTalkPanel";
 constexpr int kRowHeight = 24; // the input row under the history
 constexpr int kButtonWidth = 44;
 constexpr int kMargin = 2;
@@ -23,28 +22,6 @@ constexpr COLORREF kLinkColor = RGB(0, 0, 204);
 // A line's size comes from the sender (another player, through the server): a line of the largest one
 // still shows whole in the history; larger ones show at it.
 constexpr int kMaxPointSize = 72;
-
-// The class is registered while the library is loaded: its procedure lives in the library.
-class PanelClass {
-public:
-    bool Register(WNDPROC proc) {
-        if (!m_registered) {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = proc;
-            wc.lpszClassName = kClassName;
-            wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-            m_registered = RegisterClass(&wc) != 0;
-        }
-        return m_registered;
-    }
-    ~PanelClass() {
-        if (m_registered) UnregisterClass(kClassName, nullptr);
-    }
-
-private:
-    bool m_registered = false;
-};
-PanelClass g_panelClass;
 
 // Point sizes are at 96 pixels per inch.
 HFONT FontOf(const LineFormat& f, bool underline) {
@@ -77,20 +54,8 @@ int DrawPart(HDC dc, const LineFormat& f, const std::string& text, COLORREF colo
 
 } // namespace
 
-ChatPanel::~ChatPanel() {
-    if (m_hwnd && IsWindow(m_hwnd)) {
-        SetWindowLongPtr(m_hwnd, GWLP_USERDATA, 0);
-        DestroyWindow(m_hwnd);
-    }
-}
-
-HWND ChatPanel::Create(HWND parent, const RECT& pos) {
-    if (!g_panelClass.Register(&WindowProc)) return nullptr;
-    m_hwnd = CreateWindowEx(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                            pos.left, pos.top, pos.right - pos.left, pos.bottom - pos.top, parent, nullptr,
-                            nullptr, nullptr);
-    if (!m_hwnd) return nullptr;
-    SetWindowLongPtr(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+void ChatPanel::Attach(HWND window) {
+    m_hwnd = window;
     m_input = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
                              0, 0, 0, 0, m_hwnd, HMENU(UINT_PTR(kInputId)), nullptr, nullptr);
     m_send = CreateWindowEx(0, WC_BUTTON, "发送", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0,
@@ -98,8 +63,13 @@ HWND ChatPanel::Create(HWND parent, const RECT& pos) {
     m_save = CreateWindowEx(0, WC_BUTTON, "保存", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0,
                             0, m_hwnd, HMENU(UINT_PTR(kSaveId)), nullptr, nullptr);
     SendMessage(m_input, EM_LIMITTEXT, kInputLimit, 0);
-    Layout(pos.right - pos.left, pos.bottom - pos.top);
-    return m_hwnd;
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    Layout(client.right, client.bottom);
+}
+
+void ChatPanel::Detach() {
+    m_hwnd = m_input = m_send = m_save = nullptr;
 }
 
 void ChatPanel::AddLine(Line line) {
@@ -117,51 +87,33 @@ void ChatPanel::PutInputText(const std::string& text) {
     if (m_input) SendMessage(m_input, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-LRESULT CALLBACK ChatPanel::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* panel = reinterpret_cast<ChatPanel*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-    if (!panel) return DefWindowProc(hwnd, msg, wp, lp);
-    return panel->OnMessage(msg, wp, lp);
+void ChatPanel::OnCommand(UINT id, UINT code) {
+    if (code != BN_CLICKED) return;
+    if (id == kSendId) Send();
+    if (id == kSaveId && m_events) m_events->SaveLog();
 }
 
-LRESULT ChatPanel::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+bool ChatPanel::Answer(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) const {
     switch (msg) {
-    case WM_SIZE: Layout(LOWORD(lp), HIWORD(lp)); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_hwnd, &ps);
-        Paint(dc);
-        EndPaint(m_hwnd, &ps);
-        return 0;
-    }
-    case WM_COMMAND:
-        if (HIWORD(wp) == BN_CLICKED && LOWORD(wp) == kSendId) {
-            Send();
-            return 0;
-        }
-        if (HIWORD(wp) == BN_CLICKED && LOWORD(wp) == kSaveId) {
-            if (m_events) m_events->SaveLog();
-            return 0;
-        }
-        break;
-    case LB_GETCOUNT: return LRESULT(m_lines.size());
-    case LB_GETTEXTLEN: return wp < m_lines.size() ? LRESULT(m_lines[wp].text.size()) : LB_ERR;
-    case LB_GETITEMDATA: return wp < m_lines.size() ? LRESULT(m_lines[wp].highlight) : LB_ERR;
+    case LB_GETCOUNT: *result = LRESULT(m_lines.size()); return true;
+    case LB_GETTEXTLEN:
+        *result = wp < m_lines.size() ? LRESULT(m_lines[wp].text.size()) : LB_ERR;
+        return true;
+    case LB_GETITEMDATA: *result = wp < m_lines.size() ? LRESULT(m_lines[wp].highlight) : LB_ERR; return true;
     case LB_GETTEXT:
-        if (wp >= m_lines.size() || !lp) return LB_ERR;
+        if (wp >= m_lines.size() || !lp) {
+            *result = LB_ERR;
+            return true;
+        }
         std::memcpy(reinterpret_cast<char*>(lp), m_lines[wp].text.c_str(), m_lines[wp].text.size() + 1);
-        return LRESULT(m_lines[wp].text.size());
-    case WM_DESTROY: m_input = m_send = m_save = nullptr; break;
-    case WM_NCDESTROY: {
-        HWND hwnd = std::exchange(m_hwnd, nullptr);
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-        return DefWindowProc(hwnd, msg, wp, lp);
+        *result = LRESULT(m_lines[wp].text.size());
+        return true;
+    default: return false;
     }
-    }
-    return DefWindowProc(m_hwnd, msg, wp, lp);
 }
 
 void ChatPanel::Layout(int cx, int cy) {
+    if (!m_hwnd) return;
     int top = std::max(0, cy - kRowHeight);
     int inputRight = std::max(kMargin, cx - 2 * (kButtonWidth + kMargin) - kMargin);
     int h = kRowHeight - 2 * kMargin;
@@ -172,9 +124,7 @@ void ChatPanel::Layout(int cx, int cy) {
 }
 
 // The newest line sits at the bottom of the history; older ones stack above it as far as they fit.
-void ChatPanel::Paint(HDC dc) {
-    RECT client;
-    GetClientRect(m_hwnd, &client);
+void ChatPanel::Paint(HDC dc, const RECT& client) {
     RECT history = client;
     history.bottom = std::max(client.top, client.bottom - kRowHeight);
     plat::FillSolidRect(dc, client, GetSysColor(COLOR_BTNFACE));

@@ -53,22 +53,27 @@ public:
     static constexpr UINT kSaveId = 1003;
 
     explicit ChatPanel(PanelEvents* events) : m_events(events) {}
-    ~ChatPanel();
     ChatPanel(const ChatPanel&) = delete;
     ChatPanel& operator=(const ChatPanel&) = delete;
 
-    HWND Create(HWND parent, const RECT& pos);
+    // The panel lives in `window` (its owner's): the input line and the buttons become its children.
+    void Attach(HWND window);
+    // The window is going: its children go with it.
+    void Detach();
     HWND Window() const { return m_hwnd; }
 
     void AddLine(Line line);
     void SetBkColor(COLORREF color);
     void PutInputText(const std::string& text);
 
-private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    // What the window hears: its size, painting its client area, the buttons, and the history's queries
+    // (true with the answer in *result).
     void Layout(int cx, int cy);
-    void Paint(HDC dc);
+    void Paint(HDC dc, const RECT& client);
+    void OnCommand(UINT id, UINT code);
+    bool Answer(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) const;
+
+private:
     int DrawLine(HDC dc, const Line& line, RECT box, bool measure);
     void Send();
 

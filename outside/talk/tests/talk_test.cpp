@@ -1,5 +1,6 @@
 // The chat control as the table window meets it: registered, created by class id in a window, lines
 // added through IChatControl, the user's input heard as events through the window's event-sink map.
+#include "testing/control_checks.h"
 #include "testing/golden.h"
 #include "testing/process.h"
 #include "testing/registry.h"
@@ -179,6 +180,17 @@ TEST_F(TalkTest, ALineWithoutAFormatIsRefused) {
     EXPECT_EQ(chat->SetSkinValue1(3), S_OK);
     EXPECT_EQ(chat->SetSkinObject8(0), S_OK);
     EXPECT_EQ(chat->Operation1(), S_OK);
+}
+
+TEST_F(TalkTest, ContainerPartsAndTheArgumentRule) {
+    plat::test::ContainerCase c{CLSID_ParlioTalk};
+    c.points = {IID_IPropertyNotifySink, ChatControlEvents::iid};
+    plat::test::ExpectContainerParts(c);
+
+#define TALK_NULL_CALL(kind, id, name, params) PLAT_NULL_CALL_(IChatControl, name),
+    static const plat::test::NullCall<IChatControl> calls[] = {ICHATCONTROL_METHODS(TALK_NULL_CALL)};
+    plat::test::ExpectNullPointersRefused<IChatControl>(chat.Get(), calls);
+    plat::test::ExpectInvokeRefusesBadArguments(chat.Get());
 }
 
 // A line's size comes from another player: one of 1500 points shows at the largest size a line can show

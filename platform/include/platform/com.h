@@ -227,8 +227,19 @@ struct IClassFactory : IUnknown {
 };
 
 struct IConnectionPointContainer;
-struct IEnumConnections;      // not provided
-struct IEnumConnectionPoints; // not provided
+struct IEnumConnections; // not provided
+struct IConnectionPoint;
+
+// The connection points of an object, in the order the object made them.
+struct IEnumConnectionPoints : IUnknown {
+    static constexpr IID iid = plat::MakeGuid("{B196B285-BAB4-101A-B69C-00AA00341D07}");
+    using Base = IUnknown;
+    // Up to count points, each with a reference for the caller; S_FALSE when fewer were left.
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG count, IConnectionPoint** points, ULONG* fetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumConnectionPoints** e) = 0;
+};
 
 struct IConnectionPoint : IUnknown {
     static constexpr IID iid = plat::MakeGuid("{B196B286-BAB4-101A-B69C-00AA00341D07}");
@@ -252,6 +263,7 @@ inline constexpr IID IID_IDispatch = IDispatch::iid;
 inline constexpr IID IID_IClassFactory = IClassFactory::iid;
 inline constexpr IID IID_IConnectionPoint = IConnectionPoint::iid;
 inline constexpr IID IID_IConnectionPointContainer = IConnectionPointContainer::iid;
+inline constexpr IID IID_IEnumConnectionPoints = IEnumConnectionPoints::iid;
 
 // ---- BSTR: UTF-16, length-prefixed, NUL-terminated ----
 

@@ -32,6 +32,12 @@ concept DispInterface = std::is_same_v<T, IUnknown> || std::is_same_v<T, IDispat
 template <class T>
 concept NotInterface = !std::is_base_of_v<IUnknown, std::remove_cv_t<T>>;
 
+// An interface derived from IDispatch (IPictureDisp): it travels as VT_DISPATCH and is asked for by its iid.
+template <class T>
+concept DerivedDispatch = std::is_base_of_v<IDispatch, T> && !std::is_same_v<T, IDispatch> && requires {
+    T::iid;
+};
+
 // Pointee types passed as addresses: records, handles, void.
 template <class T>
 concept DispRecord = NotInterface<T> &&
@@ -197,9 +203,39 @@ template <DispInterface I> struct Slot<I*> {
     void Finish() {}
 };
 
-template <DispInterface I> struct Slot<I**> {
+// The argument's object asked for the interface; a reference held for the length of the call.
+template <DerivedDispatch I> struct Slot<I*> {
+    static constexpr bool kRetval = false;
+    I* value = nullptr;
+    Slot() = default;
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot() {
+        if (value) value->Release();
+    }
+    HRESULT Load(VARIANT& v) {
+        VARIANT& d = Deref(v);
+        IUnknown* object = nullptr;
+        if (d.vt == VT_DISPATCH || d.vt == VT_UNKNOWN)
+            object = d.punkVal;
+        else if ((d.vt == (VT_BYREF | VT_DISPATCH) || d.vt == (VT_BYREF | VT_UNKNOWN)) && d.ppunkVal)
+            object = *d.ppunkVal;
+        else if (d.vt != VT_EMPTY && d.vt != VT_NULL)
+            return DISP_E_TYPEMISMATCH;
+        if (!object) return S_OK;
+        return SUCCEEDED(object->QueryInterface(I::iid, reinterpret_cast<void**>(&value)))
+                   ? S_OK
+                   : DISP_E_TYPEMISMATCH;
+    }
+    I* Get() { return value; }
+    void Finish() {}
+};
+
+template <class I>
+requires DispInterface<I> || DerivedDispatch<I>
+struct Slot<I**> {
     static constexpr bool kRetval = true;
-    static constexpr VARTYPE kVt = std::is_same_v<I, IDispatch> ? VT_DISPATCH : VT_UNKNOWN;
+    static constexpr VARTYPE kVt = std::is_same_v<I, IUnknown> ? VT_UNKNOWN : VT_DISPATCH;
     I** ptr = nullptr;
     I* local = nullptr;
     ~Slot() {

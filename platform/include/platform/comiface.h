@@ -19,6 +19,15 @@
 //
 // Parameter types follow comdisp.h. A derived interface names its parent's list nowhere: its Desc() links
 // to the parent's. Methods return HRESULT.
+//
+// Trailing parameters may have defaults, `X(Method, 35, SetTrump, (SHORT trump, SHORT sortwithcolor = 0))`:
+// the vtable declaration carries the default, the type information marks the parameter optional, and a
+// late-bound call that leaves it out (or passes VT_ERROR with DISP_E_PARAMNOTFOUND) gets the default.
+//
+// A record passed by address (`card* cards`) is described to the type information by a function found by
+// argument-dependent lookup, declared before the interface:
+//   constexpr const plat::RecordDesc& PlatRecordDesc(const card*) { return kCardRecord; }
+// The type information of each interface reads "<name> Interface", of a class "<name> Class".
 #pragma once
 
 #include "platform/comdisp.h"
@@ -49,8 +58,8 @@ template <class T> constexpr VARTYPE ParamVt() {
         return VT_BSTR;
     } else if constexpr (std::is_same_v<T, VARIANT>) {
         return VT_VARIANT;
-    } else if constexpr (std::is_same_v<T, IDispatch*>) {
-        return VT_DISPATCH;
+    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>) {
+        return VT_DISPATCH; // IDispatch or an interface derived from it
     } else if constexpr (std::is_same_v<T, IUnknown*>) {
         return VT_UNKNOWN;
     } else if constexpr (std::is_pointer_v<T>) {
@@ -61,7 +70,7 @@ template <class T> constexpr VARTYPE ParamVt() {
             return VT_BYREF | VT_BSTR;
         else if constexpr (std::is_same_v<P, VARIANT>)
             return VT_BYREF | VT_VARIANT;
-        else if constexpr (std::is_same_v<P, IDispatch*>)
+        else if constexpr (std::is_pointer_v<P> && std::is_base_of_v<IDispatch, std::remove_pointer_t<P>>)
             return VT_BYREF | VT_DISPATCH;
         else if constexpr (std::is_same_v<P, IUnknown*>)
             return VT_BYREF | VT_UNKNOWN;
@@ -74,10 +83,55 @@ template <class T> constexpr VARTYPE ParamVt() {
     }
 }
 
+// The fields of a record that travels by address, for its type information.
+struct FieldDesc {
+    const char* name;
+    VARTYPE vt;
+    ULONG offset;
+};
+struct RecordDesc {
+    const char* name;
+    ULONG size;
+    std::span<const FieldDesc> fields;
+};
+
+// The description of record type T, or null when it has none (see the top).
+template <class T> constexpr const RecordDesc* RecordOf() {
+    if constexpr (requires(const T* p) { PlatRecordDesc(p); })
+        return &PlatRecordDesc(static_cast<const T*>(nullptr));
+    else
+        return nullptr;
+}
+// Whether a parameter points at a described record (T* or T**).
+template <class T> constexpr bool PointsAtRecord() {
+    if constexpr (std::is_pointer_v<T>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if constexpr (std::is_pointer_v<P>)
+            return PointsAtRecord<P>();
+        else if constexpr (std::is_class_v<P>)
+            return requires(const P* p) {
+                PlatRecordDesc(p);
+            };
+    }
+    return false;
+}
+// The record a parameter points at (T* or T**), if it is a described one.
+template <class T> constexpr const RecordDesc* ParamRecord() {
+    if constexpr (std::is_pointer_v<T>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if constexpr (std::is_pointer_v<P>)
+            return ParamRecord<P>();
+        else if constexpr (std::is_class_v<P>)
+            return RecordOf<P>();
+    }
+    return nullptr;
+}
+
 template <class F> struct Params;
 template <class R, class... A> struct Params<R(A...)> {
     static constexpr UINT kCount = sizeof...(A);
     static constexpr VARTYPE kTypes[sizeof...(A) + 1] = {ParamVt<A>()..., VT_EMPTY};
+    static constexpr const RecordDesc* kRecords[sizeof...(A) + 1] = {ParamRecord<A>()..., nullptr};
 };
 template <class C, class R, class... A> struct Params<R (C::*)(A...)> : Params<R(A...)> {};
 
@@ -88,6 +142,7 @@ struct MemberDesc {
     const char* params; // as declared: "(OLE_COLOR* color)"; the names come from here
     const VARTYPE* types;
     UINT count;
+    const RecordDesc* const* records; // per parameter: the record it points at, or null
     // The interface method behind Invoke; null for events. `itf` points at the declaring interface.
     HRESULT (*call)(void* itf, DISPPARAMS& params, VARIANT* result, UINT* arg_err);
 };
@@ -100,13 +155,37 @@ struct InterfaceDesc {
     bool events; // a dispatch interface reached only through Invoke
 };
 
+// Keys a class's registration writes beside its InprocServer32.
+enum ClassKeys : DWORD {
+    kRegControl = 0x1,          // Control, and MiscStatus
+    kRegInsertable = 0x2,       // Insertable under the class id
+    kRegProgrammable = 0x4,     // Programmable
+    kRegInsertableProgId = 0x8, // Insertable under the versioned ProgID too
+    kRegControlKeys = kRegControl | kRegInsertable | kRegProgrammable,
+};
+
+// How a library registers a class: the registry script is made from this, the class id, the module's
+// type library and the class's MiscStatus.
+struct ClassRegistration {
+    const char* progid = nullptr;      // version-independent ("Orvane.Arithmetic"); null: no ProgIDs
+    int progid_version = 1;            // the versioned ProgID is progid + ".1"
+    const char* description = nullptr; // null: "<name> Class"
+    WORD toolbox_bitmap = 0;           // a bitmap of the library's own resources; 0: none
+    DWORD keys = kRegControlKeys;
+    const char* version = "1.0"; // the class key's Version; null: none
+};
+
 // A class as its class information describes it: the default interface and the default source of events.
 struct CoClassDesc {
     const CLSID* clsid;
     const char* name; // "Arithmetic"
     const InterfaceDesc* interface;
     const InterfaceDesc* source; // null: the class raises no events
+    ClassRegistration registration = {};
 };
+
+// "<name> Class", or the registration's description.
+PLATFORM_API std::string ClassDescription(const CoClassDesc& c);
 
 template <class I, auto M> HRESULT MemberThunk(void* itf, DISPPARAMS& p, VARIANT* result, UINT* arg_err) {
     return DispThunk<I, M>(*static_cast<I*>(itf), p, result, arg_err);
@@ -115,10 +194,11 @@ template <class I, auto M> HRESULT MemberThunk(void* itf, DISPPARAMS& p, VARIANT
 template <class I, MemberKind K, DISPID Id, auto M>
 constexpr MemberDesc MakeMember(const char* name, const char* params) {
     using P = Params<decltype(M)>;
-    return {Id, WORD(K), name, params, P::kTypes, P::kCount, &MemberThunk<I, M>};
+    return {Id, WORD(K), name, params, P::kTypes, P::kCount, P::kRecords, &MemberThunk<I, M>};
 }
 template <class F> constexpr MemberDesc MakeEvent(DISPID id, const char* name, const char* params) {
-    return {id, WORD(kMethod), name, params, Params<F>::kTypes, Params<F>::kCount, nullptr};
+    using P = Params<F>;
+    return {id, WORD(kMethod), name, params, P::kTypes, P::kCount, P::kRecords, nullptr};
 }
 
 template <class I> const InterfaceDesc* ParentDescOf() {
@@ -132,6 +212,10 @@ template <class I> const InterfaceDesc* ParentDescOf() {
 PLATFORM_API std::string_view DispName(const MemberDesc& m);
 // The parameters' names, in order.
 PLATFORM_API std::vector<std::string> ParamNames(const MemberDesc& m);
+// The parameters' declared type names without pointers ("OLE_COLOR", "card", "SHORT"), in order.
+PLATFORM_API std::vector<std::string> ParamTypeNames(const MemberDesc& m);
+// The parameters' defaults, in order; a parameter without one holds VT_EMPTY.
+PLATFORM_API std::vector<VARIANT> ParamDefaults(const MemberDesc& m);
 // The member with that id answering one of the kinds in flags, searching the parents too.
 PLATFORM_API const MemberDesc* FindMember(const InterfaceDesc& d, DISPID id, WORD flags);
 // Names are matched without regard to case; names after the first are the member's parameters, answered

@@ -60,6 +60,9 @@ class ConnectionPoint;
 class Module;
 
 // Reference count, module lock and connection points of an object; the interfaces come from Object<>.
+//
+// An aggregated object (created with an outer object) hands its IUnknown calls to the outer one; only
+// the inner unknown, which the outer object keeps, answers them itself.
 class PLATFORM_API ObjectRoot {
 public:
     ObjectRoot(const ObjectRoot&) = delete;
@@ -70,6 +73,12 @@ public:
     virtual HRESULT InternalQueryInterface(REFIID riid, void** ppv) = 0;
     // Counts the object against its library's DllCanUnloadNow until it is destroyed.
     void AttachModule(Module* module);
+
+    // Makes the object a part of outer (before anyone else holds it).
+    void SetOuter(IUnknown* outer) { outer_ = outer; }
+    IUnknown* Outer() const { return outer_; }
+    // The unknown that answers for the object itself, whether or not it is aggregated.
+    IUnknown* InnerUnknown() { return &inner_; }
 
     class Hold {
     public:
@@ -84,16 +93,32 @@ public:
     [[nodiscard]] Hold KeepAlive() { return Hold(this); }
 
 protected:
-    ObjectRoot() = default;
+    ObjectRoot() : inner_(this) {}
     virtual ~ObjectRoot();
     virtual void OnFinalRelease() {}
     HRESULT FindConnectionPointOf(REFIID riid, IConnectionPoint** cp);
+    // Every connection point, in the order they were made.
+    HRESULT EnumConnectionPointsOf(IEnumConnectionPoints** e);
 
 private:
     friend class ConnectionPoint;
+    class Inner final : public IUnknown {
+    public:
+        explicit Inner(ObjectRoot* o) : o_(o) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+            return o_->InternalQueryInterface(riid, ppv);
+        }
+        ULONG STDMETHODCALLTYPE AddRef() override { return o_->InternalAddRef(); }
+        ULONG STDMETHODCALLTYPE Release() override { return o_->InternalRelease(); }
+
+    private:
+        ObjectRoot* o_;
+    };
     std::atomic<ULONG> refs_{0};
     Module* module_ = nullptr;
     std::vector<ConnectionPoint*> points_;
+    IUnknown* outer_ = nullptr;
+    Inner inner_;
 };
 
 // p as the interface riid names, if I is that interface or one of its parents; null otherwise.
@@ -136,21 +161,28 @@ public:
     using DispEntry = plat::DispEntry<Derived>;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) {
+        if (IUnknown* outer = Outer()) return outer->QueryInterface(riid, ppv);
         return InternalQueryInterface(riid, ppv);
     }
-    ULONG STDMETHODCALLTYPE AddRef() { return InternalAddRef(); }
-    ULONG STDMETHODCALLTYPE Release() { return InternalRelease(); }
+    ULONG STDMETHODCALLTYPE AddRef() {
+        if (IUnknown* outer = Outer()) return outer->AddRef();
+        return InternalAddRef();
+    }
+    ULONG STDMETHODCALLTYPE Release() {
+        if (IUnknown* outer = Outer()) return outer->Release();
+        return InternalRelease();
+    }
 
     HRESULT InternalQueryInterface(REFIID riid, void** ppv) {
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
         if (riid == IID_IUnknown) {
-            *ppv = static_cast<IUnknown*>(static_cast<First*>(this));
+            *ppv = Outer() ? InnerUnknown() : static_cast<IUnknown*>(static_cast<First*>(this));
         } else {
             ((*ppv = *ppv ? *ppv : CastToInterface<Itfs>(this, riid)), ...);
         }
         if (!*ppv) return E_NOINTERFACE;
-        InternalAddRef();
+        static_cast<IUnknown*>(*ppv)->AddRef(); // the outer object's count when the object is a part
         return S_OK;
     }
     IUnknown* GetUnknown() { return static_cast<First*>(this); }
@@ -209,14 +241,17 @@ public:
     template <class... P> HRESULT RequirePointers(std::string_view call, P*... p) {
         return ((p != nullptr) && ...) ? S_OK : Error(E_POINTER, call);
     }
+    // An array of count items: E_POINTER, with error information, when it has items but no address.
+    template <class T> HRESULT RequireArray(std::string_view call, LONG count, const T* items) {
+        return count > 0 && !items ? Error(E_POINTER, call) : S_OK;
+    }
 
     // IConnectionPointContainer.
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** cp) {
         return FindConnectionPointOf(riid, cp);
     }
     HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** e) {
-        if (e) *e = nullptr;
-        return E_NOTIMPL;
+        return EnumConnectionPointsOf(e);
     }
 
 protected:
@@ -341,6 +376,25 @@ template <class T> HRESULT CreateInstanceOf(Module* module, REFIID riid, void** 
     return hr;
 }
 
+// Creates a T as a part of outer for a class factory; *inner receives the object's inner unknown.
+template <class T> HRESULT AggregateInstanceOf(Module* module, IUnknown* outer, void** inner) {
+    if (!inner) return E_POINTER;
+    *inner = nullptr;
+    T* obj = new (std::nothrow) T();
+    if (!obj) return E_OUTOFMEMORY;
+    if (module) obj->AttachModule(module);
+    obj->SetOuter(outer);
+    obj->InternalAddRef();
+    HRESULT hr = S_OK;
+    if constexpr (requires(T & t) { t.FinalConstruct(); }) hr = obj->FinalConstruct();
+    if (FAILED(hr)) {
+        obj->InternalRelease();
+        return hr;
+    }
+    *inner = obj->InnerUnknown();
+    return S_OK;
+}
+
 // An object made in-process without a factory; empty when FinalConstruct fails.
 template <class T, class I = IUnknown> ComPtr<I> MakeObject() {
     ComPtr<I> p;
@@ -351,9 +405,12 @@ template <class T, class I = IUnknown> ComPtr<I> MakeObject() {
 class PLATFORM_API ClassFactory final : public IClassFactory {
 public:
     using CreateFn = HRESULT (*)(Module* module, REFIID riid, void** ppv);
+    using AggregateFn = HRESULT (*)(Module* module, IUnknown* outer, void** inner);
     // A new factory for `create`, answering riid. A library's factory counts against its module while it
-    // lives; an executable's (`counts` false) does not, or a server offering it could never end.
-    static HRESULT Make(CreateFn create, Module* module, REFIID riid, void** ppv, bool counts = true);
+    // lives; an executable's (`counts` false) does not, or a server offering it could never end. Without
+    // `aggregate` the class cannot be a part of another object (CLASS_E_NOAGGREGATION).
+    static HRESULT Make(CreateFn create, Module* module, REFIID riid, void** ppv, bool counts = true,
+                        AggregateFn aggregate = nullptr);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -362,24 +419,42 @@ public:
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
 
 private:
-    ClassFactory(CreateFn create, Module* module, bool counts);
+    ClassFactory(CreateFn create, AggregateFn aggregate, Module* module, bool counts);
     ~ClassFactory();
     std::atomic<ULONG> refs_{0};
     CreateFn create_;
+    AggregateFn aggregate_;
     Module* module_;
     bool counts_;
 };
 
+// A class of a module: how it is made and, for a class with CoClass(), how it is registered.
 struct ClassEntry {
     const CLSID* clsid;
     ClassFactory::CreateFn create;
+    ClassFactory::AggregateFn aggregate = nullptr; // null: not aggregatable
+    const CoClassDesc* (*desc)() = nullptr;
+    DWORD misc_status = 0;
 };
+// T may declare `static constexpr bool kAggregatable = true` and `static constexpr DWORD kMiscStatus`.
 template <class T> ClassEntry ClassOf(const CLSID& clsid) {
-    return {&clsid, &CreateInstanceOf<T>};
+    ClassEntry e{&clsid, &CreateInstanceOf<T>};
+    if constexpr (requires { T::kAggregatable; })
+        if (T::kAggregatable) e.aggregate = &AggregateInstanceOf<T>;
+    if constexpr (requires { T::CoClass(); }) e.desc = [] { return &T::CoClass(); };
+    if constexpr (requires { T::kMiscStatus; })
+        e.misc_status = T::kMiscStatus;
+    else if constexpr (requires { T::kDefaultMiscStatus; })
+        e.misc_status = T::kDefaultMiscStatus;
+    return e;
 }
 
+// The registry script of a class (see ClassRegistration): its ProgIDs and its CLSID key.
+PLATFORM_API std::string ClassRegistryScript(const CoClassDesc& c, DWORD misc_status, const TypeLibDesc* lib);
+
 // The classes, registry script and type library of one library (or executable), and its lock count:
-// live objects, live factories and LockServer locks.
+// live objects, live factories and LockServer locks. Without a script the module registers each class
+// from its description (ClassRegistryScript).
 class PLATFORM_API Module {
 public:
     Module(std::initializer_list<ClassEntry> classes, const char* script = nullptr,
@@ -406,8 +481,12 @@ public:
 
     // The full path of the loaded file that holds `address`.
     static std::string PathOf(const void* address);
+    // The registry scripts the module runs: its own, or one made for each described class.
+    std::vector<std::string> Scripts() const;
 
 private:
+    HRESULT RunScripts(const std::string& path, bool do_register) const;
+
     std::vector<ClassEntry> classes_;
     const char* script_;
     const TypeLibDesc* typelib_;

@@ -6,6 +6,8 @@
 
 #include "platform/com.h"
 
+#include <functional>
+
 typedef LONG MEMBERID;
 typedef DWORD HREFTYPE;
 #define MEMBERID_NIL DISPID_UNKNOWN
@@ -18,6 +20,7 @@ enum TYPEKIND {
     TKIND_INTERFACE = 3,
     TKIND_DISPATCH = 4,
     TKIND_COCLASS = 5,
+    TKIND_ALIAS = 6,
 };
 enum INVOKEKIND {
     INVOKE_FUNC = 1,
@@ -37,16 +40,22 @@ enum FUNCKIND {
 #define PARAMFLAG_FIN 0x1
 #define PARAMFLAG_FOUT 0x2
 #define PARAMFLAG_FRETVAL 0x8
+#define PARAMFLAG_FOPT 0x10
+#define PARAMFLAG_FHASDEFAULT 0x20
 #define IMPLTYPEFLAG_FDEFAULT 0x1
 #define IMPLTYPEFLAG_FSOURCE 0x2
 #define TYPEFLAG_FDUAL 0x40
 #define TYPEFLAG_FDISPATCHABLE 0x1000
 
+// vt is the type the value travels as through Invoke; a declared type of its own (a record passed by
+// address, an alias such as OLE_COLOR) is named by hreftype (GetRefTypeInfo), 0 when there is none.
 struct TYPEDESC {
     VARTYPE vt;
+    HREFTYPE hreftype;
 };
 struct PARAMDESC {
     USHORT wParamFlags;
+    VARIANT varDefaultValue; // with PARAMFLAG_FHASDEFAULT
 };
 struct ELEMDESC {
     TYPEDESC tdesc;
@@ -58,10 +67,13 @@ struct TYPEATTR {
     LCID lcid;
     TYPEKIND typekind;
     WORD cFuncs;
+    WORD cVars; // the fields of a record
     WORD cImplTypes;
     WORD wTypeFlags;
     WORD wMajorVerNum;
     WORD wMinorVerNum;
+    ULONG cbSizeInstance; // the size of a record
+    TYPEDESC tdescAlias;  // what an alias stands for
 };
 
 struct FUNCDESC {
@@ -70,12 +82,20 @@ struct FUNCDESC {
     FUNCKIND funckind;
     INVOKEKIND invkind;
     SHORT cParams;
-    SHORT oVft; // vtable slot, counted from the interface's first own method after IDispatch's seven
+    SHORT cParamsOpt; // the trailing parameters that may be left out
+    SHORT oVft;       // vtable slot, counted from the interface's first own method after IDispatch's seven
     ELEMDESC elemdescFunc;
 };
 
-// Type information of one interface, dispatch interface or class. Lookups by id or name cover the
-// members of the base interfaces too.
+// One field of a record.
+struct VARDESC {
+    MEMBERID memid; // the field's index
+    ULONG oInst;    // its offset
+    ELEMDESC elemdescVar;
+};
+
+// Type information of one interface, dispatch interface, class, record or alias. Lookups by id or name
+// cover the members of the base interfaces too. GetDocumentation's doc string is the help string.
 struct ITypeInfo : IUnknown {
     static constexpr IID iid = plat::MakeGuid("{00020401-0000-0000-C000-000000000046}");
     using Base = IUnknown;
@@ -93,6 +113,9 @@ struct ITypeInfo : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetRefTypeInfo(HREFTYPE ref, ITypeInfo** info) = 0;
     virtual void STDMETHODCALLTYPE ReleaseTypeAttr(TYPEATTR* attr) = 0;
     virtual void STDMETHODCALLTYPE ReleaseFuncDesc(FUNCDESC* desc) = 0;
+    // The index-th field of a record.
+    virtual HRESULT STDMETHODCALLTYPE GetVarDesc(UINT index, VARDESC** desc) = 0;
+    virtual void STDMETHODCALLTYPE ReleaseVarDesc(VARDESC* desc) = 0;
 };
 
 // ---- Error information: the text of the last failed call, per thread ----
@@ -154,6 +177,13 @@ struct IProvideClassInfo2 : IProvideClassInfo {
     // GUIDKIND_DEFAULT_SOURCE_DISP_IID: the dispatch interface of the object's events.
     virtual HRESULT STDMETHODCALLTYPE GetGUID(DWORD kind, GUID* guid) = 0;
 };
+
+namespace plat {
+// Calls f with every function of an interface's type information and then of its parents', each with the
+// type information that declares it; false when the walk stopped at a failure.
+PLATFORM_API bool ForEachFunction(ITypeInfo* info,
+                                  const std::function<void(ITypeInfo* owner, const FUNCDESC& f)>& f);
+} // namespace plat
 
 inline constexpr IID IID_ITypeInfo = ITypeInfo::iid;
 inline constexpr IID IID_IErrorInfo = IErrorInfo::iid;

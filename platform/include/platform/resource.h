@@ -54,7 +54,10 @@
 #define LOAD_LIBRARY_AS_IMAGE_RESOURCE 0x00000020
 
 // Opens a pack (a second load of the same file gives the same handle and counts once more). Null when the
-// file is missing, not a regular file, or not a whole, well-formed pack. The name is CP936.
+// file is missing, not a regular file, or not a whole, well-formed pack. The name is CP936. With
+// LOAD_LIBRARY_AS_DATAFILE or LOAD_LIBRARY_AS_IMAGE_RESOURCE, a path naming a library already loaded in the
+// process with resources compiled in (a control library, for its toolbox bitmap) gives that library's own
+// handle; freeing it does nothing.
 PLATFORM_API HMODULE LoadLibrary(LPCSTR name);
 PLATFORM_API HMODULE LoadLibraryEx(LPCSTR name, HANDLE reserved, DWORD flags);
 #define LoadLibraryA LoadLibrary

@@ -49,6 +49,74 @@ HRESULT ObjectRoot::FindConnectionPointOf(REFIID riid, IConnectionPoint** cp) {
     return CONNECT_E_NOCONNECTION;
 }
 
+namespace {
+
+// The connection points of an object as they were when the enumerator was made; it holds the object.
+class PointEnumerator final : public IEnumConnectionPoints {
+public:
+    PointEnumerator(ObjectRoot* owner, std::vector<IConnectionPoint*> points, size_t next = 0)
+        : hold_(owner), owner_(owner), points_(std::move(points)), next_(next) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IEnumConnectionPoints) return E_NOINTERFACE;
+        *ppv = static_cast<IEnumConnectionPoints*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG n = --refs_;
+        if (n == 0) delete this;
+        return n;
+    }
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, IConnectionPoint** points, ULONG* fetched) override {
+        if (fetched) *fetched = 0;
+        if (!points || (count > 1 && !fetched)) return E_POINTER;
+        ULONG n = 0;
+        for (; n < count && next_ < points_.size(); ++n, ++next_) {
+            points[n] = points_[next_];
+            points[n]->AddRef();
+        }
+        if (fetched) *fetched = n;
+        return n == count ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
+        size_t left = points_.size() - next_;
+        next_ += std::min<size_t>(count, left);
+        return count <= left ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override {
+        next_ = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumConnectionPoints** e) override {
+        if (!e) return E_POINTER;
+        *e = new PointEnumerator(owner_, points_, next_);
+        (*e)->AddRef();
+        return S_OK;
+    }
+
+private:
+    std::atomic<ULONG> refs_{0};
+    ObjectRoot::Hold hold_;
+    ObjectRoot* owner_;
+    std::vector<IConnectionPoint*> points_; // borrowed: the held object keeps them
+    size_t next_;
+};
+
+} // namespace
+
+HRESULT ObjectRoot::EnumConnectionPointsOf(IEnumConnectionPoints** e) {
+    if (!e) return E_POINTER;
+    std::vector<IConnectionPoint*> points(points_.begin(), points_.end());
+    *e = new (std::nothrow) PointEnumerator(this, std::move(points));
+    if (!*e) return E_OUTOFMEMORY;
+    (*e)->AddRef();
+    return S_OK;
+}
+
 // ---- ConnectionPoint ----
 
 ConnectionPoint::ConnectionPoint(ObjectRoot* owner, const IID& source_iid) : owner_(owner), iid_(source_iid) {
@@ -200,8 +268,8 @@ HRESULT SinkBase::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
 
 // ---- ClassFactory ----
 
-ClassFactory::ClassFactory(CreateFn create, Module* module, bool counts)
-    : create_(create), module_(module), counts_(counts) {
+ClassFactory::ClassFactory(CreateFn create, AggregateFn aggregate, Module* module, bool counts)
+    : create_(create), aggregate_(aggregate), module_(module), counts_(counts) {
     if (module_ && counts_) module_->Lock();
 }
 
@@ -209,10 +277,11 @@ ClassFactory::~ClassFactory() {
     if (module_ && counts_) module_->Unlock();
 }
 
-HRESULT ClassFactory::Make(CreateFn create, Module* module, REFIID riid, void** ppv, bool counts) {
+HRESULT ClassFactory::Make(CreateFn create, Module* module, REFIID riid, void** ppv, bool counts,
+                           AggregateFn aggregate) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    auto* f = new (std::nothrow) ClassFactory(create, module, counts);
+    auto* f = new (std::nothrow) ClassFactory(create, aggregate, module, counts);
     if (!f) return E_OUTOFMEMORY;
     f->AddRef();
     HRESULT hr = f->QueryInterface(riid, ppv);
@@ -242,7 +311,11 @@ ULONG ClassFactory::Release() {
 HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
+    if (outer) {
+        // A part answers the outer object's IUnknown questions only through its inner unknown.
+        if (!aggregate_ || riid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
+        return aggregate_(module_, outer, ppv);
+    }
     return create_(module_, riid, ppv);
 }
 
@@ -260,7 +333,7 @@ HRESULT Module::GetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     for (const ClassEntry& c : classes_)
-        if (*c.clsid == clsid) return ClassFactory::Make(c.create, this, riid, ppv);
+        if (*c.clsid == clsid) return ClassFactory::Make(c.create, this, riid, ppv, true, c.aggregate);
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
@@ -268,7 +341,7 @@ HRESULT Module::RegisterClassObjects(DWORD clsctx, DWORD flags) {
     HRESULT result = S_OK;
     for (const ClassEntry& c : classes_) {
         ComPtr<IUnknown> factory;
-        HRESULT hr = ClassFactory::Make(c.create, this, IID_IUnknown, factory.PutVoid(), false);
+        HRESULT hr = ClassFactory::Make(c.create, this, IID_IUnknown, factory.PutVoid(), false, c.aggregate);
         DWORD cookie = 0;
         if (SUCCEEDED(hr)) hr = CoRegisterClassObject(*c.clsid, factory, clsctx, flags, &cookie);
         if (SUCCEEDED(hr))
@@ -285,10 +358,24 @@ HRESULT Module::RevokeClassObjects() {
     return S_OK;
 }
 
+std::vector<std::string> Module::Scripts() const {
+    if (script_) return {script_};
+    std::vector<std::string> scripts;
+    for (const ClassEntry& c : classes_)
+        if (c.desc) scripts.push_back(ClassRegistryScript(*c.desc(), c.misc_status, typelib_));
+    return scripts;
+}
+
+HRESULT Module::RunScripts(const std::string& path, bool do_register) const {
+    const ScriptReplacement module[] = {{"MODULE", path}};
+    for (const std::string& script : Scripts())
+        if (HRESULT hr = UpdateRegistryFromScript(script, do_register, module); FAILED(hr)) return hr;
+    return S_OK;
+}
+
 HRESULT Module::RegisterServer(const std::string& path) {
     RegistryTransaction tx;
-    const ScriptReplacement module[] = {{"MODULE", path}};
-    HRESULT hr = script_ ? UpdateRegistryFromScript(script_, true, module) : S_OK;
+    HRESULT hr = RunScripts(path, true);
     if (SUCCEEDED(hr) && typelib_) hr = RegisterTypeLib(*typelib_, path);
     if (SUCCEEDED(hr) && tx.Commit() != ERROR_SUCCESS) hr = REGDB_E_WRITEREGDB;
     return hr;
@@ -296,8 +383,7 @@ HRESULT Module::RegisterServer(const std::string& path) {
 
 HRESULT Module::UnregisterServer(const std::string& path) {
     RegistryTransaction tx;
-    const ScriptReplacement module[] = {{"MODULE", path}};
-    HRESULT hr = script_ ? UpdateRegistryFromScript(script_, false, module) : S_OK;
+    HRESULT hr = RunScripts(path, false);
     if (SUCCEEDED(hr) && typelib_) {
         hr = UnRegisterTypeLib(typelib_->libid, typelib_->major, typelib_->minor, 0, SYS_WIN32);
         if (hr == TYPE_E_LIBNOTREGISTERED) hr = S_OK;

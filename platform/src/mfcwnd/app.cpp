@@ -2,6 +2,10 @@
 #include "mfcwnd/wndstate.h"
 #include "platform/comutil.h"
 #include "platform/mfc/dialog.h"
+#include "platform/mfc/doc.h"
+#include "platform/resource.h"
+
+#include <string>
 
 namespace plat::mfc {
 namespace {
@@ -42,6 +46,14 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode) {
     return app && app->OnCmdMsg(nID, nCode);
 }
 
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd) {
+    char text[256];
+    ::LoadString(AfxGetResourceHandle(), nIDResource, text, sizeof text);
+    std::string title(text);
+    title = title.substr(0, title.find('\n'));
+    return Create(nullptr, title.c_str(), dwDefaultStyle, rectDefault, pParentWnd);
+}
+
 void CFrameWnd::PostNcDestroy() {
     delete this;
 }
@@ -54,9 +66,14 @@ CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+    for (CDocTemplate* t : m_docTemplates) delete t;
     if (g_app != this) return;
     g_app = nullptr;
     plat::SetComErrorHandler(nullptr);
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
+    if (pTemplate) m_docTemplates.push_back(pTemplate);
 }
 
 BOOL CWinApp::InitInstance() {

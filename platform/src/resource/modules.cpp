@@ -243,7 +243,7 @@ HMODULE LoadLibrary(LPCSTR name) {
     return LoadLibraryEx(name, nullptr, 0);
 }
 
-HMODULE LoadLibraryEx(LPCSTR name, HANDLE, DWORD) {
+HMODULE LoadLibraryEx(LPCSTR name, HANDLE, DWORD flags) {
     State& s = Modules();
     std::lock_guard lock(s.mu);
     if (!name || !*name) {
@@ -262,6 +262,18 @@ HMODULE LoadLibraryEx(LPCSTR name, HANDLE, DWORD) {
             return handle;
         }
     }
+    // A module of this process (a control library) read for its resources: its compiled-in ones. Nothing
+    // is loaded or run for it.
+    if (flags & (LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
+        for (auto& [handle, m] : s.modules) {
+            Dl_info info{};
+            char real[PATH_MAX];
+            if (!m->file && dladdr(handle, &info) && info.dli_fname && ::realpath(info.dli_fname, real) &&
+                path == real) {
+                s.last_error.clear();
+                return handle;
+            }
+        }
     auto m = std::make_unique<Module>();
     m->file = true;
     m->path = path;
@@ -286,7 +298,8 @@ BOOL FreeLibrary(HMODULE module) {
     State& s = Modules();
     std::lock_guard lock(s.mu);
     Module* m = plat::Find(s, module);
-    if (!m || !m->file) return FALSE;
+    if (!m) return FALSE;
+    if (!m->file) return TRUE; // a module's own resources stay while the module is loaded
     if (--m->loads == 0) plat::Remove(s, module);
     return TRUE;
 }

@@ -222,3 +222,44 @@ TEST(DeclaredInterface, ClassInformationNamesTheEventInterface) {
 }
 
 } // namespace
+
+namespace {
+
+// A control's connection points are enumerated in the order it made them, each with a reference.
+TEST(ControlShell, ConnectionPointsAreEnumeratedInOrder) {
+    auto adder = plat::MakeObject<CAdder, IConnectionPointContainer>();
+    ComPtr<IEnumConnectionPoints> e;
+    ASSERT_EQ(adder->EnumConnectionPoints(e.ReleaseAndGetAddressOf()), S_OK);
+    IConnectionPoint* points[3] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(e->Next(3, points, &fetched), S_FALSE) << "two points, three asked for";
+    ASSERT_EQ(fetched, 2u);
+    IID first{}, second{};
+    points[0]->GetConnectionInterface(&first);
+    points[1]->GetConnectionInterface(&second);
+    EXPECT_EQ(first, IID_IPropertyNotifySink);
+    EXPECT_EQ(second, AdderEvents::iid);
+    ComPtr<IEnumConnectionPoints> copy;
+    EXPECT_EQ(e->Reset(), S_OK);
+    EXPECT_EQ(e->Skip(1), S_OK);
+    ASSERT_EQ(e->Clone(copy.ReleaseAndGetAddressOf()), S_OK);
+    IConnectionPoint* next = nullptr;
+    EXPECT_EQ(copy->Next(1, &next, nullptr), S_OK);
+    EXPECT_EQ(next, points[1]) << "the copy goes on from where the original stood";
+    EXPECT_EQ(copy->Skip(5), S_FALSE);
+    for (IConnectionPoint* p : {points[0], points[1], next}) p->Release();
+}
+
+// A class that does not declare itself aggregatable cannot be a part of another object.
+TEST(ControlShell, OnlyAnAggregatableClassBecomesAPart) {
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(plat::ClassFactory::Make(&plat::CreateInstanceOf<CAdder>, nullptr, IID_IClassFactory,
+                                       factory.PutVoid()),
+              S_OK);
+    auto outer = plat::MakeObject<CAdder, IUnknown>();
+    void* part = nullptr;
+    EXPECT_EQ(factory->CreateInstance(outer.Get(), IID_IUnknown, &part), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(part, nullptr);
+}
+
+} // namespace

@@ -6,7 +6,18 @@
 #include <platform/comiface.h>
 #include <rules/card.h>
 
-inline constexpr GUID LIBID_OrvaneLib = plat::MakeGuid("{F55B33C7-5ED9-48F5-816E-A533254F9127}");
+#ifndef ORVANE_CARD_TYPE_INFO
+#define ORVANE_CARD_TYPE_INFO
+// The card record as the type information describes it.
+inline constexpr plat::FieldDesc kCardFields[] = {{"m_nColor", VT_I4, offsetof(card, m_nColor)},
+                                                  {"m_nValue", VT_I4, offsetof(card, m_nValue)}};
+inline constexpr plat::RecordDesc kCardRecord{"card", sizeof(card), kCardFields};
+constexpr const plat::RecordDesc& PlatRecordDesc(const card*) {
+    return kCardRecord;
+}
+#endif
+
+inline constexpr GUID LIBID_ORVANELib = plat::MakeGuid("{F55B33C7-5ED9-48F5-816E-A533254F9127}");
 inline constexpr CLSID CLSID_Arithmetic = plat::MakeGuid("{6AEE4762-A7B3-4921-97FE-2297251F4EAF}");
 
 // Methods shared by the card-game rules engines. Card arrays are the address of their count of cards.

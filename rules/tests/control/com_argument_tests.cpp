@@ -62,29 +62,15 @@ const MethodCase kMethods[] = {
 
 // The parameter types of a method, from the type information of the interface or its parents.
 std::vector<VARTYPE> ParamTypes(ITypeInfo* info, DISPID id) {
-    for (plat::ComPtr<ITypeInfo> t = info; t;) {
-        TYPEATTR* attr = nullptr;
-        if (FAILED(t->GetTypeAttr(&attr))) break;
-        WORD funcs = attr->cFuncs, impl = attr->cImplTypes;
-        t->ReleaseTypeAttr(attr);
-        for (UINT i = 0; i < funcs; ++i) {
-            FUNCDESC* f = nullptr;
-            if (FAILED(t->GetFuncDesc(i, &f))) continue;
-            std::vector<VARTYPE> types;
-            for (SHORT k = 0; k < f->cParams; ++k) types.push_back(f->lprgelemdescParam[k].tdesc.vt);
-            bool found = f->memid == id;
-            t->ReleaseFuncDesc(f);
-            if (found) return types;
-        }
-        plat::ComPtr<ITypeInfo> parent;
-        HREFTYPE ref = 0;
-        if (impl == 0 || FAILED(t->GetRefTypeOfImplType(0, &ref)) ||
-            FAILED(t->GetRefTypeInfo(ref, parent.ReleaseAndGetAddressOf())))
-            break;
-        t = parent;
-    }
-    ADD_FAILURE() << "no type information for " << id;
-    return {};
+    std::vector<VARTYPE> types;
+    bool found = false;
+    plat::ForEachFunction(info, [&](ITypeInfo*, const FUNCDESC& f) {
+        if (found || f.memid != id) return;
+        found = true;
+        for (SHORT k = 0; k < f.cParams; ++k) types.push_back(f.lprgelemdescParam[k].tdesc.vt);
+    });
+    if (!found) ADD_FAILURE() << "no type information for " << id;
+    return types;
 }
 
 // Well-formed arguments: counts of 1, a held card, out-parameters to write into.
@@ -220,6 +206,26 @@ TEST_F(ArithmeticComTest, ClassInformationNamesTheEventInterface) {
         implemented.push_back(name.Cp936() + ((flags & IMPLTYPEFLAG_FSOURCE) ? " source" : ""));
     }
     EXPECT_EQ(implemented, (std::vector<std::string>{"IArithmetic", "_IArithmeticEvents source"}));
+
+    // Help strings, and the card record a card array's parameter names.
+    plat::Bstr help;
+    cls->GetDocumentation(MEMBERID_NIL, nullptr, help.ReleaseAndGetAddressOf(), nullptr, nullptr);
+    EXPECT_EQ(help.Cp936(), "Arithmetic Class");
+    plat::ComPtr<ITypeInfo> itf;
+    ASSERT_EQ(a->GetTypeInfo(0, LOCALE_USER_DEFAULT, itf.ReleaseAndGetAddressOf()), S_OK);
+    itf->GetDocumentation(MEMBERID_NIL, nullptr, help.ReleaseAndGetAddressOf(), nullptr, nullptr);
+    EXPECT_EQ(help.Cp936(), "IArithmetic Interface");
+    std::string record;
+    plat::ForEachFunction(itf.Get(), [&](ITypeInfo* owner, const FUNCDESC& f) {
+        plat::ComPtr<ITypeInfo> t;
+        if (f.memid == ArithmeticDisp::IsChuPai &&
+            SUCCEEDED(
+                owner->GetRefTypeInfo(f.lprgelemdescParam[1].tdesc.hreftype, t.ReleaseAndGetAddressOf()))) {
+            t->GetDocumentation(MEMBERID_NIL, name.ReleaseAndGetAddressOf(), nullptr, nullptr, nullptr);
+            record = name.Cp936();
+        }
+    });
+    EXPECT_EQ(record, "card");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "com_fixture.h"
+#include "testing/control_checks.h"
 #include "testing/registry.h"
 
 namespace rules::test {
@@ -31,13 +32,16 @@ TEST_F(ArithmeticComTest, RegistersClassProgIdsAndTypeLibrary) {
         {kClassKey + "\\Version", "1.0"},
     };
     for (const auto& d : defaults) EXPECT_EQ(DefaultValue(d.key), d.value) << d.key;
+    SIZE toolbox = plat::test::ToolboxBitmapSize(CLSID_Arithmetic);
+    EXPECT_EQ(toolbox.cx, 16) << "the library holds the bitmap its registration names";
+    EXPECT_EQ(toolbox.cy, 16);
     EXPECT_EQ(NamedValue(kClassKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
     for (const char* k : {"\\Control", "\\Insertable", "\\Programmable"})
         EXPECT_TRUE(KeyExists(kClassKey + k)) << k;
     EXPECT_TRUE(KeyExists("Orvane.Arithmetic.1\\Insertable"));
 
     BSTR path = nullptr;
-    ASSERT_EQ(QueryPathOfRegTypeLib(LIBID_OrvaneLib, 1, 0, 0, &path), S_OK);
+    ASSERT_EQ(QueryPathOfRegTypeLib(LIBID_ORVANELib, 1, 0, 0, &path), S_OK);
     EXPECT_EQ(plat::BstrToCp936(path), library);
     SysFreeString(path);
     CLSID clsid{};
@@ -52,7 +56,7 @@ TEST_F(ArithmeticComTest, UnregisteringRemovesItAll) {
     EXPECT_FALSE(KeyExists("Orvane.Arithmetic.1"));
     EXPECT_TRUE(KeyExists("CLSID"));
     BSTR path = nullptr;
-    EXPECT_EQ(QueryPathOfRegTypeLib(LIBID_OrvaneLib, 1, 0, 0, &path), TYPE_E_LIBNOTREGISTERED);
+    EXPECT_EQ(QueryPathOfRegTypeLib(LIBID_ORVANELib, 1, 0, 0, &path), TYPE_E_LIBNOTREGISTERED);
     plat::ComPtr<IArithmetic> a;
     EXPECT_EQ(a.CreateInstance(CLSID_Arithmetic), REGDB_E_CLASSNOTREG);
 }

@@ -4,24 +4,24 @@
 #pragma once
 
 #include <platform/comiface.h>
+#include <platform/olectl.h>
 #include <rules/card.h>
-
-typedef DWORD OLE_COLOR;
 
 inline constexpr GUID LIBID_VANTRIXLib = plat::MakeGuid("{CDB5656E-3B42-40F7-84FE-46FF7691C6E8}");
 inline constexpr CLSID CLSID_ShowBoard = plat::MakeGuid("{D58DC3A5-4C7A-435A-8725-792B5BF1F7F6}");
 
 // Arguments typed LONG_PTR carry in-process addresses and handles: a narrow CP936 string, an array of
 // `card`, an HICON, an HBITMAP or an HINSTANCE. Colours are COLORREF values. Every method answers S_OK.
-// The picture is a picture object's dispatch interface.
+// The picture is a picture object (olectl.h): by reference it may become the background, by value the board
+// keeps a copy.
 #define ISHOWBOARD_METHODS(X)                                                                                \
     X(PropPut, -501, put_BackColor, (OLE_COLOR clr))                                                         \
     X(PropGet, -501, get_BackColor, (OLE_COLOR * pclr))                                                      \
     X(PropPut, -513, put_ForeColor, (OLE_COLOR clr))                                                         \
     X(PropGet, -513, get_ForeColor, (OLE_COLOR * pclr))                                                      \
-    X(PropPutRef, -523, putref_Picture, (IDispatch * pPicture))                                              \
-    X(PropPut, -523, put_Picture, (IDispatch * pPicture))                                                    \
-    X(PropGet, -523, get_Picture, (IDispatch * *ppPicture))                                                  \
+    X(PropPutRef, -523, putref_Picture, (IPictureDisp * pPicture))                                           \
+    X(PropPut, -523, put_Picture, (IPictureDisp * pPicture))                                                 \
+    X(PropGet, -523, get_Picture, (IPictureDisp * *ppPicture))                                               \
     X(Method, 1, AddString,                                                                                  \
       (SHORT id, SHORT parentid, SHORT count, LONG_PTR str, SHORT ismulti, SHORT alignstyle, SHORT isempty)) \
     X(Method, 2, Redraw, ())                                                                                 \

@@ -9,11 +9,24 @@
 #include "table/score_row.h"
 
 #include <platform/comiface.h>
+#include <platform/olectl.h>
+
+#ifndef ORVANE_CARD_TYPE_INFO
+#define ORVANE_CARD_TYPE_INFO
+// The card record as the type information describes it (the rules engine's interface declares the same).
+inline constexpr plat::FieldDesc kCardFields[] = {{"m_nColor", VT_I4, offsetof(card, m_nColor)},
+                                                  {"m_nValue", VT_I4, offsetof(card, m_nValue)}};
+inline constexpr plat::RecordDesc kCardRecord{"card", sizeof(card), kCardFields};
+constexpr const plat::RecordDesc& PlatRecordDesc(const card*) {
+    return kCardRecord;
+}
+#endif
 
 inline constexpr GUID LIBID_ORVANETABLELib = plat::MakeGuid("{9726544B-0A37-485B-AF2B-E46BE2201417}");
 inline constexpr CLSID CLSID_Table = plat::MakeGuid("{4C8A6F8C-3F04-436E-8638-0A09F9FEC209}");
 inline constexpr char kTableProgId[] = "OrvaneTable.Table";
 
+// SetTrump's second argument is optional (0) for late-bound callers.
 #define ICOMMTABLE_METHODS(X)                                                                                \
     X(Method, 1, InitPoke, (SHORT xinter, SHORT yinter, SHORT high, SHORT size, ULONG bk_color))             \
     X(Method, 2, InitTable, (SHORT num, SHORT isplay, SHORT poketype))                                       \
@@ -50,7 +63,7 @@ inline constexpr char kTableProgId[] = "OrvaneTable.Table";
     X(Method, 32, StartOneHand, ())                                                                          \
     X(Method, 33, ResetTable, ())                                                                            \
     X(Method, 34, ShowControlButtons, (SHORT isshow))                                                        \
-    X(Method, 35, SetTrump, (SHORT trump, SHORT is_sortwithcolor))                                           \
+    X(Method, 35, SetTrump, (SHORT trump, SHORT is_sortwithcolor = 0))                                       \
     X(Method, 36, SetReviewStyle, (SHORT is_review))                                                         \
     X(Method, 37, SetLeftCards, (SHORT loc, SHORT count, card * cards))                                      \
     X(Method, 38, SetBkBitmap, (LONG_PTR bitmap))                                                            \
@@ -60,8 +73,8 @@ inline constexpr char kTableProgId[] = "OrvaneTable.Table";
 PLAT_INTERFACE(ICommTable, IDispatch, "{F3C27CC0-390A-4486-B6DF-F0E788624AE6}", ICOMMTABLE_METHODS);
 
 #define ITABLE_METHODS(X)                                                                                    \
-    X(PropGet, -501, get_BackColor, (ULONG * color))                                                         \
-    X(PropPut, -501, put_BackColor, (ULONG color))                                                           \
+    X(PropGet, -501, get_BackColor, (OLE_COLOR * color))                                                     \
+    X(PropPut, -501, put_BackColor, (OLE_COLOR color))                                                       \
     X(Method, 50, LightGuoPai, (SHORT isguo))                                                                \
     X(Method, 51, LightSend, (SHORT issend))                                                                 \
     X(Method, 52, AfterSendCard, ())                                                                         \

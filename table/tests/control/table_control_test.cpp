@@ -314,6 +314,32 @@ TEST_F(TableControlTest, WatchingRaisesNoPlayEvents) {
     EXPECT_TRUE(host.Take().empty());
 }
 
+// In automatic play the play buttons raise nothing, even pressed with a selection; the toggle ends it.
+TEST_F(TableControlTest, AutomaticPlayRaisesNoPlayOrPass) {
+    Configure(3);
+    std::vector<card> hand = Deal25();
+    table->AddCardsToMyHandWithSort(SHORT(hand.size()), hand.data());
+    table->ShowButtons();
+    plat::test::PumpMessages();
+    ClickHandCard(0);
+    table->SetAutoSend(1);
+    for (int id : {106, 107}) {
+        ShowWindow(Button(id), SW_SHOW);
+        EnableWindow(Button(id), TRUE);
+        Press(id);
+    }
+    EXPECT_TRUE(host.Take().empty()) << "SetAutoSend";
+    table->SetAutoSend(0); // the flag only: the buttons stay as they are
+    EnableWindow(Button(107), TRUE);
+    Press(107);
+    EnableWindow(Button(106), TRUE);
+    Press(106);
+    std::vector<std::string> after = host.Take();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0], "GuoPai");
+    EXPECT_EQ(after[1].rfind("RequestSend 1 ", 0), 0u) << after[1];
+}
+
 TEST_F(TableControlTest, BidsAreMultiplesOfTheBetUnit) {
     Configure(3);
     table->SetMoneyValue(5);

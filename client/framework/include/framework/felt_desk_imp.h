@@ -111,7 +111,7 @@ public:
     virtual void ShowLeftCards(short seat, short count, const char* bytes);
     void OnExitVoteResult(DWORD voterId, short vote) override {}
     virtual void SetDealing(short done);
-    virtual void OnPause(int a, int b) = 0;
+    virtual void OnPause() = 0;
     virtual void Reserved4(int a, int b) = 0;
     virtual void SendPlay(short count, card* cards) = 0;
     virtual void OnRequestSend(short count, card* cards);
@@ -241,8 +241,12 @@ public:
     LONG m_bExitVoteAllowed = 1;
     std::vector<HGDIOBJ> m_vGdiObjects;
     std::unique_ptr<CTimerDialog> m_pStatusDialog;
-    std::unique_ptr<CTimerDialog> m_pVoteDialog;
+    std::unique_ptr<CExitTimerDialog> m_pVoteDialog;
     DWORD m_nLastRecvSeq = 0;
+    // The common-message handlers' names for m_bClosing and m_bRetried: one flag each, so that the exit
+    // rules see what those handlers set.
+    LONG& m_bGameOver = m_bClosing;
+    LONG& m_bConnectionLost = m_bRetried;
 
 protected:
     // The common message handlers.

@@ -65,17 +65,20 @@ bool TrailerMatches(std::span<const BYTE> rest, TrailerKind kind, DWORD sequence
 class MessageBuffer {
 public:
     MessageBuffer() = default;
-    // The header as HeaderToNet left it; the body in network order.
-    MessageBuffer(const MessageHeader& header, const void* body, size_t bodyLength, vyn::TrailerKind kind);
-    MessageBuffer(const MessageHeader& header, const void* part1, size_t length1, const void* part2,
-                  size_t length2, vyn::TrailerKind kind);
+    // The header as HeaderToNet left it and its length in the frame (32: kHeaderBytes); the body in network
+    // order.
+    MessageBuffer(const MessageHeader& header, size_t headerLength, const void* body, size_t bodyLength,
+                  vyn::TrailerKind kind);
+    MessageBuffer(const MessageHeader& header, size_t headerLength, const void* part1, size_t length1,
+                  const void* part2, size_t length2, vyn::TrailerKind kind);
     // Header only: the keyed trailer over the empty body.
-    explicit MessageBuffer(const MessageHeader& header);
-    MessageBuffer(const MessageHeader& header, std::span<const BYTE> part1, std::span<const BYTE> part2,
-                  vyn::TrailerKind kind, const vyn::FrameKeys& keys);
+    MessageBuffer(const MessageHeader& header, size_t headerLength);
+    MessageBuffer(const MessageHeader& header, size_t headerLength, std::span<const BYTE> part1,
+                  std::span<const BYTE> part2, vyn::TrailerKind kind, const vyn::FrameKeys& keys);
 
     BYTE* GetFrame() { return m_pFrame.get(); }
-    // Bytes to send: 49 + body length (32 for the header copy HeaderToNet leaves).
+    // Bytes to send: header length + body length + 17 (49 + body length; 32 for the header copy HeaderToNet
+    // leaves).
     size_t GetFrameLength() const { return m_nLength; }
 
 private:
@@ -95,16 +98,16 @@ void ComputeMessageCheck(MessageDigest& digest, const BYTE sequenceField[4], siz
                          const void* body);
 void ComputeMessageCheck(MessageDigest& digest, size_t bodyLength, const void* body);
 
-inline MessageBuffer BuildMessage(const MessageHeader& header, const void* body, size_t bodyLength,
-                                  vyn::TrailerKind kind) {
-    return MessageBuffer(header, body, bodyLength, kind);
+inline MessageBuffer BuildMessage(const MessageHeader& header, size_t headerLength, const void* body,
+                                  size_t bodyLength, vyn::TrailerKind kind) {
+    return MessageBuffer(header, headerLength, body, bodyLength, kind);
 }
-inline MessageBuffer BuildMessage(const MessageHeader& header, const void* part1, size_t length1,
-                                  const void* part2, size_t length2, vyn::TrailerKind kind) {
-    return MessageBuffer(header, part1, length1, part2, length2, kind);
+inline MessageBuffer BuildMessage(const MessageHeader& header, size_t headerLength, const void* part1,
+                                  size_t length1, const void* part2, size_t length2, vyn::TrailerKind kind) {
+    return MessageBuffer(header, headerLength, part1, length1, part2, length2, kind);
 }
-inline MessageBuffer BuildMessage(const MessageHeader& header) {
-    return MessageBuffer(header);
+inline MessageBuffer BuildMessage(const MessageHeader& header, size_t headerLength) {
+    return MessageBuffer(header, headerLength);
 }
 // For the keep-alives: HeaderToNet on a host-order header with length 17, then the header-only form.
 MessageBuffer BuildHeaderOnlyMessage(MessageHeader& header);

@@ -132,7 +132,7 @@ template <typename Body> MessageBuffer PackBody(WORD type, Body& body, TrailerKi
     MessageBuffer copy;
     HeaderToNet(header, copy);
     body.ToNet();
-    return BuildMessage(header, &body, Body::GetBodySize(), kind);
+    return BuildMessage(header, kHeaderBytes, &body, Body::GetBodySize(), kind);
 }
 } // namespace vyn
 

@@ -44,7 +44,8 @@ public:
     virtual void DrawWindow(CDC* pDC);
     virtual void Repaint();
     virtual void DrawCaption();
-    virtual void DrawCaptionIcons(CDC* pDC);
+    // The three caption icons; the toolbar class's own, virtual there, adds the title icon.
+    void DrawCaptionIcons(CDC* pDC);
 
     void CreateMemoryDC(CDC& ref, short cx, short cy);
     void RedrawMemoryDC();
@@ -92,12 +93,6 @@ protected:
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void OnMoving(UINT fwSide, LPRECT pRect) override;
 
-    // Skin strings of the toolbar class, read after the window's own.
-    virtual void ReadToolbarStrings(HINSTANCE) {}
-    // The toolbar icons, loaded between the caption icons and the separator brush; on a reload the
-    // buttons get the new icons before the old are freed.
-    virtual void LoadToolbarIcons(HINSTANCE, BOOL bReload) {}
-
     // Steps 1 to 3 of a press: the caption icons. TRUE when the press was theirs.
     BOOL PressCaptionIcon(CPoint point);
     // Step 6: a press on free surface (toggle spot, splitters, column border, or a move of the main window).
@@ -107,14 +102,21 @@ protected:
     void DrawColumnAndPaneTitles(CDC* pDC);
     BOOL CreateWindowOnly(UINT nID, CWnd* pParent);
     BOOL CreateAdvert();
-    // Every string and picture of the skin and the title font, without creating the components.
-    void LoadSkinOnly(HINSTANCE hSkin);
     // Layout steps up to the splitters; the toolbar class adds its rectangles before the image is drawn.
     void LayoutWindowRects(int x, int y, int cx, int cy);
+    // The steps of LoadSkin and ReloadSkin, in their order: the window's strings; the title font and the
+    // cursors (LoadSkin only); the separator bitmap and the caption icons; the separator brush, frames, bars,
+    // list bitmaps and centre picture. The toolbar class reads its strings after the window's and loads its
+    // icons between the caption icons and the separator brush.
+    void ReadSkinStrings(HINSTANCE hSkin);
+    void LoadFontAndCursors();
+    void LoadCaptionPictures(HINSTANCE hSkin);
+    void LoadFramePictures(HINSTANCE hSkin);
+    // Steps 1 to 6 of DrawWindow and 1 to 3 of DrawCaption, before their caption icons.
+    void DrawWindowParts(CDC* pDC);
+    void DrawCaptionBar(CDC* pDC);
 
 private:
-    void ReadSkinStrings(HINSTANCE hSkin);
-    void LoadSkinPictures(HINSTANCE hSkin, BOOL bReload);
     void OnReloadSkin();
     void Capture();
     void AfterColumnChange();
@@ -131,7 +133,7 @@ public:
     void ReloadSkin(HINSTANCE hSkin) override;
     void DrawWindow(CDC* pDC) override;
     void DrawCaption() override;
-    void DrawCaptionIcons(CDC* pDC) override;
+    virtual void DrawCaptionIcons(CDC* pDC);
     virtual void SetButtonIcons();
     virtual void DrawToolbarLabels(CDC* pDC);
     virtual void OnPrevRound() = 0;
@@ -149,8 +151,10 @@ public:
 protected:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     BOOL OnCmdMsg(UINT nID, int nCode) override;
-    void ReadToolbarStrings(HINSTANCE hSkin) override;
-    void LoadToolbarIcons(HINSTANCE hSkin, BOOL bReload) override;
+    // Skin strings 138 to 141.
+    void ReadToolbarStrings(HINSTANCE hSkin);
+    // On a reload the buttons get the new icons before the old are freed.
+    void LoadToolbarIcons(HINSTANCE hSkin, BOOL bReload);
 
 private:
     // The buttons in the order exit, setup, previous round, next round, save, automatic play.

@@ -36,7 +36,7 @@ template <typename Message> MessageBuffer PackChat(Message& m, WORD type, Traile
     ChatLineRecord wire = r;
     wire.m_nZero = 0;
     wire.ToNet();
-    return BuildMessage(header, &wire, sizeof wire, text.data(), text.size(), kind);
+    return BuildMessage(header, kHeaderBytes, &wire, sizeof wire, text.data(), text.size(), kind);
 }
 
 } // namespace

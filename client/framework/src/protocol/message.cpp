@@ -112,31 +112,34 @@ bool TrailerMatches(std::span<const BYTE> rest, TrailerKind kind, DWORD sequence
 
 using namespace vyn;
 
-MessageBuffer::MessageBuffer(const MessageHeader& header, std::span<const BYTE> part1,
+MessageBuffer::MessageBuffer(const MessageHeader& header, size_t headerLength, std::span<const BYTE> part1,
                              std::span<const BYTE> part2, TrailerKind kind, const FrameKeys& keys) {
+    // The frame holds the header's first headerLength bytes, never more than the header has.
+    const size_t head = std::min(headerLength, sizeof header);
     const size_t body = part1.size() + part2.size();
-    m_nLength = kHeaderBytes + body + kTrailerBytes;
+    m_nLength = head + body + kTrailerBytes;
     m_pFrame = std::make_unique<BYTE[]>(m_nLength + 1); // zeroed, so the unsent last byte is 0
     BYTE* p = m_pFrame.get();
-    std::memcpy(p, &header, kHeaderBytes);
-    if (!part1.empty()) std::memcpy(p + kHeaderBytes, part1.data(), part1.size());
-    if (!part2.empty()) std::memcpy(p + kHeaderBytes + part1.size(), part2.data(), part2.size());
+    std::memcpy(p, &header, head);
+    if (!part1.empty()) std::memcpy(p + head, part1.data(), part1.size());
+    if (!part2.empty()) std::memcpy(p + head + part1.size(), part2.data(), part2.size());
     const BYTE* sequenceField = reinterpret_cast<const BYTE*>(&header.m_nSequence);
     MessageDigest trailer = kind == TrailerKind::Keyed ? KeyedTrailer(part1, part2, sequenceField, keys)
                                                        : FixedTrailer(part1, part2, keys.values);
-    std::memcpy(p + kHeaderBytes + body, &trailer, kTrailerBytes);
+    std::memcpy(p + head + body, &trailer, kTrailerBytes);
 }
 
-MessageBuffer::MessageBuffer(const MessageHeader& header, const void* body, size_t bodyLength,
-                             TrailerKind kind)
-    : MessageBuffer(header, Bytes(body, bodyLength), {}, kind, ProcessFrameKeys()) {}
+MessageBuffer::MessageBuffer(const MessageHeader& header, size_t headerLength, const void* body,
+                             size_t bodyLength, TrailerKind kind)
+    : MessageBuffer(header, headerLength, Bytes(body, bodyLength), {}, kind, ProcessFrameKeys()) {}
 
-MessageBuffer::MessageBuffer(const MessageHeader& header, const void* part1, size_t length1,
-                             const void* part2, size_t length2, TrailerKind kind)
-    : MessageBuffer(header, Bytes(part1, length1), Bytes(part2, length2), kind, ProcessFrameKeys()) {}
+MessageBuffer::MessageBuffer(const MessageHeader& header, size_t headerLength, const void* part1,
+                             size_t length1, const void* part2, size_t length2, TrailerKind kind)
+    : MessageBuffer(header, headerLength, Bytes(part1, length1), Bytes(part2, length2), kind,
+                    ProcessFrameKeys()) {}
 
-MessageBuffer::MessageBuffer(const MessageHeader& header)
-    : MessageBuffer(header, {}, {}, TrailerKind::Keyed, ProcessFrameKeys()) {}
+MessageBuffer::MessageBuffer(const MessageHeader& header, size_t headerLength)
+    : MessageBuffer(header, headerLength, {}, {}, TrailerKind::Keyed, ProcessFrameKeys()) {}
 
 DWORD NextSequence() {
     return ++g_nSequenceCounter;
@@ -168,7 +171,7 @@ void ComputeMessageCheck(MessageDigest& digest, size_t bodyLength, const void* b
 MessageBuffer BuildHeaderOnlyMessage(MessageHeader& header) {
     MessageBuffer copy;
     HeaderToNet(header, copy);
-    return MessageBuffer(header);
+    return MessageBuffer(header, kHeaderBytes);
 }
 
 BOOL VerifyMessageCheck(const MessageHeader& header, DWORD restLength, const void* rest) {

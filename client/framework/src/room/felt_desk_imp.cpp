@@ -58,11 +58,10 @@ CVynPokeFeltDeskImp::~CVynPokeFeltDeskImp() {
     m_vGdiObjects.clear();
     m_pArithmetic.Reset();
     m_pTable.Reset();
-    for (auto* dialog : {&m_pStatusDialog, &m_pVoteDialog})
-        if (*dialog) {
-            (*dialog)->CloseDialog();
-            dialog->reset();
-        }
+    if (m_pStatusDialog) m_pStatusDialog->CloseDialog();
+    m_pStatusDialog.reset();
+    if (m_pVoteDialog) m_pVoteDialog->CloseDialog();
+    m_pVoteDialog.reset();
     m_vTricks.clear();
     m_vHands.clear();
     m_vPlays.clear();
@@ -238,7 +237,7 @@ void CVynPokeFeltDeskImp::OnPersonState(DWORD id, short failureKind, short newSt
     } else if (newState == 2) {
         if (mine) {
             OnServerNotice(2);
-            m_bRetried = 0;
+            m_bConnectionLost = 0;
         } else {
             PlayWave("IDW_ONLINE");
             CloseStatusDialog();
@@ -271,7 +270,7 @@ void CVynPokeFeltDeskImp::OnStartFailure(short noticeCode, short cause, DWORD id
         else
             text = "在一定时间内，某个用户没连接上来,结束游戏";
     }
-    m_bClosing = 1;
+    m_bGameOver = 1;
     ShowMessageDialog(text);
     PostCloseToMainWindow();
 }
@@ -332,7 +331,7 @@ void CVynPokeFeltDeskImp::OnRefereeEntered(const RefereeInfoRecord& record) {
 
 void CVynPokeFeltDeskImp::Left(DWORD id, bool referee) {
     if (IsMe(GetMe(), id)) {
-        m_bClosing = 1;
+        m_bGameOver = 1;
         CloseMainWindow();
         return;
     }

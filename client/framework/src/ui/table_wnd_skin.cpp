@@ -59,10 +59,16 @@ void CVynTableWnd3_Adv3::ReadSkinStrings(HINSTANCE hSkin) {
         this->*c.member = COLORREF(vyn::SkinNumber(hSkin, c.id, kSkinStringBuffer));
     for (const NumberString& n : kNumbers)
         static_cast<TableLayout&>(*this).*n.member = int16_t(vyn::SkinNumber(hSkin, n.id, kSkinStringBuffer));
-    ReadToolbarStrings(hSkin);
 }
 
-void CVynTableWnd3_Adv3::LoadSkinPictures(HINSTANCE hSkin, BOOL bReload) {
+void CVynTableWnd3_Adv3::LoadFontAndCursors() {
+    m_fontTitle.CreateFont(12, 6, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+    m_hCursorArrow = ::LoadCursor(nullptr, IDC_ARROW);
+    m_hCursorSizeWE = ::LoadCursor(nullptr, IDC_SIZEWE);
+    m_hCursorSizeNS = ::LoadCursor(nullptr, IDC_SIZENS);
+}
+
+void CVynTableWnd3_Adv3::LoadCaptionPictures(HINSTANCE hSkin) {
     HBITMAP separator = vyn::SkinLoadBitmap(hSkin, "IDB_SEPERATOR");
     m_bmpSeparator.DeleteObject();
     if (separator) m_bmpSeparator.Attach(separator);
@@ -70,7 +76,9 @@ void CVynTableWnd3_Adv3::LoadSkinPictures(HINSTANCE hSkin, BOOL bReload) {
     ReplaceIcon(m_hIconMax, vyn::SkinLoadIcon(hSkin, "CAPTION_MAX"));
     ReplaceIcon(m_hIconMin, vyn::SkinLoadIcon(hSkin, "CAPTION_MIN"));
     ReplaceIcon(m_hIconRestore, vyn::SkinLoadIcon(hSkin, "CAPTION_NORMAL"));
-    LoadToolbarIcons(hSkin, bReload);
+}
+
+void CVynTableWnd3_Adv3::LoadFramePictures(HINSTANCE hSkin) {
     m_brSeparator.DeleteObject();
     if (m_bmpSeparator.m_hObject) m_brSeparator.CreatePatternBrush(&m_bmpSeparator);
 
@@ -93,22 +101,17 @@ void CVynTableWnd3_Adv3::LoadSkinPictures(HINSTANCE hSkin, BOOL bReload) {
 }
 
 void CVynTableWnd3_Adv3::LoadSkin(HINSTANCE hSkin, HINSTANCE) {
-    LoadSkinOnly(hSkin);
-    CreateComponents();
-}
-
-void CVynTableWnd3_Adv3::LoadSkinOnly(HINSTANCE hSkin) {
     ReadSkinStrings(hSkin);
-    m_fontTitle.CreateFont(12, 6, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
-    m_hCursorArrow = ::LoadCursor(nullptr, IDC_ARROW);
-    m_hCursorSizeWE = ::LoadCursor(nullptr, IDC_SIZEWE);
-    m_hCursorSizeNS = ::LoadCursor(nullptr, IDC_SIZENS);
-    LoadSkinPictures(hSkin, FALSE);
+    LoadFontAndCursors();
+    LoadCaptionPictures(hSkin);
+    LoadFramePictures(hSkin);
+    CreateComponents();
 }
 
 void CVynTableWnd3_Adv3::ReloadSkin(HINSTANCE hSkin) {
     ReadSkinStrings(hSkin);
-    LoadSkinPictures(hSkin, TRUE);
+    LoadCaptionPictures(hSkin);
+    LoadFramePictures(hSkin);
 }
 
 void CVynTableWnd3_Adv3::OnReloadSkin() {
@@ -140,7 +143,7 @@ void CVynTableWnd3_Adv3::DrawTitleText(CDC* pDC) {
     pDC->SetTextColor(oldColour);
 }
 
-void CVynTableWnd3_Adv3::DrawWindow(CDC* pDC) {
+void CVynTableWnd3_Adv3::DrawWindowParts(CDC* pDC) {
     CRect c;
     GetClientRect(&c);
     m_frameWindow.DrawFramePieces(pDC, c.left, c.top, c.Width(), c.Height());
@@ -148,6 +151,10 @@ void CVynTableWnd3_Adv3::DrawWindow(CDC* pDC) {
     m_frameGame.DrawFramePieces(pDC, game.left, game.top, game.Width(), game.Height());
     DrawColumnAndPaneTitles(pDC);
     DrawTitleText(pDC);
+}
+
+void CVynTableWnd3_Adv3::DrawWindow(CDC* pDC) {
+    DrawWindowParts(pDC);
     DrawCaptionIcons(pDC);
 }
 
@@ -156,24 +163,28 @@ void CVynTableWnd3_Adv3::Repaint() {
     DrawWindow(&dc);
 }
 
-void CVynTableWnd3_Adv3::DrawCaption() {
-    if (!::IsWindow(m_hWnd)) return;
-    CClientDC dc(this);
+void CVynTableWnd3_Adv3::DrawCaptionBar(CDC* pDC) {
     CRect c;
     GetClientRect(&c);
     if (m_nCaptionStyle == 0)
-        m_barCaption.DrawTiledBarTrimmed(&dc, 0, 0, c.Width(), m_nCaptionHeight);
+        m_barCaption.DrawTiledBarTrimmed(pDC, 0, 0, c.Width(), m_nCaptionHeight);
     else
-        m_barCaption.DrawStretchedBar(&dc, 0, 0, c.Width(), m_nCaptionHeight);
+        m_barCaption.DrawStretchedBar(pDC, 0, 0, c.Width(), m_nCaptionHeight);
     if (m_rcGame.top < m_nCaptionHeight) {
         const CRect game(m_rcGame);
-        m_frameGame.DrawFramePart(&dc, game.left, game.top, game.Width(), game.Height(), game.left, game.top,
+        m_frameGame.DrawFramePart(pDC, game.left, game.top, game.Width(), game.Height(), game.left, game.top,
                                   game.Width(), m_nGameInsetTop);
         const CRect column(ColumnFrameRect());
-        m_frameColumn.DrawFramePart(&dc, column.left, column.top, column.Width(), column.Height(),
+        m_frameColumn.DrawFramePart(pDC, column.left, column.top, column.Width(), column.Height(),
                                     column.left, column.top, column.Width(), 40);
     }
-    DrawTitleText(&dc);
+    DrawTitleText(pDC);
+}
+
+void CVynTableWnd3_Adv3::DrawCaption() {
+    if (!::IsWindow(m_hWnd)) return;
+    CClientDC dc(this);
+    DrawCaptionBar(&dc);
     DrawCaptionIcons(&dc);
 }
 

@@ -75,13 +75,22 @@ void CVynTableWnd3_Adv4::LoadToolbarIcons(HINSTANCE hSkin, BOOL bReload) {
 }
 
 void CVynTableWnd3_Adv4::LoadSkin(HINSTANCE hSkin, HINSTANCE) {
-    LoadSkinOnly(hSkin);
+    ReadSkinStrings(hSkin);
+    ReadToolbarStrings(hSkin);
+    LoadFontAndCursors();
+    LoadCaptionPictures(hSkin);
+    LoadToolbarIcons(hSkin, FALSE);
+    LoadFramePictures(hSkin);
     SetButtonIcons();
     CreateComponents();
 }
 
 void CVynTableWnd3_Adv4::ReloadSkin(HINSTANCE hSkin) {
-    CVynTableWnd3_Adv3::ReloadSkin(hSkin);
+    ReadSkinStrings(hSkin);
+    ReadToolbarStrings(hSkin);
+    LoadCaptionPictures(hSkin);
+    LoadToolbarIcons(hSkin, TRUE);
+    LoadFramePictures(hSkin);
 }
 
 void CVynTableWnd3_Adv4::LayoutTableWnd(int x, int y, int cx, int cy) {
@@ -100,7 +109,8 @@ void CVynTableWnd3_Adv4::SetButtonIcons() {
 }
 
 void CVynTableWnd3_Adv4::DrawWindow(CDC* pDC) {
-    CVynTableWnd3_Adv3::DrawWindow(pDC);
+    DrawWindowParts(pDC);
+    DrawCaptionIcons(pDC);
     if (m_bShowToolbar == 1) {
         const POINT at[6] = {
             {m_rcExitButton.left, m_rcExitButton.top},      {m_rcSetupButton.left, m_rcSetupButton.top},
@@ -121,11 +131,10 @@ void CVynTableWnd3_Adv4::DrawWindow(CDC* pDC) {
 
 void CVynTableWnd3_Adv4::DrawCaption() {
     if (!::IsWindow(m_hWnd)) return;
-    CVynTableWnd3_Adv3::DrawCaption();
-    if (m_bShowToolbar == 1) {
-        CClientDC dc(this);
-        DrawToolbarLabels(&dc);
-    }
+    CClientDC dc(this);
+    DrawCaptionBar(&dc);
+    DrawCaptionIcons(&dc);
+    if (m_bShowToolbar == 1) DrawToolbarLabels(&dc);
 }
 
 void CVynTableWnd3_Adv4::DrawCaptionIcons(CDC* pDC) {

@@ -154,7 +154,7 @@ void CTimerDialog::ShowModeless(CWnd* over) {
     } else {
         PlaceButtons(w);
     }
-    ShowWindow(SW_SHOWNOACTIVATE);
+    ShowWindow(SW_SHOWNORMAL);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

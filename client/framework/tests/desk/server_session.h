@@ -49,8 +49,8 @@ public:
         h.m_nType = type;
         h.m_nLength = DWORD(Body::GetBodySize() + vyn::kTrailerBytes);
         vyn::SealHeader(h, next_++, vyn::GetCheckValues());
-        MessageBuffer m(h, {reinterpret_cast<const BYTE*>(&body), Body::GetBodySize()}, {}, kind,
-                        vyn::FrameKeys{vyn::GetCheckValues(), login_});
+        MessageBuffer m(h, vyn::kHeaderBytes, {reinterpret_cast<const BYTE*>(&body), Body::GetBodySize()}, {},
+                        kind, vyn::FrameKeys{vyn::GetCheckValues(), login_});
         ASSERT_EQ(send(fd_, m.GetFrame(), m.GetFrameLength(), MSG_NOSIGNAL), ssize_t(m.GetFrameLength()));
     }
     // The entry message, the login reply, and the keep-alive that shows the reply was taken.
@@ -70,7 +70,8 @@ public:
         k.m_nType = watchno == -1 ? MSG_KEEP_ALIVE : MSG_WATCH_KEEP_ALIVE;
         k.m_nLength = DWORD(vyn::kTrailerBytes);
         vyn::SealHeader(k, next_++, vyn::GetCheckValues());
-        MessageBuffer ka(k, {}, {}, vyn::TrailerKind::Keyed, vyn::FrameKeys{vyn::GetCheckValues(), login_});
+        MessageBuffer ka(k, vyn::kHeaderBytes, {}, {}, vyn::TrailerKind::Keyed,
+                         vyn::FrameKeys{vyn::GetCheckValues(), login_});
         ASSERT_EQ(send(fd_, ka.GetFrame(), ka.GetFrameLength(), MSG_NOSIGNAL), ssize_t(ka.GetFrameLength()));
     }
 

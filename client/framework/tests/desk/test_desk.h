@@ -118,7 +118,7 @@ public:
     void OnRecvPlay() override {}
     void DealCards(short, const char*) override {}
     void Reserved3() override {}
-    void OnPause(int, int) override {}
+    void OnPause() override {}
     void Reserved4(int, int) override {}
     void SendPlay(short, card*) override {}
     void Reserved5(int) override {}

@@ -64,7 +64,8 @@ TEST_F(FrameTest, TwoPartBodiesAreDigestedAsOne) {
         h.m_nLength = DWORD(kEnterBody.size() + 17);
         MessageBuffer copy;
         HeaderToNet(h, copy);
-        MessageBuffer parts(h, kEnterBody.data(), 5, kEnterBody.data() + 5, kEnterBody.size() - 5, kind);
+        MessageBuffer parts(h, vyn::kHeaderBytes, kEnterBody.data(), 5, kEnterBody.data() + 5,
+                            kEnterBody.size() - 5, kind);
         EXPECT_EQ(FrameBytes(parts), FrameBytes(whole));
     }
 }

@@ -34,7 +34,7 @@ inline MessageBuffer Send(WORD type, const std::vector<BYTE>& body, vyn::Trailer
     h.m_nLength = DWORD(body.size() + 17);
     MessageBuffer copy;
     HeaderToNet(h, copy);
-    return MessageBuffer(h, body.data(), body.size(), kind);
+    return MessageBuffer(h, vyn::kHeaderBytes, body.data(), body.size(), kind);
 }
 
 // The header of a received frame in host order.

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/feltdesk_doc.h"
 #include "app/main_frame.h"
 #include "app/server_module.h"
 #include "app/startgame.h"
@@ -13,6 +14,10 @@
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "platform/user.h"
+
+#include <dialogs/about_dialog.h>
+#include <dialogs/exit_rules.h>
+#include <framework/exit_vote_dialog.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,9 +95,13 @@ BOOL CFeltdeskApp::InitInstance() {
     _Module.dwThreadID = GetCurrentThreadId();
     m_bModuleStarted = true;
     Enable3dControlsStatic();
-    // The document template of the framework is never opened: ShowWindow makes the main frame itself.
+    // Never opened: ShowWindow makes the main frame itself.
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CFeltdeskDoc), MainFrameClass(),
+                                          RUNTIME_CLASS(CFeltdeskView)));
 
     _Module.StartMonitor();
+    COleObjectFactory::UpdateRegistryAll();
+    COleObjectFactory::RegisterAll();
     AtlModuleRegisterServer(&_Module, TRUE);
 
     LPCSTR line = GetCommandLineA();
@@ -142,7 +151,7 @@ int CFeltdeskApp::ExitInstance() {
     }
     m_vPersons.DeleteAll();
     m_pMe = nullptr;
-    DestroyInvitationDialog();
+    DestroyJoinTeamDialog();
     m_ShowElements.ReleaseSkin();
     if (m_hPictureDll) FreeLibrary(m_hPictureDll);
     m_hPictureDll = nullptr;
@@ -150,7 +159,10 @@ int CFeltdeskApp::ExitInstance() {
     m_hStyleDll = nullptr;
     if (m_bWinSockStarted) WSACleanup();
     m_bWinSockStarted = false;
-    if (m_bModuleStarted) AtlModuleRevokeClassObjects(&_Module);
+    if (m_bModuleStarted) {
+        AtlModuleRevokeClassObjects(&_Module);
+        AtlModuleTerm(&_Module);
+    }
     m_bModuleStarted = false;
     if (m_bComStarted) {
         CoUninitialize(); // AfxOleInit's
@@ -289,10 +301,48 @@ void CFeltdeskApp::PlayWave(LPCSTR name) {
 
 void CFeltdeskApp::ShowJoinTeamDialog(LPCSTR text, int timeout_ms, long joined_id) {
     if (m_bInvitationShown) return;
-    DestroyInvitationDialog();
-    ShowInvitationDialog(text, timeout_ms, joined_id);
+    DestroyJoinTeamDialog();
+    ClientLog("invitation: %s (%d ms, id %ld)", text, timeout_ms, joined_id);
+    m_pJoinTeamDialog = new CJoinTeamTimerDialog(int(joined_id), m_pMainWnd);
+    m_pJoinTeamDialog->SetTimeout(timeout_ms);
+    m_pJoinTeamDialog->SetText(text);
+    m_pJoinTeamDialog->ShowButtons();
+    m_pJoinTeamDialog->ShowModeless(nullptr);
     m_bInvitationShown = 1;
     if (m_pMainWnd) m_pMainWnd->SetTimer(kInvitationTimer, 60000);
+}
+
+void CFeltdeskApp::DestroyJoinTeamDialog() {
+    if (m_pJoinTeamDialog && m_pJoinTeamDialog->m_hWnd) m_pJoinTeamDialog->DestroyWindow();
+    delete m_pJoinTeamDialog;
+    m_pJoinTeamDialog = nullptr;
+}
+
+BOOL CFeltdeskApp::OnCmdMsg(UINT nID, int nCode) {
+    static constexpr struct {
+        UINT id;
+        void (CFeltdeskApp::*handler)();
+    } kCommands[] = {
+        {ID_FILE_NEW, &CFeltdeskApp::OnFileNew},
+        {ID_APP_ABOUT, &CFeltdeskApp::OnAppAbout},
+        {ID_APP_EXIT, &CFeltdeskApp::OnAppExit},
+    };
+    if (nCode == 0)
+        for (const auto& command : kCommands)
+            if (command.id == nID) {
+                (this->*command.handler)();
+                return TRUE;
+            }
+    return CWinApp::OnCmdMsg(nID, nCode);
+}
+
+void CFeltdeskApp::OnAppAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CFeltdeskApp::OnAppExit() {
+    if (ExitDesk* desk = MainExitDesk()) RunAppExit(*desk);
 }
 
 void CFeltdeskApp::FireAgreeOrNot(long joined_id) {

@@ -12,6 +12,7 @@
 #include <window/game_managers.h>
 #include <window/main_frame.h>
 
+#include <platform/mfc/doc.h>
 #include <platform/uitest_modal.h>
 #include <platform/user.h>
 
@@ -48,9 +49,6 @@ CTableWnd* Table() {
     CMainFrame* frame = Frame();
     return frame && frame->HasTable() ? &frame->m_wndTable : nullptr;
 }
-
-// Owned; freed by DestroyInvitationDialog (shut-down), never by a static destructor after the platform.
-CJoinTeamTimerDialog* g_invitation = nullptr;
 
 const char* DemoDir() {
     const char* dir = std::getenv("ORVANE_DEMO_DIR");
@@ -93,6 +91,11 @@ CVynTableWnd3_Adv4* MainTableWindow() {
     return Table();
 }
 
+ExitDesk* MainExitDesk() {
+    CTableWnd* table = Table();
+    return table ? &table->GetExitDesk() : nullptr;
+}
+
 CVynChatImp* MainChat() {
     CTableWnd* table = Table();
     return table ? table->m_GameManager.m_pChat : nullptr;
@@ -100,12 +103,15 @@ CVynChatImp* MainChat() {
 
 CFrameWnd* CreateMainFrame() {
     auto* frame = new CMainFrame(theApp);
-    // The first part of the frame's title string.
-    if (!frame->Create(nullptr, "斗地主", WS_OVERLAPPEDWINDOW)) {
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW)) {
         delete frame;
         return nullptr;
     }
     return frame;
+}
+
+const CRuntimeClass* MainFrameClass() {
+    return RUNTIME_CLASS(CMainFrame);
 }
 
 bool IsMainFrame(CWnd* wnd) {
@@ -132,22 +138,6 @@ void ShowPlainLine(const TextFormat& format, const char* text) {
               format.m_nStyle2, text);
     TextFormat f = format;
     if (CTableWnd* table = Table()) table->m_GameManager.m_pChat->ShowLine(&f, text);
-}
-
-void ShowInvitationDialog(const char* text, int timeout_ms, long joined_id) {
-    ClientLog("invitation: %s (%d ms, id %ld)", text, timeout_ms, joined_id);
-    DestroyInvitationDialog();
-    g_invitation = new CJoinTeamTimerDialog(int(joined_id), theApp.m_pMainWnd);
-    g_invitation->SetTimeout(timeout_ms);
-    g_invitation->SetText(text);
-    g_invitation->ShowButtons();
-    g_invitation->ShowModeless(nullptr);
-}
-
-void DestroyInvitationDialog() {
-    if (g_invitation && g_invitation->m_hWnd) g_invitation->DestroyWindow();
-    delete g_invitation;
-    g_invitation = nullptr;
 }
 
 COLORREF TableWindowListColour() {

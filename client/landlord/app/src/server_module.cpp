@@ -65,7 +65,7 @@ LONG CServerModule::Lock() {
 LONG CServerModule::Unlock() {
     Module::Unlock();
     LONG l = InterlockedDecrement(&m_nLockCnt);
-    if (l == 0) {
+    if (l == 0 && !bTerminated) {
         bActivity = true;
         if (hEventShutdown) SetEvent(hEventShutdown);
     }
@@ -119,6 +119,10 @@ HRESULT AtlModuleRegisterClassObjects(CServerModule* module, DWORD clsctx, DWORD
 
 HRESULT AtlModuleRevokeClassObjects(CServerModule* module) {
     return module->RevokeClassObjects();
+}
+
+void AtlModuleTerm(CServerModule* module) {
+    module->Term();
 }
 
 LPCSTR FindOneOf(LPCSTR p1, LPCSTR p2) {

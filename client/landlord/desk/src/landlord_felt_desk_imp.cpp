@@ -121,7 +121,7 @@ BOOL CLandLordFeltDeskImp::CreateTableControl(CWnd* pParent) {
 }
 
 BOOL CLandLordFeltDeskImp::CreateArithmeticControl(CWnd* pParent) {
-    if (!TypeLibraryRegistered(LIBID_OrvaneLib)) return FALSE;
+    if (!TypeLibraryRegistered(LIBID_ORVANELib)) return FALSE;
     if (m_wndArithmetic.CreateControl(CLSID_Arithmetic, "Orvane.Arithmetic", WS_CHILD | WS_VISIBLE, CRect(),
                                       pParent, LandlordDeskIds::kArithmetic)) {
         IUnknown* unknown = m_wndArithmetic.GetControlUnknown();

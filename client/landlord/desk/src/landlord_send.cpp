@@ -29,8 +29,8 @@ void CLandLordFeltDeskImp::SendGameFrame(MessageBuffer& frame) {
 
 void CLandLordFeltDeskImp::OnRequestDeal() {
     if (!IsPlayer()) return;
-    MessageBuffer frame = PackReady(GetMySeatNo());
     if (m_pTrickBoard) m_pTrickBoard->ClearPlayerLines();
+    MessageBuffer frame = PackReady(GetMySeatNo());
     SendGameFrame(frame);
 }
 
@@ -65,7 +65,7 @@ void CLandLordFeltDeskImp_4::SendPlay(short count, card* cards) {
     size_t used = 0;
     while (used < landlord::kMaxPlayCards && bytes[used] != 0) ++used;
     std::optional<MessageBuffer> frame =
-        PackPlay(GetMySeatNo(), landlord::CardBytes(reinterpret_cast<const BYTE*>(bytes), used));
+        PackPlay(GetMySeatNo(), count, landlord::CardBytes(reinterpret_cast<const BYTE*>(bytes), used));
     if (frame) SendGameFrame(*frame);
     LightSendButton(0);
     LightPassButton(0);

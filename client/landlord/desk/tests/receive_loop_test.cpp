@@ -77,7 +77,7 @@ protected:
         h.m_nType = type;
         h.m_nLength = DWORD(body.size() + vyn::kTrailerBytes);
         vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-        MessageBuffer m(h, body, {}, vyn::TrailerKind::Keyed,
+        MessageBuffer m(h, vyn::kHeaderBytes, body, {}, vyn::TrailerKind::Keyed,
                         vyn::FrameKeys{vyn::GetCheckValues(), vyn::GetLoginValue()});
         DeliverBytes(m.GetFrame(), 32);
         DeliverBytes(m.GetFrame() + 32, m.GetFrameLength() - 32);
@@ -210,7 +210,8 @@ TEST_F(ReceiveLoopTest, ABrokenStreamReconnects) {
         h.m_nType = MSG_PLAYED;
         h.m_nLength = length;
         vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-        MessageBuffer m(h, {}, {}, vyn::TrailerKind::Keyed, vyn::FrameKeys{vyn::GetCheckValues(), 0});
+        MessageBuffer m(h, vyn::kHeaderBytes, {}, {}, vyn::TrailerKind::Keyed,
+                        vyn::FrameKeys{vyn::GetCheckValues(), 0});
         net->calls.clear();
         plat::test::ScriptModal(plat::test::PressButton(IDOK));
         DeliverBytes(m.GetFrame(), 32);
@@ -221,7 +222,8 @@ TEST_F(ReceiveLoopTest, ABrokenStreamReconnects) {
     h.m_nType = MSG_READY;
     h.m_nLength = DWORD(body.size() + vyn::kTrailerBytes);
     vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-    MessageBuffer m(h, body, {}, vyn::TrailerKind::Keyed, vyn::FrameKeys{vyn::GetCheckValues(), 0});
+    MessageBuffer m(h, vyn::kHeaderBytes, body, {}, vyn::TrailerKind::Keyed,
+                    vyn::FrameKeys{vyn::GetCheckValues(), 0});
     m.GetFrame()[32 + body.size()] ^= 0x40; // the trailer's first byte
     DeliverBytes(m.GetFrame(), 32);
     net->calls.clear();

@@ -34,3 +34,10 @@ BOOL RunExitRules(ExitDesk& desk, ExitCaller caller) {
     }
     return FALSE;
 }
+
+void RunAppExit(ExitDesk& desk) {
+    // The exit dialog may have closed the frame, and the desk with it: after the rules only the main window
+    // is asked for.
+    if (!RunExitRules(desk, ExitCaller::kAppExit)) return;
+    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) main->PostMessage(WM_CLOSE);
+}

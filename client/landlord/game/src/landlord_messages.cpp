@@ -227,11 +227,13 @@ MessageBuffer PackDeclare(int16_t seat, int16_t nextSeat, int32_t bid) {
     return PackBody(MSG_DECLARE, body, TrailerKind::Keyed);
 }
 
-std::optional<MessageBuffer> PackPlay(int16_t seat, landlord::CardBytes cards) {
-    if (!landlord::IsPlayWithinLimit(cards.size())) return std::nullopt;
+std::optional<MessageBuffer> PackPlay(int16_t seat, int16_t count, landlord::CardBytes cards) {
+    if (count < 0 || !landlord::IsPlayWithinLimit(size_t(count)) ||
+        !landlord::IsPlayWithinLimit(cards.size()))
+        return std::nullopt;
     PlayBody body;
     body.m_nSeat = seat;
-    body.m_nCount = int16_t(cards.size());
+    body.m_nCount = count;
     if (!cards.empty()) std::memcpy(body.m_cards, cards.data(), cards.size());
     return PackBody(MSG_PLAY, body, TrailerKind::Keyed);
 }

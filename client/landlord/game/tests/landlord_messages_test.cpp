@@ -50,7 +50,7 @@ protected:
 
 TEST_F(LandlordFrames, GoldenFrameOfEverySentMessage) {
     const BYTE three[] = {4, 56, 57};
-    MessageBuffer frames[5] = {PackReady(2), PackExpose(3), PackDeclare(1, -1, 3), *PackPlay(0, three),
+    MessageBuffer frames[5] = {PackReady(2), PackExpose(3), PackDeclare(1, -1, 3), *PackPlay(0, 3, three),
                                PackPass(3)};
     // Header (type, length = body + 17, sequence 21 on, digest), body, keyed trailer.
     const char* golden[] = {
@@ -72,15 +72,26 @@ TEST_F(LandlordFrames, GoldenFrameOfEverySentMessage) {
 TEST_F(LandlordFrames, APlayAbove35CardsIsRefusedBeforeANumberIsTaken) {
     std::vector<BYTE> cards(36, 4);
     EXPECT_FALSE(landlord::IsPlayWithinLimit(36));
-    EXPECT_FALSE(PackPlay(1, cards).has_value());
+    EXPECT_FALSE(PackPlay(1, 36, cards).has_value());
     EXPECT_EQ(vyn::GetSequenceCounter(), 20u);
     cards.pop_back();
-    auto play = PackPlay(1, cards);
+    auto play = PackPlay(1, 35, cards);
     ASSERT_TRUE(play.has_value());
     const BYTE* body = play->GetFrame() + 32;
     EXPECT_EQ(body[3], 35);
     EXPECT_EQ(body[4 + 34], 4);
     EXPECT_EQ(body[4 + 35], 0) << "the field always ends in a zero byte";
+}
+
+// The count field carries the count of cards played, also when fewer bytes came out of them (a card outside
+// the card code has none).
+TEST_F(LandlordFrames, APlaysCountIsTheCountOfItsCards) {
+    const BYTE two[] = {4, 56};
+    auto play = PackPlay(1, 3, two);
+    ASSERT_TRUE(play.has_value());
+    const BYTE* body = play->GetFrame() + 32;
+    EXPECT_EQ(body[3], 3);
+    EXPECT_EQ(std::vector<BYTE>(body + 4, body + 7), (std::vector<BYTE>{4, 56, 0}));
 }
 
 TEST(LandlordHeader, LengthsOutsideTheFrameAreABrokenStream) {

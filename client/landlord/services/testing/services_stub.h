@@ -2,6 +2,7 @@
 // it where it needs a service to do more.
 #pragma once
 
+#include <dialogs/exit_rules.h>
 #include <framework/connection_settings.h>
 #include <framework/person_store.h>
 #include <playerlist/table_show_elements.h>
@@ -26,6 +27,7 @@ struct ServicesStub : LandlordServices {
     CString reviewFile;
     int16_t sendTime = 30;
     CVynChatImp* chat = nullptr;
+    ExitDesk* exitDesk = nullptr; // what the application's exit command rules over
     int startFailed = 0;
     std::vector<std::string> waves;
 
@@ -61,6 +63,9 @@ struct ServicesStub : LandlordServices {
     BOOL StartFailed() override { return startFailed != 0; }
     void FireAgreeOrNot(long) override {}
     void InvitationTimerEnded() override {}
+    void OnAppExit() override {
+        if (exitDesk) RunAppExit(*exitDesk);
+    }
 };
 
 } // namespace landlordtest

@@ -65,7 +65,7 @@ TEST_F(MainFrameTest, ClosingFollowsTheExitRules) {
     HWND hwnd = frame->m_hWnd;
 
     // During the bidding a player whose forced exits are forbidden is refused, with the failure sound.
-    g_bIsPlayer = 1;
+    app.launch.m_bPlayer = 1;
     desk.m_bGameStarted = 1;
     desk.m_bMyCardsDealt = 1;
     app.me.forbidtype = PersonRecord::kNoForcedExit;
@@ -85,7 +85,7 @@ TEST_F(MainFrameTest, ClosingFollowsTheExitRules) {
 
     // A watcher's forced exit sends the watcher's exit and closes; the dialog's own WM_CLOSE, posted to
     // the frame that is gone by then, is dropped.
-    g_bIsPlayer = 0;
+    app.launch.m_bPlayer = 0;
     calls.clear();
     plat::test::ScriptModal(plat::test::PressButton(IDC_FORCE_EXIT));
     frame->SendMessage(WM_CLOSE);
@@ -102,7 +102,7 @@ TEST_F(MainFrameTest, TheTableWindowsExitClosesTheFrameThroughTheSameRules) {
     HWND hwnd = frame->m_hWnd;
     CWinApp process("landlord");
     process.m_pMainWnd = frame;
-    g_bIsPlayer = 0;
+    app.launch.m_bPlayer = 0;
     plat::test::ScriptModal(plat::test::PressButton(IDC_FORCE_EXIT));
     frame->m_wndTable.OnExit();
     plat::test::PumpMessages();

@@ -60,7 +60,7 @@ public:
     void OnRequestSend(short count, card*) override { Note("OnRequestSend(" + std::to_string(count) + ")"); }
     void OnTimeOut(short loc) override { Note("OnTimeOut(" + std::to_string(loc) + ")"); }
     void OnRequestDeal() override { Note("OnRequestDeal"); }
-    void OnPause(int, int) override { Note("OnPause"); }
+    void OnPause() override { Note("OnPause"); }
     void OnExitOneHand() override { Note("OnExitOneHand"); }
     void OnExitOneTrick() override { Note("OnExitOneTrick"); }
     void StartTrick(short loc) override { Note("StartTrick(" + std::to_string(loc) + ")"); }
@@ -155,6 +155,7 @@ protected:
             delete frame;
             return nullptr;
         }
+        app.exitDesk = &frame->m_wndTable.GetExitDesk();
         frame->ShowWindow(show);
         frame->UpdateWindow();
         plat::test::PumpMessages();

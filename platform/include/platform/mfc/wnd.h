@@ -21,9 +21,12 @@
 #include "platform/mfc/types.h"
 #include "platform/user.h"
 
+#include <vector>
+
 class CMenu;
 class CScrollBar;
 class CWinApp;
+class CDocTemplate;
 
 class PLATFORM_API CCmdTarget {
 public:
@@ -278,6 +281,9 @@ public:
                 const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr,
                 DWORD dwExStyle = 0);
     using CWnd::Create;
+    // Creates the frame from resource nIDResource: its title is the part of string nIDResource before the
+    // first line break (empty when the string is missing).
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW, CWnd* pParentWnd = nullptr);
     BOOL OnCmdMsg(UINT nID, int nCode) override;
     void PostNcDestroy() override;
     static const CRect rectDefault;
@@ -294,11 +300,17 @@ public:
     virtual int Run();
     virtual int ExitInstance();
     virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // The application owns its document templates (mfc/doc.h) and deletes them with itself.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    const std::vector<CDocTemplate*>& DocTemplates() const { return m_docTemplates; }
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;
     LPCSTR m_pszAppName = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
+
+private:
+    std::vector<CDocTemplate*> m_docTemplates;
 };
 
 PLATFORM_API CWinApp* AfxGetApp();

@@ -74,7 +74,7 @@ TEST(GoldenFrames, TheClientBuildsAndChecksEachAsTheServerDoes) {
             h.m_nType = WORD(std::stoul(g.at("type")));
             h.m_nLength = DWORD(body.size() + 17);
             vyn::SealHeader(h, sequence, values);
-            MessageBuffer built(h, body, {}, kind, keys);
+            MessageBuffer built(h, vyn::kHeaderBytes, body, {}, kind, keys);
             EXPECT_EQ(std::vector<BYTE>(built.GetFrame(), built.GetFrame() + built.GetFrameLength()), frame);
         }
         std::vector<BYTE> rest(frame.begin() + 32, frame.end());
@@ -287,7 +287,8 @@ struct LandlordClient {
         h.m_nLength = DWORD(body.size() + 17);
         MessageBuffer copy;
         HeaderToNet(h, copy);
-        MessageBuffer m = BuildMessage(h, body.data(), body.size(), vyn::TrailerKind::Keyed);
+        MessageBuffer m =
+            BuildMessage(h, vyn::kHeaderBytes, body.data(), body.size(), vyn::TrailerKind::Keyed);
         ASSERT_EQ(send(sock, m.GetFrame(), m.GetFrameLength(), MSG_NOSIGNAL), ssize_t(m.GetFrameLength()));
     }
     static void Put16(std::vector<BYTE>& b, size_t at, SHORT v) {

@@ -21,7 +21,7 @@ inline MessageBuffer EnterTableFrame(DWORD id, SHORT desk, SHORT seat, SHORT wat
     h.m_nLength = sizeof body + 17;
     MessageBuffer copy;
     HeaderToNet(h, copy);
-    return BuildMessage(h, body, sizeof body, vyn::TrailerKind::Fixed);
+    return BuildMessage(h, vyn::kHeaderBytes, body, sizeof body, vyn::TrailerKind::Fixed);
 }
 
 } // namespace gameserver::test

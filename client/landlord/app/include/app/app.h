@@ -15,6 +15,12 @@
 #include <vector>
 
 class CStartGame;
+class CJoinTeamTimerDialog;
+
+// The framework's command ids that the application's command map takes.
+inline constexpr UINT ID_FILE_NEW = 57600;
+inline constexpr UINT ID_APP_ABOUT = 57664;
+inline constexpr UINT ID_APP_EXIT = 57665;
 
 class CFeltdeskApp : public CWinApp, public LandlordServices {
 public:
@@ -24,13 +30,23 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
 
+    // ---- the command map: new document (nothing), about box, exit ----
+    BOOL OnCmdMsg(UINT nID, int nCode) override;
+    void OnFileNew() {}
+    void OnAppAbout();
+    // The exit rules over the table window's play table; WM_CLOSE to the main window when the client may go.
+    void OnAppExit() override;
+
     // ---- services ----
     int LoadResources(CStartGame* start_game);
     PersonRecord* FindPersonBySeat(short seat, short status) override;
     PersonRecord* FindPersonAtDesk(short desk, short seat, short status) override;
     void SetLevelName(PersonRecord* person) override;
     void PlayWave(LPCSTR name) override;
+    // The invitation question; accepting sends kJoinTeamConsent (wParam: the joined id) to the main frame.
     void ShowJoinTeamDialog(LPCSTR text, int timeout_ms, long joined_id);
+    // Destroys the invitation dialog's window and the dialog (shut-down and the next invitation).
+    void DestroyJoinTeamDialog();
     // The main frame's answer to the invitation's consent: AgreeOrNot to the lobby.
     void FireAgreeOrNot(long joined_id) override;
     // The launch data as the window side reads it, taken once the launch is frozen (ShowWindow).
@@ -98,6 +114,9 @@ public:
     int m_bLargeLayout = 1;
     int m_bStartFailed = 0;
     int m_bInvitationShown = 0;
+    // The last invitation dialog, owned; freed by ExitInstance, never by a static destructor after the
+    // platform has gone.
+    CJoinTeamTimerDialog* m_pJoinTeamDialog = nullptr;
     HMODULE m_hPictureDll = nullptr;
     HMODULE m_hStyleDll = nullptr;
     int m_nStyle = 0;

@@ -16,10 +16,13 @@ public:
     LONG Unlock() override;
     bool StartMonitor();
     void MonitorShutdown();
+    // The module ends with the process: a lock released from here on wakes the monitor no more.
+    void Term() { bTerminated = true; }
 
     DWORD dwThreadID = 0; // the user-interface thread, which the monitor sends WM_QUIT
     HANDLE hEventShutdown = nullptr;
     std::atomic<bool> bActivity{false};
+    std::atomic<bool> bTerminated{false};
     static constexpr DWORD dwTimeOut = 1000; // the idle second
 
 private:
@@ -34,6 +37,7 @@ HRESULT AtlModuleUnregisterServerEx(CServerModule* module, BOOL unregister_typel
 HRESULT AtlModuleUpdateRegistryFromResourceD(CServerModule* module, UINT resource, BOOL do_register);
 HRESULT AtlModuleRegisterClassObjects(CServerModule* module, DWORD clsctx, DWORD flags);
 HRESULT AtlModuleRevokeClassObjects(CServerModule* module);
+void AtlModuleTerm(CServerModule* module);
 
 // The position just after the first character of text that is one of separators (multi-byte aware), or null.
 LPCSTR FindOneOf(LPCSTR text, LPCSTR separators);

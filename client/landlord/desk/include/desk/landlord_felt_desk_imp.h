@@ -46,7 +46,7 @@ public:
     void OnRecvPlay() override {}
     void DealCards(short count, const char* bytes) override;
     void Reserved3() override {}
-    void OnPause(int, int) override {}
+    void OnPause() override {}
     void Reserved4(int, int) override {}
     void SendPlay(short, card*) override {}
     void Reserved5(int) override {}

@@ -46,5 +46,7 @@ ExitDecision DecideExit(const ExitState& s, ExitCaller caller);
 // Applies the rules: plays the refusal's sound and notice, or shows the exit dialog modally. TRUE when the
 // client is to close now; the caller then closes (the main frame) or posts WM_CLOSE to the main window.
 BOOL RunExitRules(ExitDesk& desk, ExitCaller caller);
+// The application's exit command: the rules, then WM_CLOSE to the main window when the client may go.
+void RunAppExit(ExitDesk& desk);
 
 inline constexpr char kForcedExitRefused[] = "对不起,你被管理员禁止退出　或　强退次数过多,不允许强退";

@@ -98,8 +98,8 @@ static_assert(sizeof(PlayBody) == 40 && offsetof(PlayBody, m_cards) == 4);
 MessageBuffer PackReady(int16_t seat);
 MessageBuffer PackExpose(int16_t seat);
 MessageBuffer PackDeclare(int16_t seat, int16_t nextSeat, int32_t bid);
-// The cards' bytes; nothing (and no sequence number taken) for more than 35 cards.
-std::optional<MessageBuffer> PackPlay(int16_t seat, landlord::CardBytes cards);
+// A play of count cards with their bytes; nothing (and no sequence number taken) for more than 35 cards.
+std::optional<MessageBuffer> PackPlay(int16_t seat, int16_t count, landlord::CardBytes cards);
 MessageBuffer PackPass(int16_t seat);
 
 // ---- Received records (the fixed part of each body; only the fields a handler reads are turned) ---------

@@ -53,7 +53,7 @@ std::string Pack(std::istringstream& in) {
         if (cards.empty()) {
             m = PackPass(seat);
         } else {
-            auto play = PackPlay(seat, cards);
+            auto play = PackPlay(seat, int16_t(cards.size()), cards);
             if (!play) return "refused";
             m = std::move(*play);
         }

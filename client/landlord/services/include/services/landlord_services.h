@@ -84,6 +84,8 @@ public:
     // The invitation's consent and its timer, both at the main frame.
     virtual void FireAgreeOrNot(long joinedId) = 0;
     virtual void InvitationTimerEnded() = 0;
+    // The application's exit command: the exit rules over the table window's play table.
+    virtual void OnAppExit() = 0;
 
 protected:
     ~LandlordServices() = default;

@@ -173,10 +173,7 @@ public:
         dialog.DoModal();
     }
 
-    void OnExit() override {
-        if (RunExitRules(m_exit, ExitCaller::kAppExit))
-            if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) main->PostMessage(WM_CLOSE);
-    }
+    void OnExit() override { m_app.OnAppExit(); }
 
     CCaptionShowElements* GetCaptionElement() override { return &m_app.ShowElements().m_Caption; }
 
@@ -351,7 +348,7 @@ public:
         if (Desk* d = FeltDesk(); d && g_bReview) d->ReviewStep();
     }
     void OnTablePause() {
-        if (Desk* d = FeltDesk()) d->OnPause(0, 0);
+        if (Desk* d = FeltDesk()) d->OnPause();
     }
     void OnAutoReview() {
         if (Desk* d = FeltDesk(); d && g_bReview) {
@@ -478,7 +475,7 @@ private:
             const TableLaunch& launch = w.m_app.Launch();
             s.bReview = launch.m_bReview;
             s.bStartFailed = w.m_app.StartFailed();
-            s.bPlayer = g_bIsPlayer;
+            s.bPlayer = launch.m_bPlayer;
             if (PersonRecord* me = w.m_app.Me()) s.bForcedExitForbidden = me->IsForcedExitForbidden();
             CWnd* main = AfxGetMainWnd();
             s.bMainWindowIsFrame = main && w.GetParent() && main->m_hWnd == w.GetParent()->m_hWnd;
