@@ -255,7 +255,8 @@ TEST_F(ReceiveLoopTest, BrokenFramesCountWithTheOtherReconnections) {
         h.m_nType = MSG_READY;
         h.m_nLength = DWORD(body.size() + vyn::kTrailerBytes);
         vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-        MessageBuffer m(h, body, {}, vyn::TrailerKind::Keyed, vyn::FrameKeys{vyn::GetCheckValues(), 0});
+        MessageBuffer m(h, vyn::kHeaderBytes, body, {}, vyn::TrailerKind::Keyed,
+                        vyn::FrameKeys{vyn::GetCheckValues(), 0});
         m.GetFrame()[32 + body.size()] ^= 0x40;
         DeliverBytes(m.GetFrame(), 32);
         DeliverBytes(m.GetFrame() + 32, m.GetFrameLength() - 32);
@@ -265,7 +266,8 @@ TEST_F(ReceiveLoopTest, BrokenFramesCountWithTheOtherReconnections) {
         h.m_nType = MSG_PLAYED;
         h.m_nLength = 5;
         vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-        MessageBuffer m(h, {}, {}, vyn::TrailerKind::Keyed, vyn::FrameKeys{vyn::GetCheckValues(), 0});
+        MessageBuffer m(h, vyn::kHeaderBytes, {}, {}, vyn::TrailerKind::Keyed,
+                        vyn::FrameKeys{vyn::GetCheckValues(), 0});
         DeliverBytes(m.GetFrame(), 32);
     };
     plat::test::ResetModals();
