@@ -97,6 +97,37 @@ public:
     }
 };
 
+// Sees a button go off (disabled, hidden or destroyed) at any moment while it is watched, however soon it
+// comes back: a click's handler turns its button off at once, but the server's answer and the robots' moves
+// after it may light the button again for my next move before the loop is next idle. One at a time.
+class OffWatch {
+public:
+    explicit OffWatch(HWND button) : button_(button) {
+        off_ = false;
+        old_ = WNDPROC(SetWindowLongPtr(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+    ~OffWatch() {
+        if (IsWindow(button_) && WNDPROC(GetWindowLongPtr(button_, GWLP_WNDPROC)) == &Proc)
+            SetWindowLongPtr(button_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old_));
+    }
+    OffWatch(const OffWatch&) = delete;
+    OffWatch& operator=(const OffWatch&) = delete;
+
+    bool WentOff() const { return off_ || !IsOn(button_); }
+
+private:
+    static bool IsOn(HWND h) { return IsWindow(h) && IsWindowVisible(h) && IsWindowEnabled(h); }
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        const LRESULT r = CallWindowProc(old_, h, msg, wp, lp);
+        if (!IsOn(h)) off_ = true;
+        return r;
+    }
+
+    static inline WNDPROC old_ = nullptr;
+    static inline bool off_ = false;
+    HWND button_;
+};
+
 class ServerFaults : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -192,8 +223,10 @@ protected:
             } else {
                 plat::test::Click(GetDlgItem(GetParent(Button(kSend)), 300), 4, 65); // my first card
             }
+            // The click is taken when its button goes off; a click that leaves it on did nothing.
+            OffWatch watch(Button(clicked));
             plat::test::Click(Button(clicked));
-            ASSERT_TRUE(plat::test::PumpUntil([&] { return Gone() || !Ready(clicked); })) << clicked;
+            ASSERT_TRUE(plat::test::PumpUntil([&] { return Gone() || watch.WentOff(); })) << clicked;
         }
     }
     size_t Received(const char* type) {
