@@ -7,5 +7,5 @@ set(GRAPHVIZ_UNKNOWN_LIBS FALSE)
 set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)
 set(GRAPHVIZ_GENERATE_DEPENDERS FALSE)
 set(GRAPHVIZ_IGNORE_TARGETS ".*_tests$" ".*_bench$" ".*_fuzz$" ".*_header_check$" "_wire_tool$" "^orvane_defaults$"
-    "^orvane_testmain$" "^orvane_golden$" "^orvane_container$" "^orvane_alloc_probe$" "^table_test_support$" "^landlord_services_stub$"
-    "^platform_com_fixture$")
+    "^orvane_testmain$" "^orvane_golden$" "^orvane_container$" "^orvane_alloc_probe$" "^table_test_support$"
+    "^landlord_services_stub$" "^platform_com_fixture$" "^platform_testing$" "^landlord_client_testing$")

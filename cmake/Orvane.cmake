@@ -29,20 +29,23 @@ endif()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# orvane_test(name SOURCES ... LIBS ...): one gtest binary registered with CTest.
+# orvane_test(name SOURCES ... LIBS ...): one gtest binary registered with CTest, with the platform's testing
+# library.
 function(orvane_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE orvane_defaults ${T_LIBS} GTest::gtest GTest::gmock orvane_testmain)
+    target_link_libraries(${name} PRIVATE orvane_defaults ${T_LIBS} platform_testing GTest::gtest GTest::gmock
+        orvane_testmain)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# orvane_bench(name SOURCES ... LIBS ...): a Google Benchmark binary, built but never run by the tests.
+# orvane_bench(name SOURCES ... LIBS ...): a Google Benchmark binary, built but never run by the tests (it may
+# drive windows with the platform's testing library, as the tests do).
 function(orvane_bench name)
     cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
     find_package(benchmark REQUIRED)
     add_executable(${name} ${B_SOURCES})
-    target_link_libraries(${name} PRIVATE orvane_defaults ${B_LIBS} benchmark::benchmark)
+    target_link_libraries(${name} PRIVATE orvane_defaults ${B_LIBS} platform_testing benchmark::benchmark)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

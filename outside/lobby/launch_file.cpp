@@ -1,5 +1,7 @@
 #include "launch_file.h"
 
+#include "platform/text.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -156,13 +158,22 @@ bool ReadLaunchLine(const std::string& raw, int number, LaunchFile* out, std::st
     return true;
 }
 
-bool ReadLaunchFile(const std::string& text, LaunchFile* out, std::string* error) {
+bool FromUtf8(const std::string& utf8, std::string* cp936) {
+    // The conversions replace what they cannot carry, so a text that comes back unchanged was whole.
+    *cp936 = plat::Utf8ToCp936(utf8);
+    return plat::Cp936ToUtf8(*cp936) == utf8;
+}
+
+bool ReadLaunchFile(const std::string& utf8, LaunchFile* out, std::string* error) {
     *out = LaunchFile{};
-    std::istringstream in(text);
-    std::string line;
+    std::istringstream in(utf8);
+    std::string line, cp936;
     int number = 0;
-    while (std::getline(in, line))
-        if (!ReadLaunchLine(line, ++number, out, error)) return false;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!FromUtf8(line, &cp936)) return Fail(number, "not UTF-8 text that CP936 can hold", error);
+        if (!ReadLaunchLine(cp936, number, out, error)) return false;
+    }
     if (out->players.empty()) return Fail(number, "no player given", error);
     if (!out->me && !out->my_id) return Fail(number, "no local player (me or myid) given", error);
     return true;

@@ -9,8 +9,8 @@
 //   recreate                      release every StartGame and create one at once
 //   release                       release every StartGame
 //   quit (or end of input)        release and end
-// It prints what happens, one line each: "created pid N", "AgreeOrNot roomno=R isagree=A joined_id=J",
-// "ok <command>", "error ...".
+// Its input, file and commands, is UTF-8; the client is handed CP936. It prints what happens, one line each:
+// "created pid N", "AgreeOrNot roomno=R isagree=A joined_id=J", "ok <command>", "error ...".
 #include "launch_file.h"
 #include "platform/comobj.h"
 #include "platform/loop.h"
@@ -57,58 +57,17 @@ public:
     }
     IDispatch* Game() { return games_.empty() ? nullptr : games_.back().Get(); }
 
-    // The setters in the order the client expects them: the players first, the local player last.
-    void SendLaunchData(const lobby::LaunchFile& f) {
-        for (const PERSON& p : f.players) Call(StartGameDisp::AddPerson, &p);
-        for (const lobby::LaunchCall& c : f.calls) Send(c);
-        if (f.me) {
-            GAMESTR me = lobby::Game(*f.me);
-            Call(StartGameDisp::SetMe, &me);
+    // The launch data, each failed call reported.
+    void HandOver(const lobby::LaunchFile& f) {
+        if (!Game()) {
+            Say("error: no StartGame");
+            return;
         }
-        if (f.my_id) Call(StartGameDisp::SetMyID, LONG(*f.my_id));
-    }
-
-    void Send(const lobby::LaunchCall& c) {
-        const auto& a = c.args;
-        auto n = [&](size_t i) { return SHORT(std::stol(a[i])); };
-        if (c.key == "seats") {
-            Call(StartGameDisp::SetSeatNum, n(0));
-        } else if (c.key == "server" || c.key == "chat") {
-            GAMESTR ip = lobby::Game(a[0]);
-            Call(c.key == "server" ? StartGameDisp::SetGameSockIp : StartGameDisp::SetChatSockIp, &ip, n(1));
-        } else if (c.key == "mode") {
-            Call(StartGameDisp::SetWatchStyle, SHORT(a[0] == "review" ? 2 : a[0] == "watch" ? 1 : 0));
-        } else if (c.key == "subtype") {
-            Call(StartGameDisp::SetSubType, n(0), n(1), n(2), SHORT(a.size() > 3 ? n(3) : 0));
-        } else if (c.key == "adv" || c.key == "page") {
-            GAMESTR x = lobby::Game(a[0]), y = lobby::Game(a[1]);
-            Call(c.key == "adv" ? StartGameDisp::SetAdvUrl : StartGameDisp::SetPageUrl, &x, &y);
-        } else if (c.key == "proxystyle") {
-            Call(StartGameDisp::SetProxyStyle, n(0), n(1), n(2));
-        } else if (c.key == "proxy") {
-            GAMESTR ip = lobby::Game(a[0]);
-            if (a.size() == 4) {
-                GAMESTR user = lobby::Game(a[2]), password = lobby::Game(a[3]);
-                Call(StartGameDisp::SetProxy, &ip, n(1), &user, &password);
-            } else {
-                Call(StartGameDisp::SetProxy, &ip, n(1), static_cast<GAMESTR*>(nullptr),
-                     static_cast<GAMESTR*>(nullptr));
-            }
-        } else if (c.key == "double") {
-            Call(StartGameDisp::SetDoubleStyle, n(0));
-        } else if (c.key == "level") {
-            Call(StartGameDisp::SetLevel, LONG(std::stol(a[0])));
-        } else if (c.key == "room") {
-            Call(StartGameDisp::AddRoomInfo1, n(0), n(1), n(2));
-        } else {
-            GAMESTR text = lobby::Game(a[0]);
-            DISPID id = c.key == "cominfo"     ? StartGameDisp::SetComInfo
-                        : c.key == "review"    ? StartGameDisp::SetReviewFileName
-                        : c.key == "dll"       ? StartGameDisp::SetDllFileName
-                        : c.key == "directory" ? StartGameDisp::SetCurrentDirectory
-                                               : StartGameDisp::AddLevelInfo;
-            Call(id, &text);
-        }
+        lobby::HandOver(Game(), f, [](DISPID id, HRESULT hr) {
+            char text[80];
+            std::snprintf(text, sizeof text, "error in call %d: 0x%08X", int(id), unsigned(hr));
+            Say(text);
+        });
     }
 
     template <class... A> bool Call(DISPID id, const A&... args) {
@@ -145,7 +104,12 @@ private:
 Lobby* g_lobby = nullptr;
 std::string g_input;
 
-void Command(const std::string& line) {
+void Command(const std::string& utf8) {
+    std::string line;
+    if (!lobby::FromUtf8(utf8, &line)) {
+        Say("error: not UTF-8 text that CP936 can hold");
+        return;
+    }
     std::istringstream in(line);
     std::string cmd;
     in >> cmd;
@@ -165,16 +129,7 @@ void Command(const std::string& line) {
             Say("error: " + error);
             return;
         }
-        if (!f.players.empty()) {
-            ok = l.Call(StartGameDisp::AddPerson, &f.players[0]);
-        } else if (f.me) {
-            GAMESTR me = lobby::Game(*f.me);
-            ok = l.Call(StartGameDisp::SetMe, &me);
-        } else if (f.my_id) {
-            ok = l.Call(StartGameDisp::SetMyID, LONG(*f.my_id));
-        } else if (!f.calls.empty()) {
-            l.Send(f.calls[0]);
-        }
+        l.HandOver(f);
     } else if (cmd == "join") {
         std::istringstream a(rest);
         std::string user;
@@ -265,7 +220,7 @@ int main(int argc, char** argv) {
         if (!l.Create()) {
             code = 1;
         } else {
-            l.SendLaunchData(launch);
+            l.HandOver(launch);
             Say("ok launch");
             if (show && l.Call(StartGameDisp::ShowWindow)) Say("ok show");
             plat::WatchFd(STDIN_FILENO, POLLIN, OnInput);

@@ -21,6 +21,7 @@ public:
     void AddCardUnsorted(short, short) override {}
     void SetBkColor(COLORREF) override {}
     SIZE GetSize() override { return SIZE{0, 0}; }
+    void SetMaxSize(int, int) override {}
     void SetTrump(short, short) override {}
     void Refresh() override {}
     void Rearrange() override {}

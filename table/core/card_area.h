@@ -28,6 +28,8 @@ public:
     virtual void AddCardUnsorted(short value, short color) = 0;
     virtual void SetBkColor(COLORREF color) = 0;
     virtual SIZE GetSize() = 0;
+    // A fan longer than this (0: no limit) is narrowed to fit.
+    virtual void SetMaxSize(int width, int height) = 0;
     virtual void SetTrump(short trump, short sortwithcolor) = 0;
     virtual void Refresh() = 0;
     virtual void Rearrange() = 0;

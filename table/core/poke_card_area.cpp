@@ -48,6 +48,7 @@ public:
         c_.Get()->GetSize(&w, &h);
         return SIZE{w, h > raise_ ? h - raise_ : 0};
     }
+    void SetMaxSize(int width, int height) override { c_.Get()->SetMaxSize(width, height); }
     void SetTrump(short trump, short sortwithcolor) override { c_.Get()->SetTrump(trump, sortwithcolor); }
     void Refresh() override { c_.Get()->Refresh(); }
     void Rearrange() override { c_.Get()->Rearrange(); }

@@ -60,6 +60,12 @@ void CPokeTable::PlaceMyHand() {
 
 void CPokeTable::CalcMyHandRect() {
     SIZE client = ClientSize();
+    // A hand wider than the table is narrowed until it fits (the skin's spacing otherwise): every card stays
+    // in view and in reach.
+    if (client.cx != m_nHandLimit) {
+        m_nHandLimit = client.cx;
+        m_pHand->SetMaxSize(client.cx, 0);
+    }
     m_rcMyHand = table_layout::MyHandRect(client.cx, client.cy, m_nRaise, m_pHand->GetSize());
 }
 

@@ -192,6 +192,7 @@ public:
     HICON m_hBidIcons[3] = {};
     HICON m_hLordIcon = nullptr;
     int m_nScreenWidth;
+    LONG m_nHandLimit = 0; // the width the hand was last narrowed to
 
 protected:
     // Fills the cache over its whole size with the background and the centre bitmap.

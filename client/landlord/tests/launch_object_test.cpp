@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <landlord_testing/real_client.h>
 #include <random>
 #include <sys/prctl.h>
 #include <testing/loopback.h>
@@ -50,26 +51,7 @@ GAMESTR Game(const char* s) {
 }
 
 void ResetApp() {
-    theApp.m_vPersons.DeleteAll();
-    theApp.m_pMe = nullptr;
-    theApp.m_nSeatNum = 0;
-    theApp.m_Connection = ConnectionSettings{};
-    theApp.m_bPlayer = 1;
-    theApp.m_bReview = 0;
-    theApp.m_vLevelNames.clear();
-    theApp.m_nScorePerLevel = 0;
-    theApp.m_nServiceType = theApp.m_nGameType = 0;
-    theApp.m_nSubType = 1;
-    theApp.m_nDoubleStyle = 0;
-    theApp.m_nSendTime = theApp.m_nRoomId = 0;
-    for (CString* s : {&theApp.m_strGameAdvUrl, &theApp.m_strTableAdv, &theApp.m_strComInfo,
-                       &theApp.m_strReviewFileName, &theApp.m_strDllFileName, &theApp.m_strCurrentDirectory,
-                       &theApp.m_strPageUrl, &theApp.m_strHelpUrl})
-        *s = CString();
-    theApp.m_bStartFailed = 0;
-    theApp.m_bInvitationShown = 0;
-    theApp.m_pMainWnd = nullptr;
-    theApp.m_pStartGame = nullptr;
+    landlordtest::ResetApplication();
 }
 
 class LaunchObject : public ::testing::Test {

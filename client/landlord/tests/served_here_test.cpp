@@ -5,6 +5,7 @@
 #include "child_process.h"
 #include "platform/comserver.h"
 #include "platform/loop.h"
+#include "platform/uitest.h"
 #include "platform/user.h"
 
 #include <fstream>
@@ -24,17 +25,18 @@ protected:
         std::string dir = std::getenv("ORVANE_TEST_DIR");
         setenv("ORVANE_RUNTIME_DIR", (dir + "/run").c_str(), 1);
         launch_ = dir + "/launch";
-        std::ofstream(launch_) << "player 7 alice Alice 0 1 4 300\n"
-                                  "player 8 bob Bob 1 1 5\n"
-                                  "seats 4\n"
-                                  "server 127.0.0.1 7000\n"
-                                  "proxystyle 1 5 1\n"
-                                  "proxy 10.0.0.1 1080 proxyuser pass-word\n"
-                                  "mode review\n"
-                                  "review hand.dat\n"
-                                  "levelname 新手\n"
-                                  "page http://page.test/ http://help.test/\n"
-                                  "myid 8\n";
+        // The lobby reads UTF-8.
+        std::ofstream(launch_) << reinterpret_cast<const char*>(u8"player 7 alice Alice 0 1 4 300\n"
+                                                                "player 8 bob Bob 1 1 5\n"
+                                                                "seats 4\n"
+                                                                "server 127.0.0.1 7000\n"
+                                                                "proxystyle 1 5 1\n"
+                                                                "proxy 10.0.0.1 1080 proxyuser pass-word\n"
+                                                                "mode review\n"
+                                                                "review hand.dat\n"
+                                                                "levelname 新手\n"
+                                                                "page http://page.test/ http://help.test/\n"
+                                                                "myid 8\n");
         CoInitialize(nullptr);
         ASSERT_EQ(AtlModuleRegisterClassObjects(&_Module, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE), S_OK);
     }

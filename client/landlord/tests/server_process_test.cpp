@@ -47,13 +47,13 @@ protected:
                                        "proxystyle 1 5 1\n"
                                        "proxy 127.0.0.1 1080 proxyuser "
                                     << kSecret
-                                    << "\n"
-                                       "level 100\n"
-                                       "levelname 新手\n"
-                                       "levelname 高手\n"
-                                       "room 1 20 33\n"
-                                       "dll C:\\games\\landres\\x.dll\n"
-                                       "me alice\n";
+                                    << reinterpret_cast<const char*>(u8"\n" // the lobby reads UTF-8
+                                                                     "level 100\n"
+                                                                     "levelname 新手\n"
+                                                                     "levelname 高手\n"
+                                                                     "room 1 20 33\n"
+                                                                     "dll C:\\games\\landres\\x.dll\n"
+                                                                     "me alice\n");
         ASSERT_EQ(Register("-RegServer"), 0);
         // The controls the window creates, installed as an installation would.
         for (const char* control : {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk",

@@ -90,13 +90,8 @@ struct WireRegistration {
 // The process id of the server behind a proxy of a local server; 0 for any other object.
 PLATFORM_API pid_t ServerProcessOf(IUnknown* object);
 
-namespace test {
-// Every peer that connects is taken to run under this user id (-1: its real one), as if another user
-// tried: the server then refuses it.
-PLATFORM_API void PretendPeerUid(long uid);
 // Objects the servers of this process hold for creators.
 PLATFORM_API size_t RemoteReferences();
-} // namespace test
 
 } // namespace plat
 

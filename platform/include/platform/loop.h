@@ -28,6 +28,10 @@ using FdCallback = std::function<void(int fd, short revents)>;
 PLATFORM_API void WatchFd(int fd, short events, FdCallback callback);
 PLATFORM_API void UnwatchFd(int fd);
 
+// Serves everything pending (posted messages, input, sockets, painting, due timers) without waiting, as the
+// loop does before it sleeps. False when WM_QUIT is pending; the quit stays pending for the loop.
+PLATFORM_API bool ServePending();
+
 // Makes a sleeping loop look at its queue again. Safe from any thread (PostMessage and PostThreadMessage
 // call it themselves).
 PLATFORM_API void WakeLoop();

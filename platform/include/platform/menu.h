@@ -103,6 +103,8 @@ PLATFORM_API BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND ow
 PLATFORM_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                                  const RECT* unused);
 PLATFORM_API BOOL EndMenu();
+// Sent to a tracked menu's pop-up window: answers the HMENU it shows.
+#define MN_GETHMENU 0x01E1
 
 namespace plat {
 

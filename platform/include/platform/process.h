@@ -72,6 +72,15 @@ PLATFORM_API bool StartDetached(const std::vector<std::string>& argv, int extra_
 // Is the address one that ShellExecuteA opens (http or https)?
 PLATFORM_API bool IsWebAddress(const std::string& address);
 
+// Told of each browser ShellExecuteA starts, on the calling thread; a program installs none.
+class PLATFORM_API BrowserObserver {
+public:
+    virtual ~BrowserObserver() = default;
+    // The browser's argument list (the address is the last).
+    virtual void Started(const std::vector<std::string>& argv) = 0;
+};
+PLATFORM_API void SetBrowserObserver(BrowserObserver* observer); // null: none
+
 // Looks up the first IPv4 address of a host name without holding up the loop: a resolver may take
 // seconds. The lookup runs on a thread of its own that does nothing else and ends with it (besides the
 // shutdown monitor, the only other thread; a few at most run at once, beyond that the answer is 0), and
@@ -80,10 +89,5 @@ PLATFORM_API bool IsWebAddress(const std::string& address);
 // done is never called. 0 when no lookup could start (done is not called either). Loop's thread only.
 PLATFORM_API uint64_t LookUpHost(const std::string& host, std::function<void(uint32_t ipv4)> done);
 PLATFORM_API void CancelHostLookup(uint64_t id);
-
-namespace test {
-// The argument lists of the browser starts so far (the address is the last).
-PLATFORM_API std::vector<std::vector<std::string>> StartedBrowsers();
-} // namespace test
 
 } // namespace plat

@@ -30,32 +30,37 @@ namespace plat {
 // file whose RIFF header claims more is refused.
 PLATFORM_API BOOL PlaySoundBytes(const void* data, size_t size, DWORD flags);
 
-namespace test {
+// Stops the sound, closes the device and reads ORVANE_SOUND again at the next sound.
+PLATFORM_API void CloseSoundOutput();
 
 enum class SoundCall { Play, Stop, Refused };
 enum class SoundFate { Playing, Ended, Replaced, Stopped };
 
-// One PlaySound call, as the tests see it.
-struct SoundRecord {
+// One sound call as an observer hears of it.
+struct SoundEvent {
+    uint64_t id; // the calls of the process, counted from 0
     SoundCall call;
     DWORD flags;
-    size_t size;            // bytes of the WAVE file (0 for a stop or a refused call)
-    uint64_t hash;          // SoundHash of those bytes
-    SoundFate fate;         // what became of a Play; Ended for the others
-    bool audible;           // sent to an audio device rather than played silently
-    size_t output_bytes;    // bytes in the device's format (0 when silent)
-    size_t output_consumed; // of those, taken by the device so far
+    const void* file;    // a Play's WAVE file, readable during the notice only (null for the others)
+    size_t size;         // its bytes
+    bool audible;        // sent to an audio device rather than played silently
+    size_t output_bytes; // bytes in the device's format (0 when silent)
+    double seconds;      // how long a Play sounds
 };
 
-// The latest calls (at most a few hundred), oldest first.
-PLATFORM_API std::vector<SoundRecord> RecordedSounds();
-PLATFORM_API void ClearRecordedSounds();
-PLATFORM_API uint64_t SoundHash(const void* data, size_t size);
+// What the sound engine tells whoever watches it; a program installs none. Called with the engine's lock
+// held, from the calling thread or (Consumed, Finished) the audio device's: quick, and never back into
+// the sound calls.
+class PLATFORM_API SoundObserver {
+public:
+    virtual ~SoundObserver() = default;
+    virtual void Called(const SoundEvent& event) = 0;
+    // Bytes of a Play the device has taken so far.
+    virtual void Consumed(uint64_t id, size_t bytes) = 0;
+    // A Play is over: ended, replaced by the next or stopped. (A silent sound that was not stopped before its
+    // length passed ended.)
+    virtual void Finished(uint64_t id, SoundFate fate) = 0;
+};
+PLATFORM_API void SetSoundObserver(SoundObserver* observer); // null: none
 
-// Stops the sound, closes the device and reads ORVANE_SOUND again at the next sound.
-PLATFORM_API void ResetSoundOutput();
-// Waits (without spinning) until no sound plays on the device; false when timeout_ms passed first.
-PLATFORM_API bool WaitForSoundEnd(DWORD timeout_ms);
-
-} // namespace test
 } // namespace plat

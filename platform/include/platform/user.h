@@ -171,5 +171,13 @@ struct Surface;
 PLATFORM_API bool CaptureWindow(HWND hwnd, Surface* out);
 // Writes the window as composed in its top-level surface (frame and children included) as a PNG file.
 PLATFORM_API bool WriteWindowPng(HWND hwnd, const std::string& path);
+// The colour of a pixel of the window as composed in its top-level surface, (x, y) in client coordinates;
+// 0xFFFFFFFF outside the surface.
+PLATFORM_API COLORREF WindowPixel(HWND hwnd, int x, int y);
+
+// Destroys every window, kills every timer, empties the queue and forgets the input state (capture,
+// focus, buttons held): the window system as at the start. Window classes stay registered. For a process
+// that starts its windows over, as a test binary does between its tests.
+PLATFORM_API void ResetWindowSystem();
 
 } // namespace plat

@@ -35,14 +35,12 @@ std::vector<const WireInterface*>& Wires() {
     return *wires;
 }
 
-long g_pretend_uid = -1;
-
 // The user id of the process at the other end; false when it cannot be told.
 bool PeerUid(int fd, uid_t* uid, pid_t* pid) {
     ucred cred{};
     socklen_t len = sizeof cred;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred) return false;
-    *uid = g_pretend_uid >= 0 ? uid_t(g_pretend_uid) : cred.uid;
+    *uid = cred.uid;
     if (pid) *pid = cred.pid;
     return true;
 }
@@ -1006,15 +1004,10 @@ pid_t ServerProcessOf(IUnknown* object) {
     return p->ServerPid();
 }
 
-namespace test {
-void PretendPeerUid(long uid) {
-    g_pretend_uid = uid;
-}
 size_t RemoteReferences() {
     size_t n = 0;
     for (auto& [fd, c] : Connections()) n += c->held.size();
     return n;
 }
-} // namespace test
 
 } // namespace plat

@@ -78,8 +78,12 @@ Placement Place(const DialogTemplate& t, SIZE base, HWND parent) {
     if (parent && !(p.style & DS_ABSALIGN)) ClientToScreen(parent, &origin);
     int x = origin.x + r.left, y = origin.y + r.top;
     if (p.style & DS_CENTER) {
-        x = (sw - w) / 2;
-        y = (sh - h) / 2;
+        // Over the owner when it shows, else over the screen.
+        RECT over{0, 0, sw, sh};
+        if (HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr; owner && IsWindowVisible(owner))
+            GetWindowRect(owner, &over);
+        x = (over.left + over.right - w) / 2;
+        y = (over.top + over.bottom - h) / 2;
     } else if (p.style & DS_CENTERMOUSE) {
         POINT c{};
         GetCursorPos(&c);

@@ -3,7 +3,7 @@
 
 #include "platform/dialog.h"
 #include "platform/gdi.h"
-#include "platform/uitest_modal.h"
+#include "platform/modal.h"
 #include "platform/user.h"
 
 #include <functional>
@@ -54,6 +54,6 @@ void FocusControl(HWND control);
 HWND DialogFor(HWND hwnd);
 // Runs a modal dialog already created (hidden) until it ends, with `owner` disabled meanwhile; records it
 // as `shown` (its hwnd filled in). Answers the EndDialog value (IDCANCEL when it ended otherwise).
-INT_PTR RunDialog(HWND dialog, HWND owner, test::ShownModal shown);
+INT_PTR RunDialog(HWND dialog, HWND owner, ShownModal shown);
 
 } // namespace plat::dlg

@@ -31,12 +31,11 @@ const DialogItem kItems[] = {
     {WC_STATIC, "查找范围:", -1, SS_LEFT | WS_VISIBLE, 0, 7, 7, 40, 8},
     {WC_STATIC, "", kFolderText, SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS | WS_VISIBLE, 0, 50, 7, 223,
      8},
-    {WC_LISTBOX, "", test::kFileList,
+    {WC_LISTBOX, "", kFileList,
      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, 7, 20, 266,
      100},
     {WC_STATIC, "文件名(&N):", -1, SS_LEFT | WS_VISIBLE, 0, 7, 128, 48, 8},
-    {WC_EDIT, "", test::kFileNameEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, 58, 126, 157,
-     12},
+    {WC_EDIT, "", kFileNameEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, 58, 126, 157, 12},
     {WC_BUTTON, "", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 222, 125, 50, 14},
     {WC_STATIC, "文件类型(&T):", -1, SS_LEFT | WS_VISIBLE, 0, 7, 146, 50, 8},
     {WC_LISTBOX, "", kFilterList,
@@ -47,7 +46,7 @@ const DialogItem kItems[] = {
 
 void Fill(HWND d, FileDialog& fd) {
     fd.entries = ListFolder(fd.folder, fd.filters[size_t(fd.filter)], fd.ofn->Flags & OFN_FORCESHOWHIDDEN);
-    HWND list = GetDlgItem(d, test::kFileList);
+    HWND list = GetDlgItem(d, kFileList);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     for (const Entry& e : fd.entries) {
         std::string shown = e.folder ? "[" + e.name + "]" : e.name;
@@ -60,13 +59,13 @@ void Enter(HWND d, FileDialog& fd, const fs::path& folder) {
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(folder, ec);
     fd.folder = ec ? folder : canonical;
-    SetDlgItemText(d, test::kFileNameEdit, "");
+    SetDlgItemText(d, kFileNameEdit, "");
     Fill(d, fd);
 }
 
 std::string ItemText(HWND d) {
     char buf[MAX_PATH * 2] = {};
-    GetDlgItemText(d, test::kFileNameEdit, buf, sizeof buf);
+    GetDlgItemText(d, kFileNameEdit, buf, sizeof buf);
     return buf;
 }
 
@@ -147,11 +146,11 @@ void Ok(HWND d, FileDialog& fd) {
 }
 
 void ListCommand(HWND d, FileDialog& fd, int code) {
-    int i = int(SendDlgItemMessage(d, test::kFileList, LB_GETCURSEL, 0, 0));
+    int i = int(SendDlgItemMessage(d, kFileList, LB_GETCURSEL, 0, 0));
     if (i < 0 || i >= int(fd.entries.size())) return;
     const Entry& e = fd.entries[size_t(i)];
     if ((code == LBN_SELCHANGE || code == LBN_DBLCLK) && !e.folder)
-        SetDlgItemText(d, test::kFileNameEdit, e.name.c_str());
+        SetDlgItemText(d, kFileNameEdit, e.name.c_str());
     if (code != LBN_DBLCLK) return;
     if (e.folder)
         Enter(d, fd, e.name == ".." ? fd.folder.parent_path() : fd.folder / FromCp936(e.name));
@@ -168,8 +167,8 @@ void Init(HWND d, FileDialog& fd) {
     Fill(d, fd);
     OPENFILENAMEA* ofn = fd.ofn;
     if (ofn->lpstrFile && *ofn->lpstrFile)
-        SetDlgItemText(d, test::kFileNameEdit, ToCp936(FromCp936(ofn->lpstrFile).filename()).c_str());
-    HWND edit = GetDlgItem(d, test::kFileNameEdit);
+        SetDlgItemText(d, kFileNameEdit, ToCp936(FromCp936(ofn->lpstrFile).filename()).c_str());
+    HWND edit = GetDlgItem(d, kFileNameEdit);
     SendMessage(edit, EM_SETSEL, 0, -1);
     SetFocus(edit);
 }
@@ -185,7 +184,7 @@ INT_PTR CALLBACK FileProc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
     int id = LOWORD(wp), code = HIWORD(wp);
     if (id == IDOK && code == BN_CLICKED) Ok(d, *fd);
     if (id == IDCANCEL && code == BN_CLICKED) EndDialog(d, IDCANCEL);
-    if (id == test::kFileList) ListCommand(d, *fd, code);
+    if (id == kFileList) ListCommand(d, *fd, code);
     if (id == kFilterList && code == LBN_SELCHANGE) {
         int i = int(SendDlgItemMessage(d, kFilterList, LB_GETCURSEL, 0, 0));
         if (i >= 0 && i < int(fd->filters.size())) fd->filter = i;
@@ -229,8 +228,8 @@ BOOL Run(LPOPENFILENAME ofn, bool save) {
         g_error = CDERR_DIALOGFAILURE;
         return FALSE;
     }
-    test::ShownModal shown;
-    shown.kind = test::ModalKind::kFileDialog;
+    ShownModal shown;
+    shown.kind = ModalKind::kFileDialog;
     shown.caption = title;
     shown.flags = ofn->Flags;
     return RunDialog(d, owner, std::move(shown)) == IDOK ? TRUE : FALSE;

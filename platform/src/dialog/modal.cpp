@@ -4,7 +4,7 @@
 
 namespace plat::dlg {
 
-INT_PTR RunDialog(HWND d, HWND owner, test::ShownModal shown) {
+INT_PTR RunDialog(HWND d, HWND owner, ShownModal shown) {
     DialogInfo* info = Info(d);
     if (!info) return -1;
     ModalRun run;
@@ -39,8 +39,8 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE t, HWND parent
     HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
     HWND d = CreateDialogCore(instance, t, parent, proc, param, false);
     if (!d) return -1;
-    plat::test::ShownModal shown;
-    shown.kind = plat::test::ModalKind::kDialog;
+    plat::ShownModal shown;
+    shown.kind = plat::ModalKind::kDialog;
     shown.template_id = t->id;
     shown.caption = t->caption ? t->caption : "";
     return RunDialog(d, owner, std::move(shown));

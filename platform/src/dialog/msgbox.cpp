@@ -180,8 +180,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     HWND d = CreateDialogCore(nullptr, &t, top, BoxProc, reinterpret_cast<LPARAM>(&box), false);
     if (!d) return 0;
-    plat::test::ShownModal shown;
-    shown.kind = plat::test::ModalKind::kMessageBox;
+    plat::ShownModal shown;
+    shown.kind = plat::ModalKind::kMessageBox;
     shown.caption = t.caption;
     shown.text = box.text;
     shown.flags = type;

@@ -12,13 +12,15 @@ struct Slot {
 };
 
 // Handles encode slot index and generation; index 0 is never used so no handle is null.
+// The table lives for the whole process: objects that globals release in their destructors, after the
+// platform's own statics are gone, are still found (or found gone).
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);
+    return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free_slots;
-    return free_slots;
+    static auto* free_slots = new std::vector<uint32_t>;
+    return *free_slots;
 }
 size_t g_live = 0;
 

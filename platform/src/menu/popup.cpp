@@ -2,7 +2,6 @@
 #include "menu/popup.h"
 
 #include "modal/modal.h"
-#include "platform/uitest.h"
 
 #include <algorithm>
 
@@ -260,6 +259,7 @@ LRESULT CALLBACK PopupProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return Mouse(*t, h, m, lp);
         }
         return 0;
+    case MN_GETHMENU: return li >= 0 ? reinterpret_cast<LRESULT>(t->levels[size_t(li)].menu) : 0;
     case WM_CAPTURECHANGED:
     case WM_CANCELMODE:
         if (t && li == 0 && (msg == WM_CANCELMODE || reinterpret_cast<HWND>(lp) != h)) t->done = true;
@@ -268,8 +268,8 @@ LRESULT CALLBACK PopupProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProc(h, msg, wp, lp);
 }
 
-std::vector<test::ShownMenuItem> Items(HMENU menu) {
-    std::vector<test::ShownMenuItem> out;
+std::vector<ShownMenuItem> Items(HMENU menu) {
+    std::vector<ShownMenuItem> out;
     int n = GetMenuItemCount(menu);
     for (int i = 0; i < n; ++i) {
         char text[256] = {};
@@ -318,8 +318,8 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
     if (!t.levels.empty()) {
         SetCapture(t.levels[0].window);
         if (plat::modal::Observed()) {
-            plat::test::ShownModal shown;
-            shown.kind = plat::test::ModalKind::kMenu;
+            plat::ShownModal shown;
+            shown.kind = plat::ModalKind::kMenu;
             shown.flags = flags;
             shown.items = Items(menu);
             plat::modal::NoteShown(shown);
@@ -361,46 +361,3 @@ BOOL GetMenuItemRect(HWND, HMENU menu, UINT position, LPRECT rect) {
         }
     return FALSE;
 }
-
-namespace plat::test {
-
-namespace {
-
-// Positions leading from menu to the item with command id, through submenus.
-bool PathTo(HMENU menu, UINT id, std::vector<std::pair<HMENU, UINT>>& path, int depth) {
-    if (depth > 16) return false;
-    int n = GetMenuItemCount(menu);
-    for (int i = 0; i < n; ++i) {
-        HMENU sub = GetSubMenu(menu, i);
-        path.push_back({menu, UINT(i)});
-        if (!sub && GetMenuItemID(menu, i) == id) return true;
-        if (sub && PathTo(sub, id, path, depth + 1)) return true;
-        path.pop_back();
-    }
-    return false;
-}
-
-POINT Centre(const RECT& r) {
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-} // namespace
-
-ModalScript PickMenuItem(UINT id) {
-    return [id](HWND) {
-        Tracker* t = Current();
-        if (!t || t->levels.empty()) return;
-        std::vector<std::pair<HMENU, UINT>> path;
-        if (!PathTo(t->levels[0].menu, id, path, 0)) return;
-        for (size_t k = 0; k < path.size(); ++k) {
-            RECT r{};
-            if (!GetMenuItemRect(nullptr, path[k].first, path[k].second, &r)) return;
-            if (k + 1 < path.size())
-                MouseMove(Centre(r));
-            else
-                Click(Centre(r));
-        }
-    };
-}
-
-} // namespace plat::test

@@ -13,7 +13,16 @@ CDialog::~CDialog() = default;
 INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
     if (msg != WM_INITDIALOG) return FALSE;
     auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd));
-    return dlg ? dlg->OnInitDialog() : TRUE;
+    if (!dlg) return TRUE;
+    RECT before{};
+    ::GetWindowRect(hwnd, &before);
+    const BOOL focus = dlg->OnInitDialog();
+    RECT after{};
+    ::GetWindowRect(hwnd, &after);
+    // A modal dialog that did not place itself opens over the window it belongs to.
+    if (dlg->m_bRunningModal && ::IsWindow(hwnd) && after.left == before.left && after.top == before.top)
+        dlg->CenterWindow();
+    return focus;
 }
 
 INT_PTR CDialog::DoModal() {
@@ -22,7 +31,10 @@ INT_PTR CDialog::DoModal() {
     CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     HWND parent = owner ? owner->m_hWnd : nullptr;
     CreationHook hook(this);
-    return ::DialogBoxIndirectParam(AfxGetInstanceHandle(), t, parent, &DialogProc, 0);
+    m_bRunningModal = true;
+    const INT_PTR result = ::DialogBoxIndirectParam(AfxGetInstanceHandle(), t, parent, &DialogProc, 0);
+    m_bRunningModal = false;
+    return result;
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {

@@ -1,6 +1,7 @@
 // CWnd member wrappers that need more than one call.
 #include "mfcwnd/wndstate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,7 +26,11 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     if (over) ::GetWindowRect(over, area);
     int x = area.left + (area.Width() - me.Width()) / 2;
     int y = area.top + (area.Height() - me.Height()) / 2;
-    if (GetStyle() & WS_CHILD) {
+    if (!(GetStyle() & WS_CHILD)) {
+        // A window of its own stays on the screen.
+        x = std::clamp(x, 0, std::max(0, ::GetSystemMetrics(SM_CXSCREEN) - me.Width()));
+        y = std::clamp(y, 0, std::max(0, ::GetSystemMetrics(SM_CYSCREEN) - me.Height()));
+    } else {
         POINT p{x, y};
         ::ScreenToClient(::GetParent(m_hWnd), &p);
         x = p.x;

@@ -19,7 +19,7 @@ std::multimap<FilterOrder, MessageFilter>& Filters() {
     return f;
 }
 
-test::ModalObserver* g_observer = nullptr;
+ModalObserver* g_observer = nullptr;
 
 bool Filter(MSG* m) {
     for (auto& [order, filter] : Filters())
@@ -56,16 +56,16 @@ bool Observed() {
     return g_observer != nullptr;
 }
 
-void NoteShown(const test::ShownModal& shown) {
+void NoteShown(const ShownModal& shown) {
     if (g_observer) g_observer->Shown(shown);
 }
 
 } // namespace plat::modal
 
-namespace plat::test {
+namespace plat {
 
 void SetModalObserver(ModalObserver* observer) {
     modal::g_observer = observer;
 }
 
-} // namespace plat::test
+} // namespace plat

@@ -4,7 +4,7 @@
 // use it and know nothing of each other.
 #pragma once
 
-#include "platform/uitest_modal.h"
+#include "platform/modal.h"
 #include "platform/user.h"
 
 #include <functional>
@@ -23,6 +23,6 @@ bool Run(HWND modal, const std::function<bool()>& done);
 
 // True when an observer wants to hear of modals (so their description is worth making).
 bool Observed();
-void NoteShown(const test::ShownModal& shown);
+void NoteShown(const ShownModal& shown);
 
 } // namespace plat::modal

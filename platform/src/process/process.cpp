@@ -2,6 +2,7 @@
 #include "platform/process.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -48,8 +49,7 @@ struct NamedMutex final : Object {
 std::mutex g_line_mu;
 std::string g_command_line;
 
-std::mutex g_browser_mu;
-std::vector<std::vector<std::string>> g_browsers;
+std::atomic<plat::BrowserObserver*> g_browser_observer{nullptr};
 
 // A mutex file name: letters, digits, '-', '_' and '.' only, so a name never leaves the folder.
 bool MutexPath(LPCSTR name, std::string* path) {
@@ -134,12 +134,9 @@ bool IsWebAddress(const std::string& address) {
     return starts("http://") || starts("https://");
 }
 
-namespace test {
-std::vector<std::vector<std::string>> StartedBrowsers() {
-    std::lock_guard lock(g_browser_mu);
-    return g_browsers;
+void SetBrowserObserver(BrowserObserver* observer) {
+    g_browser_observer = observer;
 }
-} // namespace test
 
 } // namespace plat
 
@@ -257,9 +254,6 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR, LPCSTR file, LPCSTR, LPCSTR, INT) {
     if (!plat::IsWebAddress(address)) return reinterpret_cast<HINSTANCE>(intptr_t(2));
     const char* browser = std::getenv("ORVANE_BROWSER");
     std::vector<std::string> argv{browser && *browser ? browser : "/usr/bin/xdg-open", address};
-    {
-        std::lock_guard lock(g_browser_mu);
-        g_browsers.push_back(argv);
-    }
+    if (plat::BrowserObserver* observer = g_browser_observer) observer->Started(argv);
     return reinterpret_cast<HINSTANCE>(intptr_t(plat::StartDetached(argv) ? 42 : 2));
 }

@@ -6,11 +6,6 @@
 namespace plat {
 namespace {
 
-using test::SoundCall;
-using test::SoundFate;
-using test::SoundRecord;
-
-constexpr size_t kMaxRecords = 256;
 // A device that stops pulling must not hang a synchronous caller for good.
 constexpr auto kSyncGrace = std::chrono::seconds(5);
 
@@ -25,8 +20,8 @@ std::chrono::steady_clock::duration Length(const WaveData& wave) {
         std::chrono::duration<double>(double(frames) / wave.rate));
 }
 
-SoundRecord CallRecord(SoundCall call, DWORD flags) {
-    return SoundRecord{call, flags, 0, 0, SoundFate::Ended, false, 0, 0};
+SoundEvent CallEvent(SoundCall call, DWORD flags) {
+    return SoundEvent{0, call, flags, nullptr, 0, false, 0, 0};
 }
 
 } // namespace
@@ -67,16 +62,23 @@ BOOL SoundEngine::Play(const WaveData& wave, DWORD flags) {
         Refuse(flags);
         return FALSE;
     }
-    SoundRecord r{SoundCall::Play,    flags,   wave.file_size, test::SoundHash(wave.file, wave.file_size),
-                  SoundFate::Playing, audible, bytes.size(),   0};
+    const Clock::duration length = Length(wave);
+    SoundEvent e{0,
+                 SoundCall::Play,
+                 flags,
+                 wave.file,
+                 wave.file_size,
+                 audible,
+                 bytes.size(),
+                 std::chrono::duration<double>(length).count()};
     std::unique_lock lock(mu_);
     Finish(SoundFate::Replaced);
     cur_.bytes.swap(bytes); // the old sound is freed once the lock is released
-    cur_.id = Push(r);
+    cur_.id = Notify(e);
     cur_.live = true;
     cur_.silent = !audible;
     cur_.start = Clock::now();
-    cur_.length = Length(wave);
+    cur_.length = length;
     cur_.pos = 0;
     if (audible && cur_.bytes.empty()) Finish(SoundFate::Ended);
     dl.unlock();
@@ -96,13 +98,13 @@ void SoundEngine::WaitSync(std::unique_lock<std::mutex>& lock) {
 void SoundEngine::Stop(DWORD flags) {
     std::lock_guard lock(mu_);
     Finish(SoundFate::Stopped);
-    Push(CallRecord(SoundCall::Stop, flags));
+    Notify(CallEvent(SoundCall::Stop, flags));
 }
 
 void SoundEngine::Refuse(DWORD flags) {
     std::lock_guard lock(mu_);
     Finish(SoundFate::Stopped);
-    Push(CallRecord(SoundCall::Refused, flags));
+    Notify(CallEvent(SoundCall::Refused, flags));
 }
 
 void SoundEngine::Pull(void* self, uint8_t* out, int len) {
@@ -113,7 +115,7 @@ void SoundEngine::Pull(void* self, uint8_t* out, int len) {
     size_t n = std::min(size_t(len), c.bytes.size() - c.pos);
     std::memcpy(out, c.bytes.data() + c.pos, n);
     c.pos += n;
-    if (SoundRecord* r = e->Find(c.id)) r->output_consumed = c.pos;
+    if (e->observer_) e->observer_->Consumed(c.id, c.pos);
     if (c.pos == c.bytes.size()) e->Finish(SoundFate::Ended);
 }
 
@@ -122,37 +124,22 @@ void SoundEngine::Finish(SoundFate why) {
     cur_.live = false;
     // A silent sound lasts as long as it would have sounded.
     if (cur_.silent && Clock::now() - cur_.start >= cur_.length) why = SoundFate::Ended;
-    if (SoundRecord* r = Find(cur_.id)) r->fate = why;
+    if (observer_) observer_->Finished(cur_.id, why);
     cv_.notify_all();
 }
 
-uint64_t SoundEngine::Push(const SoundRecord& r) {
-    records_.push_back(r);
-    if (records_.size() > kMaxRecords) {
-        records_.pop_front();
-        ++dropped_;
-    }
-    return dropped_ + records_.size() - 1;
+uint64_t SoundEngine::Notify(SoundEvent event) {
+    event.id = next_id_++;
+    if (observer_) observer_->Called(event);
+    return event.id;
 }
 
-SoundRecord* SoundEngine::Find(uint64_t id) {
-    if (id < dropped_ || id - dropped_ >= records_.size()) return nullptr;
-    return &records_[size_t(id - dropped_)];
-}
-
-std::vector<SoundRecord> SoundEngine::Records() {
+void SoundEngine::SetObserver(SoundObserver* observer) {
     std::lock_guard lock(mu_);
-    if (cur_.live && cur_.silent && Clock::now() - cur_.start >= cur_.length) Finish(SoundFate::Ended);
-    return std::vector<SoundRecord>(records_.begin(), records_.end());
+    observer_ = observer;
 }
 
-void SoundEngine::ClearRecords() {
-    std::lock_guard lock(mu_);
-    dropped_ += records_.size();
-    records_.clear();
-}
-
-void SoundEngine::ResetOutput() {
+void SoundEngine::CloseOutput() {
     std::lock_guard dl(device_mu_);
     {
         std::lock_guard lock(mu_);
@@ -160,12 +147,6 @@ void SoundEngine::ResetOutput() {
     }
     device_.Close();
     if (mode_ != Mode::Closed) mode_ = Mode::Undecided;
-}
-
-bool SoundEngine::WaitIdle(DWORD timeout_ms) {
-    std::unique_lock lock(mu_);
-    return cv_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                        [&] { return !cur_.live || cur_.silent; });
 }
 
 } // namespace plat

@@ -1,4 +1,4 @@
-// Internal: the one sound that plays, its device, and the record of every call.
+// Internal: the one sound that plays and its device; what becomes of each call goes to the observer.
 #pragma once
 
 #include "platform/sound.h"
@@ -7,7 +7,6 @@
 
 // The clocks come with <mutex>: <chrono> itself does not compile under the GBK execution charset.
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 
 namespace plat {
@@ -21,10 +20,8 @@ public:
     void Stop(DWORD flags);
     void Refuse(DWORD flags);
 
-    std::vector<test::SoundRecord> Records();
-    void ClearRecords();
-    void ResetOutput();
-    bool WaitIdle(DWORD timeout_ms);
+    void SetObserver(SoundObserver* observer);
+    void CloseOutput();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -32,7 +29,7 @@ private:
 
     struct Current {
         uint64_t id = 0;
-        bool live = false; // its record still says Playing
+        bool live = false; // not finished yet
         bool silent = false;
         Clock::time_point start;
         Clock::duration length{};
@@ -45,9 +42,8 @@ private:
     static void CloseAtExit();
 
     void DecideOutput();                               // device_mu_ held
-    uint64_t Push(const test::SoundRecord& r);         // mu_ held
-    test::SoundRecord* Find(uint64_t id);              // mu_ held
-    void Finish(test::SoundFate why);                  // mu_ held
+    uint64_t Notify(SoundEvent event);                 // mu_ held; the call's id
+    void Finish(SoundFate why);                        // mu_ held
     void WaitSync(std::unique_lock<std::mutex>& lock); // mu_ held
 
     std::mutex device_mu_; // the mode and the device; taken before mu_
@@ -55,11 +51,11 @@ private:
     bool exit_hook_ = false;
     AudioDevice device_;
 
-    std::mutex mu_; // the current sound and the records; the device thread takes it
+    std::mutex mu_; // the current sound and the observer; the device thread takes it
     std::condition_variable cv_;
     Current cur_;
-    std::deque<test::SoundRecord> records_;
-    uint64_t dropped_ = 0;
+    uint64_t next_id_ = 0;
+    SoundObserver* observer_ = nullptr;
 };
 
 } // namespace plat

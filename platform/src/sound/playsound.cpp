@@ -24,33 +24,13 @@ BOOL PlaySoundBytes(const void* data, size_t size, DWORD flags) {
     return PlayBounded(data, size, flags);
 }
 
-namespace test {
-
-std::vector<SoundRecord> RecordedSounds() {
-    return SoundEngine::Get().Records();
+void CloseSoundOutput() {
+    SoundEngine::Get().CloseOutput();
 }
 
-void ClearRecordedSounds() {
-    SoundEngine::Get().ClearRecords();
+void SetSoundObserver(SoundObserver* observer) {
+    SoundEngine::Get().SetObserver(observer);
 }
-
-uint64_t SoundHash(const void* data, size_t size) {
-    // FNV-1a: enough to tell one recorded sound from another.
-    const BYTE* p = static_cast<const BYTE*>(data);
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
-    return h;
-}
-
-void ResetSoundOutput() {
-    SoundEngine::Get().ResetOutput();
-}
-
-bool WaitForSoundEnd(DWORD timeout_ms) {
-    return SoundEngine::Get().WaitIdle(timeout_ms);
-}
-
-} // namespace test
 } // namespace plat
 
 BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {

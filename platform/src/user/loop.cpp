@@ -3,7 +3,6 @@
 
 #include "platform/clock.h"
 #include "platform/loop.h"
-#include "platform/uitest.h"
 
 #include <cstdio>
 #include <map>
@@ -112,7 +111,7 @@ bool PumpAll() {
         }
         ui::TranslateAndDispatch(&m);
     }
-    fprintf(stderr, "PumpMessages: the loop never became idle (a window that never validates?)\n");
+    fprintf(stderr, "ServePending: the loop never became idle (a window that never validates?)\n");
     return true;
 }
 
@@ -163,11 +162,7 @@ void WakeLoop() {
     (void)r;
 }
 
-namespace test {
-
-bool PumpMessages() {
+bool ServePending() {
     return ui::PumpAll();
 }
-
-} // namespace test
 } // namespace plat

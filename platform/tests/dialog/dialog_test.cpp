@@ -42,6 +42,31 @@ TEST_F(DialogTest, ModalDialogServesTimersAndPostedMessagesAndAnswersEndDialog) 
     EXPECT_EQ(plat::test::ShownModals()[0].caption, "Form");
 }
 
+TEST_F(DialogTest, APopUpOpensAtItsTemplatePlaceInItsOwnerOrCentredOverIt) {
+    // The owner's client area starts at (40, 30) on the screen and is 400 x 300.
+    g_dlg = EndOnButtons;
+    plat::DialogTemplate centred = kForm;
+    centred.style |= DS_CENTER;
+    for (const plat::DialogTemplate* t : {&kForm, static_cast<const plat::DialogTemplate*>(&centred)}) {
+        RECT shown{};
+        POINT client{0, 0};
+        plat::test::ScriptModal([&](HWND d) {
+            GetWindowRect(d, &shown);
+            ClientToScreen(d, &client);
+            plat::test::PressButton(IDCANCEL)(d);
+        });
+        EXPECT_EQ(DialogBoxIndirectParam(nullptr, t, parent, Proc, 0), IDCANCEL);
+        if (t == &kForm) {
+            RECT place = plat::DialogUnitsToPixels(kForm, RECT{10, 10, 10, 10});
+            EXPECT_EQ(client.x, 40 + place.left);
+            EXPECT_EQ(client.y, 30 + place.top);
+        } else {
+            EXPECT_NEAR((shown.left + shown.right) / 2, 40 + 200, 1);
+            EXPECT_NEAR((shown.top + shown.bottom) / 2, 30 + 150, 1);
+        }
+    }
+}
+
 TEST_F(DialogTest, DialogBoxParamFindsRegisteredTemplatesAndFailsWithoutOne) {
     HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7777);
     plat::RegisterDialogTemplate(module, &kForm);

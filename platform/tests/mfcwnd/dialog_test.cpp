@@ -107,6 +107,49 @@ TEST_F(DialogTest, EscapeAndTimeOutCancel) {
     EXPECT_EQ(b.cancels, 0);
 }
 
+TEST_F(DialogTest, AModalDialogOpensOverItsOwnerUnlessItPlacedItself) {
+    struct Placing : TestDialog {
+        using TestDialog::TestDialog;
+        POINT at{-1, -1};
+        BOOL OnInitDialog() override {
+            TestDialog::OnInitDialog();
+            if (at.x >= 0) SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            return TRUE;
+        }
+    };
+    CWnd owner;
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 300, 200, 500, 400, nullptr, nullptr));
+    struct Case {
+        CWnd* parent;
+        POINT placed; // where OnInitDialog puts it, (-1, -1): nowhere
+        bool centred; // else at `placed`
+    } cases[] = {{&owner, {-1, -1}, true}, {nullptr, {-1, -1}, true}, {&owner, {7, 9}, false}};
+    struct Main : CWinApp {
+        Main() : CWinApp("main") {}
+    } app;
+    app.m_pMainWnd = &owner; // the owner of a dialog without parent
+    for (const Case& c : cases) {
+        Placing dlg(c.parent);
+        dlg.at = c.placed;
+        RECT shown{};
+        ScriptModal([&shown](HWND h) {
+            GetWindowRect(h, &shown);
+            PressKey(VK_ESCAPE)(h);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        const int cx = (shown.left + shown.right) / 2, cy = (shown.top + shown.bottom) / 2;
+        if (c.centred) {
+            EXPECT_NEAR(cx, 300 + 250, 1) << "parent " << c.parent;
+            EXPECT_NEAR(cy, 200 + 200, 1) << "parent " << c.parent;
+        } else {
+            EXPECT_EQ(shown.left, c.placed.x);
+            EXPECT_EQ(shown.top, c.placed.y);
+        }
+    }
+    app.m_pMainWnd = nullptr;
+}
+
 TEST_F(DialogTest, ModelessDialogIsHiddenByEndDialogAndStaysAttached) {
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));

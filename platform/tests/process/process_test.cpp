@@ -1,5 +1,6 @@
 // Process services: addresses opened only for the web and never through a shell, named mutexes, events.
 #include "platform/process.h"
+#include "platform/uitest.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Real output through the audio subsystem's dummy driver, which pulls data at the device's pace.
 #include "platform/sound.h"
+#include "platform/uitest.h"
 #include "wavefile.h"
 
 #include <gtest/gtest.h>

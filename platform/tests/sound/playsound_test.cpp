@@ -1,6 +1,7 @@
 // PlaySound as its callers see it, through the recording, with output switched off.
 #include "platform/resource_pack.h"
 #include "platform/sound.h"
+#include "platform/uitest.h"
 #include "wavefile.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,8 @@
 #include "rect_print.h"
 #include "testing/process.h"
 
+#include <algorithm>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -159,7 +161,14 @@ void TableHarness::DealToHand(const std::vector<card>& cards) {
 }
 
 void TableHarness::ClickHandCard(int index) {
-    plat::test::Click(table.hand, index * view->m_nXSpacing + 5, view->m_nRaise + 40);
+    // Where the fan put the card: its spacing is the skin's unless the hand was narrowed to fit. The face
+    // sheet has 13 cards a row.
+    BITMAP faces{};
+    ::GetObject(view->m_hCardFace, sizeof faces, &faces);
+    const int n = Hand().GetCardCount(), cardWidth = faces.bmWidth / 13;
+    const int step =
+        n > 1 ? std::min<int>(view->m_nXSpacing, (Hand().GetSize().cx - cardWidth) / (n - 1)) : 0;
+    plat::test::Click(table.hand, index * step + std::min(step, 5) / 2 + 1, view->m_nRaise + 40);
 }
 
 void TableHarness::Repaint() {

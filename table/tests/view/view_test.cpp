@@ -331,6 +331,28 @@ TEST(Selection, HandedOverAsCardsFromTheTaskAllocator) {
     EXPECT_EQ(num, 7) << "watching answers nothing";
 }
 
+TEST(Selection, AHandWiderThanTheTableIsNarrowedToFitAndEveryCardIsInReach) {
+    // A landlord's 33 cards of four seats at the skin's spacing are wider than a 500-pixel table; 17 are not.
+    for (int cards : {17, 33}) {
+        TableHarness t(HarnessOptions{.size = SIZE{500, 600}});
+        CLandlordPokeTable_4& v = t.View();
+        t.DealToHand(Deal(cards));
+        const SIZE fan = t.Hand().GetSize();
+        const int spaced = 71 + (cards - 1) * v.m_nXSpacing;
+        if (spaced <= 500) {
+            EXPECT_EQ(fan.cx, spaced) << cards << " cards keep the skin's spacing";
+            continue;
+        }
+        EXPECT_LE(fan.cx, 500) << cards;
+        EXPECT_GE(v.m_rcMyHand.left, 0);
+        EXPECT_LE(v.m_rcMyHand.right, 500);
+        // The last card, then the first, clicked: both stand up.
+        t.ClickHandCard(cards - 1);
+        t.ClickHandCard(0);
+        EXPECT_EQ(t.Hand().GetSelectedCount(), 2) << cards;
+    }
+}
+
 TEST(Selection, PlayingTheSelectionTakesItOutOfTheHand) {
     TableHarness t;
     CLandlordPokeTable_4& v = t.View();

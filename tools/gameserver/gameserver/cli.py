@@ -1,5 +1,6 @@
 """Command line: main.py --port N --settings protocol.conf [--control-port N] [--keep-alive S] [--robots fill]
-[--pace MS] [--robot-table DESK:SEATS]; or main.py --robot-hands N [--seats S] [--seed N] [--plays FILE]."""
+[--pace MS] [--robot-table DESK:SEATS] [--seats S] [--seed N]; or main.py --robot-hands N [--seats S] [--seed N]
+[--plays FILE]."""
 
 import argparse
 import sys
@@ -13,7 +14,19 @@ def _robot_table(text):
     return int(desk), int(seats or 4)
 
 
-def main(argv=None):
+def make_server(args, values, **kwargs):
+    """The server the parsed command line asks for (kwargs: further Server arguments)."""
+    defaults = {"robots": None if args.robots == "none" else args.robots, "pace": args.pace / 1000.0}
+    if args.seats:
+        defaults["seats"] = args.seats
+    server = Server(values, args.port, args.control_port, keep_alive=args.keep_alive, seed=args.seed,
+                    table_defaults=defaults, **kwargs)
+    for desk, seats in args.robot_table:
+        server.command({"cmd": "table", "desk": desk, "seats": seats, "robots": "all"})
+    return server
+
+
+def parse(argv=None):
     ap = argparse.ArgumentParser(description="Reference game server on the loopback interface.")
     ap.add_argument("--port", type=int, help="game port; 0 picks a free one")
     ap.add_argument("--settings", help="the check values file (protocol.conf)")
@@ -26,16 +39,21 @@ def main(argv=None):
     ap.add_argument("--robot-table", type=_robot_table, action="append", default=[], metavar="DESK:SEATS",
                     help="a table of robots only that plays from the start (watchers may enter)")
     ap.add_argument("--robot-hands", type=int, help="play N robot-only hands without a network, then end")
-    ap.add_argument("--seats", type=int, default=4, choices=(3, 4), help="seats for --robot-hands")
+    ap.add_argument("--seats", type=int, choices=(3, 4),
+                    help="seats of every table (default 4); with --robot-hands, of its robot-only table")
     ap.add_argument("--seed", type=int, help="seed of the deal")
     ap.add_argument("--plays", help="with --robot-hands: write every play as a JSON line to this file")
-    args = ap.parse_args(argv)
+    return ap, ap.parse_args(argv)
+
+
+def main(argv=None):
+    ap, args = parse(argv)
     if args.robot_hands is not None:
         if args.plays:
             with open(args.plays, "w") as out:
-                game = robothands.run(args.robot_hands, args.seats, args.seed, out)
+                game = robothands.run(args.robot_hands, args.seats or 4, args.seed, out)
         else:
-            game = robothands.run(args.robot_hands, args.seats, args.seed)
+            game = robothands.run(args.robot_hands, args.seats or 4, args.seed)
         print("hands %d totals %s" % (game.hands_played, " ".join(map(str, game.totals))), flush=True)
         return 0
     if args.port is None or args.settings is None:
@@ -45,18 +63,14 @@ def main(argv=None):
     except checkvalues.SettingsError as e:
         print("gameserver: %s" % e, file=sys.stderr)
         return 2
-    defaults = {"robots": None if args.robots == "none" else args.robots, "pace": args.pace / 1000.0}
-    server = Server(values, args.port, args.control_port, keep_alive=args.keep_alive, seed=args.seed,
-                    table_defaults=defaults)
-    for desk, seats in args.robot_table:
-        server.command({"cmd": "table", "desk": desk, "seats": seats, "robots": "all"})
+    server = make_server(args, values)
     # The ports on stdout, for whoever started us with port 0.
     print("port %d" % server.port, flush=True)
     print("control %d" % server.control_port, flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
-        pass
+        defaults["seats"] = args.seats
     finally:
         server.close()
     return 0

@@ -1,6 +1,8 @@
 // The table window: creation, layout and the off-screen image.
 #include "framework/table_wnd.h"
 
+#include <algorithm>
+
 CVynTableWnd3_Adv3::CVynTableWnd3_Adv3() = default;
 
 CVynTableWnd3_Adv3::~CVynTableWnd3_Adv3() {
@@ -51,11 +53,21 @@ void CVynTableWnd3_Adv3::LayoutWindowRects(int x, int y, int cx, int cy) {
     LayoutSplitters();
 }
 
+// The image keeps its size unless the window outgrew it: then it is made again as large as the window, so
+// that the erase never copies an image smaller than the window (its rest would keep stale drawing).
 void CVynTableWnd3_Adv3::CreateMemoryDC(CDC& ref, short cx, short cy) {
-    if (m_dcMemory.m_hDC) return;
-    m_dcMemory.CreateCompatibleDC(&ref);
-    if (!m_bmpMemory.m_hObject) m_bmpMemory.CreateCompatibleBitmap(&ref, cx, cy);
-    if (m_bmpMemory.m_hObject) m_hOldMemoryBitmap = ::SelectObject(m_dcMemory, m_bmpMemory);
+    BITMAP bm{};
+    const bool have = m_bmpMemory.m_hObject && m_bmpMemory.GetBitmap(&bm);
+    if (m_dcMemory.m_hDC && have && bm.bmWidth >= cx && bm.bmHeight >= cy) return;
+    if (!m_dcMemory.m_hDC && !m_dcMemory.CreateCompatibleDC(&ref)) return;
+    CBitmap image;
+    if (!image.CreateCompatibleBitmap(&ref, std::max<int>(cx, have ? bm.bmWidth : 0),
+                                      std::max<int>(cy, have ? bm.bmHeight : 0)))
+        return;
+    HGDIOBJ replaced = ::SelectObject(m_dcMemory, image);
+    if (!m_hOldMemoryBitmap) m_hOldMemoryBitmap = replaced; // the context's own, put back at the end
+    m_bmpMemory.DeleteObject();
+    m_bmpMemory.Attach(image.Detach());
 }
 
 void CVynTableWnd3_Adv3::RedrawMemoryDC() {

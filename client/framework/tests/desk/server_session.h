@@ -182,14 +182,7 @@ protected:
         host.SetTimer(DeskTimers::kEntryWatchdog, DeskTimers::kEntryWatchdogPeriod);
     }
     // One request on the server's control port; its answer line.
-    std::string Ask(const std::string& json) {
-        const std::string line = json + "\n";
-        EXPECT_EQ(send(control, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
-        std::string answer;
-        char c;
-        while (recv(control, &c, 1, 0) == 1 && c != '\n') answer += c;
-        return answer;
-    }
+    std::string Ask(const std::string& json) { return gameserver::test::AskControl(control, json); }
     // The newest open connection the server has for the person (me by default).
     int MyConnection(DWORD person = kMe) {
         const std::string all = Ask(R"({"cmd": "connections"})");

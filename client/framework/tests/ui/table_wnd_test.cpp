@@ -303,6 +303,29 @@ TEST_F(TableWndTest, EraseCopiesTheImageExceptWhileASplitterDrags) {
     }
 }
 
+TEST_F(TableWndTest, TheImageGrowsWithTheWindowAndKeepsItsSizeOtherwise) {
+    Open(796, 594);
+    auto size = [&] {
+        BITMAP bm{};
+        table.m_bmpMemory.GetBitmap(&bm);
+        return std::pair{bm.bmWidth, bm.bmHeight};
+    };
+    EXPECT_EQ(size(), std::pair(796, 594)) << "made at the first layout's size";
+    for (auto [w, h, image] :
+         {std::tuple{1028, 770, std::pair(1028, 770)}, std::tuple{800, 600, std::pair(1028, 770)},
+          std::tuple{900, 900, std::pair(1028, 900)}}) {
+        frame.SetWindowPos(nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER);
+        plat::test::PumpMessages();
+        EXPECT_EQ(size(), image) << w << "x" << h;
+    }
+    // Every pixel of the grown window comes from the image: none of the colour the test paints first.
+    CClientDC dc(&table);
+    dc.FillSolidRect(0, 0, 900, 900, RGB(1, 2, 3));
+    table.SendMessage(WM_ERASEBKGND, WPARAM(dc.m_hDC));
+    EXPECT_NE(Pixel(899, 899), RGB(1, 2, 3));
+    EXPECT_NE(Pixel(850, 700), RGB(1, 2, 3));
+}
+
 TEST_F(TableWndTest, MovingMessageMovesTheMainWindowKeepingItsSize) {
     Open();
     table.m_bButtonDown = TRUE;

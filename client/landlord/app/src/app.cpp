@@ -251,10 +251,6 @@ CVynTableWnd3_Adv4* CFeltdeskApp::TableWindow() {
     return MainTableWindow();
 }
 
-CVynChatImp* CFeltdeskApp::Chat() {
-    return MainChat();
-}
-
 PersonRecord* CFeltdeskApp::FindPersonBySeat(short seat, short status) {
     for (PersonRecord* p : m_vPersons.List())
         if (p->seatno == seat && p->status == status) return p;

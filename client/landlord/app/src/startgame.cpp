@@ -76,20 +76,21 @@ HRESULT CStartGame::ShowWindow() {
     }
     theApp.LoadResources(this);
     theApp.FreezeLaunch();
-    CFrameWnd* frame = CreateMainFrame();
-    if (!frame) {
+    // The frame is the main window before it is loaded: the components it creates find the table window
+    // (its skin, its colours) through the application.
+    CFrameWnd* frame = NewMainFrame();
+    theApp.m_pMainWnd = frame;
+    if (!LoadMainFrame(frame)) {
         ClientLog("ShowWindow: the main frame could not be made");
+        theApp.m_pMainWnd = nullptr;
+        delete frame;
         theApp.m_bStartFailed = 1;
         return S_OK;
     }
-    theApp.m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
     ClientLog("ShowWindow: main frame open; me=%u seats=%d", theApp.m_pMe->id, theApp.m_nSeatNum);
-    if (theApp.m_bStartFailed)
-        frame->PostMessage(WM_CLOSE, 0, 0);
-    else
-        StartDemoIfAsked();
+    if (theApp.m_bStartFailed) frame->PostMessage(WM_CLOSE, 0, 0);
     return S_OK;
 }
 

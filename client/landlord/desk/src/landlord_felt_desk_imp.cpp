@@ -146,12 +146,12 @@ void CLandLordFeltDeskImp::SendChatText(TextFormat* format, LONG value, const ch
         notice.DoModal();
         return;
     }
-    if (CVynChatImp* chat = m_services.Chat()) chat->SendChat(format, value, text);
+    if (m_pChat) m_pChat->SendChat(format, value, text);
 }
 
 void CLandLordFeltDeskImp::ShowSystemText(TextFormat* format, const char* text) {
     TextFormat copy = *format;
-    if (CVynChatImp* chat = m_services.Chat()) chat->ShowLine(&copy, text);
+    if (m_pChat) m_pChat->ShowLine(&copy, text);
 }
 
 void CLandLordFeltDeskImp::SetShowBoards(CVynPokeShowBoardImp* trickBoard, CVynPokeShowBoardImp*) {

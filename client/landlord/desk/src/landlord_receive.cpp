@@ -126,8 +126,7 @@ void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
     const WORD type = m_nKeptType;
     const char* body = reinterpret_cast<const char*>(rest.data());
     if (OnNetMessage(type, LONG(m_nKeptLength), pWnd, body, LONG(rest.size()))) return;
-    CVynChatImp* chat = m_services.Chat();
-    if (chat && chat->OnNetMessage(type, long(m_nKeptLength), pWnd, body, long(rest.size()))) return;
+    if (m_pChat && m_pChat->OnNetMessage(type, long(m_nKeptLength), pWnd, body, long(rest.size()))) return;
 
     const size_t bodySize = rest.size() >= vyn::kTrailerBytes ? rest.size() - vyn::kTrailerBytes : 0;
     landlord::Dispatched done = landlord::Dispatched::kHandled;

@@ -50,14 +50,7 @@ protected:
         ASSERT_GE(control, 0);
     }
     // One request on the server's control port; its answer line.
-    std::string Ask(const std::string& json) {
-        const std::string line = json + "\n";
-        EXPECT_EQ(send(control, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
-        std::string answer;
-        char c;
-        while (recv(control, &c, 1, 0) == 1 && c != '\n') answer += c;
-        return answer;
-    }
+    std::string Ask(const std::string& json) { return gameserver::test::AskControl(control, json); }
 
     plat::ManualClock clock;
     gameserver::test::ServerProcess server;

@@ -265,10 +265,10 @@ public:
             if (chat->Create(&wnd, &wnd)) {
                 chat->SetNetControl(manager->m_pNetwork);
                 chat->Move(800, 400, 200, 300);
-                services.chat = chat.get();
             }
         }
         desk = makeDesk(services);
+        desk->SetChat(chat.get());
         desk->SetShowBoards(board.get(), nullptr);
         desk->SetNetwork(manager->m_pNetwork);
         wnd.desk = desk.get();
@@ -283,7 +283,6 @@ public:
     }
     void Close() {
         wnd.desk = nullptr;
-        services.chat = nullptr;
         desk.reset();
         chat.reset();
         board.reset();

@@ -102,7 +102,7 @@ TEST_F(DialogTest, TheSettingsButtonsAreDrawnAtTheirFaceSize) {
     ScriptModal([&](HWND dialog) {
         ::GetWindowRect(::GetDlgItem(dialog, IDOK), &ok);
         ::GetWindowRect(::GetDlgItem(dialog, IDCANCEL), &cancel);
-        ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&ok.left));
+        ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&ok), 2);
         ::MapDialogRect(dialog, &okUnits);
         plat::test::KeyPress(VK_ESCAPE);
     });

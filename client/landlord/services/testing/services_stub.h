@@ -26,7 +26,6 @@ struct ServicesStub : LandlordServices {
     CString tableAdv;
     CString reviewFile;
     int16_t sendTime = 30;
-    CVynChatImp* chat = nullptr;
     ExitDesk* exitDesk = nullptr; // what the application's exit command rules over
     int startFailed = 0;
     std::vector<std::string> waves;
@@ -52,7 +51,6 @@ struct ServicesStub : LandlordServices {
     ConnectionSettings& Connection() override { return connection; }
     int16_t SendTime() override { return sendTime; }
     CVynTableWnd3_Adv4* TableWindow() override { return nullptr; }
-    CVynChatImp* Chat() override { return chat; }
     const TableLaunch& Launch() override { return launch; }
     int GetStyle() override { return styleNo; }
     void SetStyle(int s) override { styleNo = s; }

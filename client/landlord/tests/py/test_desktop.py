@@ -23,11 +23,10 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from desktop import card_face, click, screen, start_button, windows  # noqa: E402
+
 BUILD = None
-def face(px):
-    """The table buttons' face colours, enabled (light orange) or disabled (darker)."""
-    r, g, b = px
-    return r > 180 and 130 < g < 215 and b < 90
 
 
 def rank(b):
@@ -36,11 +35,6 @@ def rank(b):
         return b - 39
     v = b >> 2
     return {1: 14, 2: 15}.get(v, v)
-
-
-def card_face(px):
-    r, g, b = px
-    return r > 225 and g > 225 and b > 225
 
 
 def first_card(rows, centre, y0, y1):
@@ -61,57 +55,6 @@ def first_card(rows, centre, y0, y1):
     return None
 
 
-def xdo(*args):
-    return subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, text=True,
-                          timeout=20).stdout.strip()
-
-
-def click(x, y):
-    xdo("mousemove", "--sync", x, y)
-    xdo("click", 1)
-
-
-def screen():
-    """The root window as rows of (r, g, b), read from xwd's dump (a TrueColor ZPixmap, least significant byte
-    first, red in the third byte, as Xvfb writes it)."""
-    data = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, timeout=20).stdout
-    header = struct.unpack(">25I", data[:100])
-    if header[0] > 4096:  # written in the other byte order
-        header = struct.unpack("<25I", data[:100])
-    header_size, width, height, byte_order = header[0], header[4], header[5], header[7]
-    ncolors = header[19]
-    pixels = data[header_size + ncolors * 12:]
-    line, step = header[12], header[11] // 8  # bytes a line, bytes a pixel (3 or 4)
-    assert step in (3, 4) and byte_order == 0 and header[14:17] == (0xFF0000, 0xFF00, 0xFF), header
-    rows = []
-    for y in range(height):
-        chunk = pixels[y * line:y * line + width * step]
-        rows.append(list(zip(chunk[2::step], chunk[1::step], chunk[0::step])))
-    return width, height, rows
-
-
-def face_runs(rows, y0, y1):
-    """Horizontal runs of the button face colour: (x, y, width, height) of each block."""
-    blocks = []
-    for y in range(max(0, y0), min(y1, len(rows))):
-        x, row = 0, rows[y]
-        while x < len(row):
-            if face(row[x]):
-                start = x
-                while x < len(row) and face(row[x]):
-                    x += 1
-                if x - start >= 40:
-                    for b in blocks:
-                        if b[0] == start and b[1] + b[3] == y:
-                            b[3] += 1
-                            b[2] = max(b[2], x - start)
-                            break
-                    else:
-                        blocks.append([start, y, x - start, 1])
-            x += 1
-    return [b for b in blocks if b[3] >= 4]
-
-
 class Control:
     """The reference server's control port."""
 
@@ -129,8 +72,9 @@ class Desktop(unittest.TestCase):
     def setUp(self):
         env = dict(os.environ)
         env.pop("ORVANE_DEMO_OUT", None)
-        env["ORVANE_DEMO_SEED"] = "3"  # a deal where I bid first: 3分 makes me the landlord
-        self.demo = subprocess.Popen([os.path.join(ROOT, "scripts", "demo.sh"), BUILD], env=env,
+        # Seed 3: a deal where I bid first, so 3分 makes me the landlord.
+        self.demo = subprocess.Popen([os.path.join(ROOT, "scripts", "demo.sh"), BUILD, "--seed", "3", "--pace", "300"],
+                                     env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.addCleanup(self.stop)
         line = ""
@@ -170,17 +114,7 @@ class Desktop(unittest.TestCase):
 
     def window(self, height=None):
         """The client's visible top-level windows (id, x, y, w, h), newest last."""
-        out = xdo("search", "--onlyvisible", "--pid", self.client_pid)
-        found = []
-        for wid in out.split():
-            geo = xdo("getwindowgeometry", "--shell", wid)
-            g = dict(kv.split("=", 1) for kv in geo.split() if "=" in kv)
-            if not {"X", "Y", "WIDTH", "HEIGHT"} <= g.keys():
-                continue  # gone between the search and the question
-            w = (int(wid), int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"]))
-            if height is None or w[4] == height:
-                found.append(w)
-        return found
+        return windows(self.client_pid, height)
 
     def game(self):
         return self.control.ask(cmd="game", desk=1)["game"]
@@ -199,11 +133,7 @@ class Desktop(unittest.TestCase):
         # 开始: the server records my ready sign, and the hand is dealt.
         before = len(self.control.ask(cmd="received")["received"])
 
-        def start_button():
-            _, _, rows = screen()
-            return [b for b in face_runs(rows, main[2] + main[4] // 2, main[2] + main[4]) if 40 <= b[2] <= 56]
-
-        start = self.until(start_button, 30)[0]
+        start = self.until(lambda: start_button(screen()[2], main), 30)
         click(start[0] + start[2] // 2, start[1] + start[3] // 2)
         ready = self.until(lambda: [r for r in self.control.ask(cmd="received")["received"][before:]
                                     if r["type"] == 702], 20)[0]

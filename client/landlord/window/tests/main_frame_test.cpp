@@ -1,115 +1,126 @@
-// The main frame around the table window: its size limits and placement, the invitation's consent and
-// timer, and closing under the exit rules.
-#include "window_fixture.h"
+// The main frame of the real client: its size limits and placement, the invitation's timer, and closing
+// under the exit rules as the game stands at the server.
+#include <landlord_testing/real_client.h>
 
 #include <dialogs/close_dialog.h>
+#include <framework/message.h>
+#include <framework/table_messages.h>
+#include <framework/timer_dialog.h>
+#include <launch_file.h>
 
-namespace windowtest {
+#include <platform/uitest_modal.h>
+#include <testing/pump.h>
+
+#include <algorithm>
+
 namespace {
 
-class MainFrameTest : public WindowFixture {};
+using landlordtest::GameState;
+using landlordtest::RealClient;
 
-TEST_F(MainFrameTest, TheWindowKeepsItsLimitsAndTheTableCoversIt) {
+constexpr int kBid3 = 115; // the table control's 3分
+
+// A button of the modal pressed as a user's click is: taken by the loop, which then finds the modal ended
+// (plat::test's clicks serve everything pending at once, the close the exit dialog posts included, while
+// the close that showed the dialog is still running).
+plat::test::ModalScript Press(int id) {
+    return [id](HWND modal) { ::PostMessage(::GetDlgItem(modal, id), BM_CLICK, 0, 0); };
+}
+
+class MainFrameTest : public RealClient {
+protected:
+    bool MyTurnIn(const char* phase) {
+        const GameState g = Game();
+        return g.phase == phase && g.turn == kMySeat;
+    }
+    int LastAccepted() {
+        const std::vector<int> types = AcceptedTypes();
+        return types.empty() ? 0 : types.back();
+    }
+};
+
+TEST_F(MainFrameTest, ItKeepsItsLimitsTheTableCoversItAndRestoredItSitsAtTenTen) {
+    Start();
+    CMainFrame& frame = Frame();
     for (int large : {1, 0}) {
-        app.launch.m_bLargeLayout = large;
-        MainFrame* frame = OpenFrame();
-        ASSERT_TRUE(frame);
+        theApp.m_launch.m_bLargeLayout = large;
         MINMAXINFO info{};
-        frame->SendMessage(WM_GETMINMAXINFO, 0, LPARAM(&info));
+        frame.SendMessage(WM_GETMINMAXINFO, 0, LPARAM(&info));
         EXPECT_EQ(info.ptMinTrackSize.x, large ? 800 : 640);
         EXPECT_EQ(info.ptMinTrackSize.y, large ? 600 : 480);
         EXPECT_EQ(info.ptMaxPosition.x, 0);
-        CRect client, table;
-        frame->GetClientRect(&client);
-        frame->m_wndTable.GetClientRect(&table);
-        EXPECT_EQ(table.Size(), client.Size());
-        frame->DestroyWindow();
     }
-}
-
-TEST_F(MainFrameTest, RestoringPutsTheWindowAtTenTen) {
-    MainFrame* frame = OpenFrame();
-    ASSERT_TRUE(frame);
-    frame->ShowWindow(SW_RESTORE);
-    plat::test::PumpMessages();
+    theApp.m_launch.m_bLargeLayout = 1;
+    for (int show : {SW_SHOWMAXIMIZED, SW_RESTORE}) {
+        frame.ShowWindow(show);
+        plat::test::PumpMessages();
+        CRect client, table;
+        frame.GetClientRect(&client);
+        Table().GetClientRect(&table);
+        EXPECT_EQ(table.Size(), client.Size()) << show;
+    }
     CRect r;
-    frame->GetWindowRect(&r);
+    frame.GetWindowRect(&r);
     EXPECT_EQ(r.TopLeft(), CPoint(10, 10));
-    frame->DestroyWindow();
 }
 
-TEST_F(MainFrameTest, TheInvitationConsentReachesTheLobbyAndItsTimerEndsOnce) {
-    MainFrame* frame = OpenFrame();
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->SendMessage(MainFrameIds::kJoinTeamConsent, 1234, 0), 0);
-    frame->SetTimer(MainFrameIds::kInvitationTimer, 60000);
-    clock.advance(60000);
+TEST_F(MainFrameTest, AnInvitationIsShownOnceUntilItsMinuteEnds) {
+    Start();
+    GAMESTR user = lobby::Game("bob");
+    ASSERT_EQ(Lobby().Join_Team(&user, 42), S_OK);
+    EXPECT_EQ(theApp.m_bInvitationShown, 1);
+    clock.advance(59000);
     plat::test::PumpMessages();
-    clock.advance(60000);
+    EXPECT_EQ(theApp.m_bInvitationShown, 1);
+    clock.advance(1000);
     plat::test::PumpMessages();
-    EXPECT_EQ(app.log, (std::vector<std::string>{"AgreeOrNot(1234)", "InvitationTimerEnded"}));
-    // Other timers of the frame belong to the play table.
-    calls.clear();
-    frame->SetTimer(201, 10);
-    clock.advance(10);
-    plat::test::PumpMessages();
-    frame->KillTimer(201);
-    EXPECT_EQ(calls, std::vector<std::string>{"OnTimer(201)"});
-    frame->DestroyWindow();
+    EXPECT_EQ(theApp.m_bInvitationShown, 0) << "timer 220 of the frame ended it";
 }
 
 TEST_F(MainFrameTest, ClosingFollowsTheExitRules) {
-    MainFrame* frame = OpenFrame();
-    ASSERT_TRUE(frame);
-    LandDesk& desk = *frame->m_wndTable.FeltDesk();
-    HWND hwnd = frame->m_hWnd;
-
-    // During the bidding a player whose forced exits are forbidden is refused, with the failure sound.
-    app.launch.m_bPlayer = 1;
-    desk.m_bGameStarted = 1;
-    desk.m_bMyCardsDealt = 1;
-    app.me.forbidtype = PersonRecord::kNoForcedExit;
+    Start();
+    HWND hwnd = Frame().m_hWnd;
+    theApp.m_pMe->forbidtype = PersonRecord::kNoForcedExit;
+    // My cards are dealt, no landlord yet: the refusal, with its failure sound, and the window stays.
+    PlayUntil([&] { return MyTurnIn("bidding"); });
+    const size_t shown = plat::test::ShownModals().size();
     plat::test::ScriptModal([&](HWND) { clock.advance(3000); });
-    frame->SendMessage(WM_CLOSE);
+    Frame().SendMessage(WM_CLOSE);
     ASSERT_TRUE(::IsWindow(hwnd));
-    ASSERT_EQ(plat::test::ShownModals().size(), 1u);
-    EXPECT_EQ(desk.waves, std::vector<std::string>{"IDW_FAIL"});
+    ASSERT_EQ(plat::test::ShownModals().size(), shown + 1);
+    EXPECT_EQ(plat::test::ShownModals().back().template_id, int(IDD_TIMER_DIALOG));
 
-    // Once the landlord is decided the same player gets the exit dialog; cancel keeps the window.
-    desk.m_bHandInProgress = 1;
+    // Once I am the landlord the exit dialog asks; cancelled, the window stays.
+    plat::test::Click(TableButton(kBid3));
+    PlayUntil([&] { return Desk().m_bHandInProgress == 1; });
     plat::test::ScriptModal(plat::test::PressButton(IDCANCEL));
-    frame->SendMessage(WM_CLOSE);
+    Frame().SendMessage(WM_CLOSE);
     ASSERT_TRUE(::IsWindow(hwnd));
-    ASSERT_EQ(plat::test::ShownModals().size(), 2u);
-    EXPECT_EQ(plat::test::ShownModals()[1].template_id, int(IDD_GAME_CLOSE));
+    EXPECT_EQ(plat::test::ShownModals().back().template_id, int(IDD_GAME_CLOSE));
 
-    // A watcher's forced exit sends the watcher's exit and closes; the dialog's own WM_CLOSE, posted to
-    // the frame that is gone by then, is dropped.
-    app.launch.m_bPlayer = 0;
-    calls.clear();
-    plat::test::ScriptModal(plat::test::PressButton(IDC_FORCE_EXIT));
-    frame->SendMessage(WM_CLOSE);
+    // A forced exit while the hand is played leaves it to the server: asked, agreed, the frame closes and
+    // nothing more is sent.
+    const size_t accepted = AcceptedTypes().size();
+    plat::test::ScriptModal(Press(IDC_FORCE_EXIT));
+    plat::test::ScriptModal(Press(IDOK));
+    Frame().SendMessage(WM_CLOSE);
     EXPECT_FALSE(::IsWindow(hwnd));
-    EXPECT_EQ(calls, (std::vector<std::string>{"SendExit(0)"}));
-    EXPECT_EQ(LandDesk::destroyed, 1);
-    plat::test::PumpMessages();
-    EXPECT_EQ(plat::test::ShownModals().size(), 3u);
+    EXPECT_EQ(AcceptedTypes().size(), accepted);
 }
 
-TEST_F(MainFrameTest, TheTableWindowsExitClosesTheFrameThroughTheSameRules) {
-    MainFrame* frame = OpenFrame();
-    ASSERT_TRUE(frame);
-    HWND hwnd = frame->m_hWnd;
-    CWinApp process("landlord");
-    process.m_pMainWnd = frame;
-    app.launch.m_bPlayer = 0;
-    plat::test::ScriptModal(plat::test::PressButton(IDC_FORCE_EXIT));
-    frame->m_wndTable.OnExit();
+TEST_F(MainFrameTest, TheToolbarsExitBeforeTheDealLeavesTheTableThroughTheSameRules) {
+    Start();
+    HWND hwnd = Frame().m_hWnd;
+    plat::test::ScriptModal(Press(IDC_FORCE_EXIT));
+    plat::test::Click(Table().m_btnExit);
     plat::test::PumpMessages();
-    EXPECT_FALSE(::IsWindow(hwnd)) << "closing, the frame's own rule lets it go without a second question";
-    EXPECT_EQ(plat::test::ShownModals().size(), 1u);
-    EXPECT_EQ(process.m_pMainWnd, nullptr);
+    EXPECT_FALSE(::IsWindow(hwnd)) << "closed: the frame got the exit dialog's WM_CLOSE";
+    EXPECT_EQ(plat::test::ShownModals().back().template_id, int(IDD_GAME_CLOSE));
+    // The server heard me leave (the frame sent it before it went).
+    ASSERT_TRUE(plat::test::PumpUntil([&] {
+        const int last = LastAccepted();
+        return last == MSG_LEAVE_BEFORE_START || last == MSG_PLAYER_EXIT;
+    }));
 }
 
 } // namespace
-} // namespace windowtest

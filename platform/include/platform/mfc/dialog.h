@@ -34,7 +34,8 @@ public:
     ~CDialog() override;
 
     // Runs the dialog modally; the value given to EndDialog, or -1 when it could not be created. Without a
-    // parent the application's main window is the owner.
+    // parent the application's main window is the owner. A dialog that OnInitDialog did not move is
+    // centred over its owner.
     virtual INT_PTR DoModal();
     // Creates the dialog modeless (shown when the template says WS_VISIBLE).
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -63,6 +64,7 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    bool m_bRunningModal = false;
 };
 
 // The open or save file dialog. The filter is "description|pattern|...|" as the framework writes it.

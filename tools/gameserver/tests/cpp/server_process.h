@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,8 +24,9 @@ struct ServerProcess {
     int port = 0, control = 0;
     std::string log;
 
+    // extra: further options (--robots fill, --seats 3, --seed 3, ...).
     void Start(std::string python, std::string main, std::string settings,
-               std::vector<std::string> more = {}) {
+               std::vector<std::string> extra = {}) {
         log = std::string(std::getenv("ORVANE_TEST_DIR")) + "/gameserver.log";
         setenv("PYTHONDONTWRITEBYTECODE", "1", 1); // nothing written into the source tree
         int out[2];
@@ -35,7 +37,7 @@ struct ServerProcess {
         posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addclose(&fa, out[0]);
         std::vector<std::string> args = {python, main, "--port", "0", "--settings", settings};
-        args.insert(args.end(), more.begin(), more.end());
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -53,5 +55,15 @@ struct ServerProcess {
         }
     }
 };
+
+// One request on the server's control port (a connected socket): its answer line.
+inline std::string AskControl(int control, const std::string& json) {
+    const std::string line = json + "\n";
+    EXPECT_EQ(send(control, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
+    std::string answer;
+    char c;
+    while (recv(control, &c, 1, 0) == 1 && c != '\n') answer += c;
+    return answer;
+}
 
 } // namespace gameserver::test

@@ -78,7 +78,6 @@ public:
     ConnectionSettings& Connection() override { return m_Connection; }
     int16_t SendTime() override { return m_nSendTime; }
     CVynTableWnd3_Adv4* TableWindow() override;
-    CVynChatImp* Chat() override;
     // The launch object that opened the window went away: nothing is fired at it any more.
     void StartGameGone(CStartGame* start_game);
     // Why the start is refused (no local player, a seat count other than 3 or 4, check values that cannot

@@ -1,7 +1,8 @@
 // The landlord play table: the framework's play-table controller with the landlord's controls (the card
 // table and the rules engine, created by class id), its receive loop and the game's course from the start
 // signs to the scores, the senders of the local player's moves and the state messages that bring a client
-// into a running hand. What it needs of the application object comes through LandlordServices.
+// into a running hand. What it needs of the application object comes through LandlordServices; its chat
+// adapter is the game manager's.
 //
 // Control calls raise _com_error as the base's do. The receive loop catches one raised by a landlord
 // handler, reports it and still asks for the next header, so a single bad call does not stall the table.
@@ -11,6 +12,8 @@
 #include <game/landlord_messages.h>
 #include <game/landlord_show_board_imp.h>
 #include <services/landlord_services.h>
+
+class CVynChatImp;
 
 class CLandLordFeltDeskImp : public CVynPokeFeltDeskImp {
 public:
@@ -63,6 +66,10 @@ public:
     virtual void Reserved7() {}
     virtual void SendPass() {}
 
+    // The chat adapter the lines go to and come from (not owned; null: none), handed over by the game
+    // manager.
+    void SetChat(CVynChatImp* chat) { m_pChat = chat; }
+
     // The local player's moves (a watcher's client sends nothing).
     void SendBid(short score);
     void SendExpose();
@@ -95,6 +102,7 @@ public:
 
 protected:
     LandlordServices& m_services;
+    CVynChatImp* m_pChat = nullptr;
 
     // Sends a built frame and restarts the keep-alive; nothing on a watcher's client.
     void SendGameFrame(MessageBuffer& frame);

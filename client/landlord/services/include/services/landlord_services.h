@@ -15,7 +15,6 @@
 
 class CTableShowElements;
 class CVynTableWnd3_Adv4;
-class CVynChatImp;
 struct ConnectionSettings;
 namespace vyn {
 class PersonStore;
@@ -69,8 +68,6 @@ public:
     virtual int16_t SendTime() = 0;
     // The table window whose skin the table control takes; null before it exists.
     virtual CVynTableWnd3_Adv4* TableWindow() = 0;
-    // The chat adapter; null when it was not created.
-    virtual CVynChatImp* Chat() = 0;
 
     // ---- the table window and the main frame ----
     virtual const TableLaunch& Launch() = 0;

@@ -1,35 +1,35 @@
 // The landlord game managers: CVynCommGameManager_With_SubType creates, starts, places and deletes the four
-// components (play table, score board, chat, player list), handing each the application's services;
-// CGameManager adds the shared card pictures and the choice of the play-table class. Templates, so that
-// the components are the landlord's own classes (and a test's, where it stands in for one).
+// components (play table, score board, chat, player list), handing each the application's services and
+// the play table its chat adapter; CGameManager adds the shared card pictures and the choice of the
+// play-table class.
 #pragma once
 
+#include <desk/game_chat_imp.h>
+#include <desk/landlord_felt_desk_imp.h>
 #include <framework/game_manager.h>
-
-#include <platform/resource.h>
+#include <game/landlord_show_board_imp.h>
+#include <playerlist/table_person_list_imp.h>
 #include <services/landlord_services.h>
 
+#include <platform/resource.h>
+
+#include <memory>
 #include <utility>
 
 template <class P, class S, class C, class L>
 class CVynCommGameManager_With_SubType : public CVynPokeGameManager {
 public:
-    // The board adapter's constructor arguments come from the table window, which owns its colours.
-    template <class... BoardArgs>
-    explicit CVynCommGameManager_With_SubType(LandlordServices& services, BoardArgs&&... boardArgs)
-        : m_services(services), m_pShowBoard(new S(std::forward<BoardArgs>(boardArgs)...)),
-          m_pChat(new C(services)), m_pPersonList(new L(services)) {}
+    // The board adapter's sources come from the table window, which owns its colours.
+    CVynCommGameManager_With_SubType(LandlordServices& services, LandlordBoardSources board)
+        : m_services(services), m_pShowBoard(std::make_unique<S>(std::move(board))),
+          m_pChat(std::make_unique<C>(services)), m_pPersonList(std::make_unique<L>(services)) {}
 
     // The play table goes last: its destructor must find nothing of the adapters it would call.
     ~CVynCommGameManager_With_SubType() override {
-        delete m_pPersonList;
-        m_pPersonList = nullptr;
-        delete m_pShowBoard;
-        m_pShowBoard = nullptr;
-        delete m_pChat;
-        m_pChat = nullptr;
-        delete m_pFeltDesk;
-        m_pFeltDesk = nullptr;
+        m_pPersonList.reset();
+        m_pShowBoard.reset();
+        m_pChat.reset();
+        m_pFeltDesk.reset();
     }
 
     void CloseNetworkControl() override {}
@@ -52,16 +52,16 @@ public:
     }
     BOOL CreateFeltDesk(CWnd* pParent, CWnd* pOwner) override {
         if (!m_pFeltDesk) return FALSE;
-        m_pFeltDesk->SetShowBoards(m_pShowBoard, nullptr);
+        m_pFeltDesk->SetShowBoards(m_pShowBoard.get(), nullptr);
         if (!m_pFeltDesk->Create(pParent, pOwner)) return FALSE;
-        m_pFeltDesk->SetPersonList(m_pPersonList);
+        m_pFeltDesk->SetPersonList(m_pPersonList.get());
         if (g_bReview) {
             // A hand file that cannot be read fails the start; the play table has told the user.
             if (!m_pFeltDesk->LoadReview()) return FALSE;
-        } else {
+        } else if (m_pNetwork) {
             m_pFeltDesk->SetNetwork(m_pNetwork.Get());
             m_pFeltDesk->ConnectGameServer();
-        }
+        } // without the network control the start has failed already: there is nothing to connect with
         ReadSoundSetting();
         m_pFeltDesk->m_bSound = m_bSound;
         return TRUE;
@@ -81,21 +81,23 @@ public:
     }
 
     LandlordServices& m_services;
-    P* m_pFeltDesk = nullptr;
-    S* m_pShowBoard;
-    C* m_pChat;
-    L* m_pPersonList;
+    std::unique_ptr<P> m_pFeltDesk;
+    std::unique_ptr<S> m_pShowBoard;
+    std::unique_ptr<C> m_pChat;
+    std::unique_ptr<L> m_pPersonList;
 };
 
+class CLandLordFeltDeskImp_3; // named by the game manager: no code of it exists
+
 // P3 names the three-seat class, which is never built: P4 serves three and four seats alike.
-template <class P3, class P4, class S, class C, class L>
-class CGameManager : public CVynCommGameManager_With_SubType<P4, S, C, L> {
+template <class P3, class P4>
+class CGameManager : public CVynCommGameManager_With_SubType<CLandLordFeltDeskImp, CLandLordShowBoardImp,
+                                                             CGameChatImp, CTablePersonListImp> {
 public:
-    using Base = CVynCommGameManager_With_SubType<P4, S, C, L>;
-    using Base::Base;
+    using CVynCommGameManager_With_SubType::CVynCommGameManager_With_SubType;
 
     void LoadCardBitmaps() override {
-        HINSTANCE style = this->m_services.GetStyleDll();
+        HINSTANCE style = m_services.GetStyleDll();
         g_hCardsLarge = LoadPicture(style, "CARDS_LARGE");
         g_hCardsSmall = LoadPicture(style, "CARDS_SMALL");
         g_hCardsBack = LoadPicture(style, "CARDS_BACK");
@@ -103,8 +105,8 @@ public:
     }
     // Every subtype gets the same class.
     void NewFeltDesk(short) override {
-        delete this->m_pFeltDesk;
-        this->m_pFeltDesk = new P4(this->m_services);
+        m_pFeltDesk = std::make_unique<P4>(m_services);
+        m_pFeltDesk->SetChat(m_pChat.get());
     }
 
 private:
@@ -112,3 +114,5 @@ private:
         return style ? LoadBitmap(style, name) : nullptr;
     }
 };
+
+using CLandlordGameManager = CGameManager<CLandLordFeltDeskImp_3, CLandLordFeltDeskImp_4>;

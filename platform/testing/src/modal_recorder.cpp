@@ -1,10 +1,11 @@
 // The tests' observer of modal loops: it records every modal shown and answers each with the next queued
-// script. Nothing installs it in a program; the shared test main does, and so does every call below.
-#include "modal/modal.h"
+// script. The shared test main installs it, and so does every call below.
+#include "platform/uitest_modal.h"
 
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/text.h"
+#include "platform/user.h"
 
 #include <cstdio>
 #include <cstring>
