@@ -328,20 +328,30 @@ TEST_F(ServerFaults, ConnectionsResetMidFrameEndTheGameAfterThreeReconnections) 
     const int listener = plat::test::ListenOnLoopback(&port);
     ASSERT_GE(listener, 0);
     std::atomic<int> entries{0};
+    const DWORD ui = GetCurrentThreadId();
     std::thread peer([&] {
         for (int c; (c = accept(listener, nullptr, nullptr)) >= 0;) {
             char entry[65], half[20] = {1};
-            if (recv(c, entry, sizeof entry, MSG_WAITALL) == ssize_t(sizeof entry)) ++entries;
+            if (recv(c, entry, sizeof entry, MSG_WAITALL) == ssize_t(sizeof entry)) {
+                ++entries;
+                // The client's loop looks at `entries` again: the reset that follows may be read without
+                // any message coming to the queue.
+                PostThreadMessage(ui, WM_NULL, 0, 0);
+            }
             send(c, half, sizeof half, MSG_NOSIGNAL);
             close(c);
         }
     });
     Launch(port);
     for (int i = 1; i <= 4 && !Gone(); ++i) {
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return entries >= i; })) << "connection " << i;
+        if (!plat::test::PumpUntil([&] { return entries >= i; })) {
+            ADD_FAILURE() << "connection " << i;
+            break;
+        }
         clock.advance(DeskTimers::kEntryWatchdogPeriod);
     }
     EXPECT_TRUE(plat::test::PumpUntil([&] { return Gone(); }));
+    if (!Gone()) theApp.m_pMainWnd->DestroyWindow(); // its connection goes: the peer waits in no read
     shutdown(listener, SHUT_RDWR);
     peer.join();
     close(listener);
