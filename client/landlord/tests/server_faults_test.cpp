@@ -158,14 +158,7 @@ protected:
         CoUninitialize();
     }
 
-    std::string Ask(const std::string& json) {
-        const std::string line = json + "\n";
-        EXPECT_EQ(send(control, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
-        std::string answer;
-        char c;
-        while (recv(control, &c, 1, 0) == 1 && c != '\n') answer += c;
-        return answer;
-    }
+    std::string Ask(const std::string& json) { return gameserver::test::AskControl(control, json); }
 
     // The server, its deals drawn from `seed`, two robots beside me; then the window, at the table.
     void Open(int seed = 1) {

@@ -71,14 +71,21 @@ protected:
         LandlordDeskTest::TearDown();
     }
 
-    // One frame from the server, delivered in its two parts.
-    void Deliver(WORD type, const std::vector<BYTE>& body) {
+    // The server's next frame: a header promising `length` bytes after it, then `body` and its trailer.
+    MessageBuffer Frame(WORD type, DWORD length, const std::vector<BYTE>& body = {}) {
         MessageHeader h{};
         h.m_nType = type;
-        h.m_nLength = DWORD(body.size() + vyn::kTrailerBytes);
+        h.m_nLength = length;
         vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-        MessageBuffer m(h, vyn::kHeaderBytes, body, {}, vyn::TrailerKind::Keyed,
-                        vyn::FrameKeys{vyn::GetCheckValues(), vyn::GetLoginValue()});
+        return MessageBuffer(h, vyn::kHeaderBytes, body, {}, vyn::TrailerKind::Keyed,
+                             vyn::FrameKeys{vyn::GetCheckValues(), vyn::GetLoginValue()});
+    }
+    MessageBuffer Frame(WORD type, const std::vector<BYTE>& body) {
+        return Frame(type, DWORD(body.size() + vyn::kTrailerBytes), body);
+    }
+    // One frame from the server, delivered in its two parts.
+    void Deliver(WORD type, const std::vector<BYTE>& body) {
+        MessageBuffer m = Frame(type, body);
         DeliverBytes(m.GetFrame(), 32);
         DeliverBytes(m.GetFrame() + 32, m.GetFrameLength() - 32);
     }
@@ -203,27 +210,17 @@ TEST_F(ReceiveLoopTest, ABrokenStreamReconnects) {
         EXPECT_EQ(net->calls.front(), "Close") << what;
         EXPECT_EQ(net->calls.back().rfind("Connect 127.0.0.1", 0), 0u) << what << ": " << net->calls.back();
         EXPECT_EQ(Desk().m_bHeaderPhase, 1) << what;
-        Desk().m_nRetryCount = 0; // as the connection, made, sets it back
+        Desk().m_nRetryCount = 0; // as the login reply on the new connection sets it back
     };
     for (DWORD length : {DWORD(5), DWORD(16), DWORD(32768), DWORD(0xFFFFFFF0)}) {
-        MessageHeader h{};
-        h.m_nType = MSG_PLAYED;
-        h.m_nLength = length;
-        vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-        MessageBuffer m(h, vyn::kHeaderBytes, {}, {}, vyn::TrailerKind::Keyed,
-                        vyn::FrameKeys{vyn::GetCheckValues(), 0});
+        MessageBuffer m = Frame(MSG_PLAYED, length);
         net->calls.clear();
         plat::test::ScriptModal(plat::test::PressButton(IDOK));
         DeliverBytes(m.GetFrame(), 32);
         expectReconnected("length " + std::to_string(length));
     }
     const std::vector<BYTE> body = Body(4).I16(0, 1).bytes;
-    MessageHeader h{};
-    h.m_nType = MSG_READY;
-    h.m_nLength = DWORD(body.size() + vyn::kTrailerBytes);
-    vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-    MessageBuffer m(h, vyn::kHeaderBytes, body, {}, vyn::TrailerKind::Keyed,
-                    vyn::FrameKeys{vyn::GetCheckValues(), 0});
+    MessageBuffer m = Frame(MSG_READY, body);
     m.GetFrame()[32 + body.size()] ^= 0x40; // the trailer's first byte
     DeliverBytes(m.GetFrame(), 32);
     net->calls.clear();
@@ -251,23 +248,13 @@ TEST_F(ReceiveLoopTest, ABrokenStreamReconnects) {
 TEST_F(ReceiveLoopTest, BrokenFramesCountWithTheOtherReconnections) {
     auto badTrailer = [&] {
         const std::vector<BYTE> body = Body(4).I16(0, 1).bytes;
-        MessageHeader h{};
-        h.m_nType = MSG_READY;
-        h.m_nLength = DWORD(body.size() + vyn::kTrailerBytes);
-        vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-        MessageBuffer m(h, vyn::kHeaderBytes, body, {}, vyn::TrailerKind::Keyed,
-                        vyn::FrameKeys{vyn::GetCheckValues(), 0});
+        MessageBuffer m = Frame(MSG_READY, body);
         m.GetFrame()[32 + body.size()] ^= 0x40;
         DeliverBytes(m.GetFrame(), 32);
         DeliverBytes(m.GetFrame() + 32, m.GetFrameLength() - 32);
     };
     auto badLength = [&] {
-        MessageHeader h{};
-        h.m_nType = MSG_PLAYED;
-        h.m_nLength = 5;
-        vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-        MessageBuffer m(h, vyn::kHeaderBytes, {}, {}, vyn::TrailerKind::Keyed,
-                        vyn::FrameKeys{vyn::GetCheckValues(), 0});
+        MessageBuffer m = Frame(MSG_PLAYED, 5);
         DeliverBytes(m.GetFrame(), 32);
     };
     plat::test::ResetModals();
