@@ -212,6 +212,40 @@ TEST_F(TableWndTest, ColumnBorderDragWidensAndNarrowsByMoreThanTenPixels) {
     EXPECT_EQ(std::count(table.calls.begin(), table.calls.end(), "RedrawComponents"), 2);
 }
 
+// Widening stops once the game area is narrower than 500 pixels, narrowing once the first pane is narrower
+// than 250, each measured before its step, so the last step may pass the limit.
+TEST_F(TableWndTest, AColumnDragStopsAtAGameAreaOf500AndAFirstPaneOf250) {
+    Open();
+    Maximize();
+    const int y = 400;
+    int x = table.m_rcPane[0].left - 20;
+    auto game = [&] { return int(table.m_rcGame.right - table.m_rcGame.left); };
+    auto pane = [&] { return int(table.m_rcPane[0].right - table.m_rcPane[0].left); };
+    plat::test::MouseDown(table, x, y);
+    int before = game();
+    while (x > 100 && game() >= 500) {
+        before = game();
+        plat::test::MouseMove(table, x -= 20, y);
+    }
+    ASSERT_LT(game(), 500);
+    EXPECT_GE(before, 500);
+    const int widest = table.m_nRightWidth;
+    plat::test::MouseMove(table, x -= 40, y);
+    EXPECT_EQ(table.m_nRightWidth, widest) << "no wider below 500";
+
+    // Back to the right: the first steps only make up the refused distance.
+    while (x < 1000 && (table.m_nRightWidth == widest || pane() >= 250)) {
+        before = pane();
+        plat::test::MouseMove(table, x += 20, y);
+    }
+    ASSERT_LT(pane(), 250);
+    EXPECT_GE(before, 250);
+    const int narrowest = table.m_nRightWidth;
+    plat::test::MouseMove(table, x + 20, y);
+    EXPECT_EQ(table.m_nRightWidth, narrowest) << "no narrower below 250";
+    plat::test::MouseUp(table, x + 20, y);
+}
+
 TEST_F(TableWndTest, ToggleSpotCollapsesAndExpandsTheFirstPane) {
     Open();
     Maximize();

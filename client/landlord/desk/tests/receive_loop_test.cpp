@@ -3,6 +3,7 @@
 #include "desk_fixture.h"
 
 #include "desk/fake_network.h"
+#include "room/board_text.h"
 
 #include <fstream>
 
@@ -400,6 +401,24 @@ TEST_F(ReceiveLoopTest, SelectionsAboveThirtyFiveCardsAreRefused) {
     EXPECT_EQ(frame[32 + 2] * 256 + frame[32 + 3], 35);
     EXPECT_NE(frame[32 + 4 + 34], 0);
     EXPECT_EQ(frame[32 + 4 + 35], 0) << "the field ends in a zero byte";
+}
+
+// Pressing 开始 sends the ready message and empties every seat's line of the trick board.
+TEST_F(ReceiveLoopTest, TheStartButtonEmptiesTheSeatLinesOfTheTrickBoard) {
+    IShowBoard* board = host->board->Control();
+    const HWND window = host->board->ControlWindow()->m_hWnd;
+    host->board->SetBoardColor(RGB(255, 255, 255), 0); // the test's skin colour is black, as the text
+    for (SHORT s = 0; s < 4; ++s) board->SetString(0, SHORT(500 + s), 4, LONG_PTR("张三"));
+    Desk().m_pTable.Call(&ICommTable::StartDeal);
+    plat::test::PumpMessages();
+    ASSERT_TRUE(host->Ready(112));
+    plat::test::Click(host->Button(112));
+    ASSERT_EQ(net->sent.size(), 1u);
+    MessageHeader sent;
+    std::memcpy(&sent, net->sent[0].data(), sizeof sent);
+    HeaderToHost(sent);
+    EXPECT_EQ(sent.m_nType, MSG_READY);
+    for (SHORT s = 0; s < 4; ++s) EXPECT_TRUE(BoardShows(board, window, 0, SHORT(500 + s), "")) << s;
 }
 
 TEST_F(ReceiveLoopTest, EverySendRestartsTheKeepAliveAndAWatcherSendsNothing) {

@@ -173,6 +173,12 @@ void RealClient::Start(const TableSetup& s) {
     plat::test::PumpMessages(); // painted
 }
 
+HWND RealClient::ChatItem(int id) {
+    HWND host = Table().m_GameManager.m_pChat->ControlWindow()->m_hWnd;
+    if (HWND item = ::GetDlgItem(host, id)) return item;
+    return ::GetDlgItem(::GetWindow(host, GW_CHILD), id);
+}
+
 IStartGame& RealClient::Lobby() {
     return *g_game.Get();
 }
