@@ -110,12 +110,12 @@ public:
     void OnAutoDeclare() { OnDeclare(0); }
     void OnCloseAutoSend();
     std::span<const plat::EventSinkEntry> GetEventSinkMap() const override;
-
-protected:
     // Every message and control event of this window runs as a dispatch of the play table: a close of the
     // main window asked for in a nested loop under it waits until it has returned.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     HRESULT OnEvent(UINT id, DISPID dispid, DISPPARAMS* params) override;
+
+protected:
     void OnTimer(UINT_PTR id) override;
     BOOL OnCmdMsg(UINT nID, int nCode) override;
 
