@@ -4,6 +4,8 @@
 
 #include "platform/uitest_modal.h"
 
+#include <algorithm>
+
 namespace vyn::test {
 namespace {
 
@@ -85,6 +87,30 @@ TEST_F(TableWndTest, CaptionIconsCloseMaximiseRestoreAndMinimise) {
     table.GetCaptionButtonRect(0, &r);
     plat::test::Click(table, r.left + 2, r.top + 2);
     EXPECT_TRUE(frame.IsIconic());
+}
+
+// A click lands on the icon drawn under it: both edges of the close icon close, the bare strip right of it
+// does nothing.
+TEST_F(TableWndTest, TheCaptionIconsAnswerWhereTheyAreDrawn) {
+    Open();
+    table.DrawCaption();
+    const int y = 6 + 8;
+    int left = -1, right = -1;
+    for (int x = 0; x < 1024; ++x)
+        if (Pixel(x, y) == RGB(220, 40, 40)) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    ASSERT_GE(left, 0) << "the close icon is drawn";
+    for (int x : {left, right}) {
+        table.ClearCalls();
+        plat::test::Click(table, x, y);
+        EXPECT_EQ(table.calls, Calls{"OnExit"}) << x;
+        EXPECT_FALSE(frame.IsZoomed()) << x;
+    }
+    table.ClearCalls();
+    plat::test::Click(table, right + 2, y);
+    EXPECT_TRUE(std::find(table.calls.begin(), table.calls.end(), "OnExit") == table.calls.end());
 }
 
 TEST_F(TableWndTest, DraggingFreeSurfaceMovesTheMainWindow) {
