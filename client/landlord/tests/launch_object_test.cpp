@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "app/startgame.h"
 #include "dialogs/about_dialog.h"
+#include "framework/check_values.h"
 #include "platform/comobj.h"
 #include "platform/process.h"
 #include "platform/registry.h"
@@ -15,12 +16,20 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <landlord_testing/real_client.h>
+#include <random>
+#include <sys/prctl.h>
+#include <testing/loopback.h>
 #include <testing/process.h>
+#include <testing/pump.h>
 #include <testing/registry.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -133,6 +142,100 @@ TEST_F(LaunchObject, ProxyLoginNeedsBothUserAndPassword) {
     EXPECT_EQ(theApp.m_Connection.m_nServerPort, 38445) << "ports above 32767 arrive as negative numbers";
 }
 
+// How many times a text stands in this process's memory, as CP936 bytes or as UTF-16, read through
+// /proc/self/mem (freed memory included). The text is given reversed, so that the needle is no copy itself.
+size_t CopiesInMemory(const std::string& reversed) {
+    std::ifstream maps("/proc/self/maps");
+    const int mem = open("/proc/self/mem", O_RDONLY);
+    size_t found = 0;
+    std::vector<char> chunk(1 << 20);
+    const size_t n = reversed.size();
+    for (std::string line; std::getline(maps, line);) {
+        uintptr_t from = 0, to = 0;
+        char perms[5] = {};
+        // Only writable memory can have received a copy.
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r' ||
+            perms[1] != 'w')
+            continue;
+        if (to - from > (uintptr_t(1) << 30) || line.find("[vvar]") != std::string::npos) continue;
+        for (uintptr_t at = from; at < to; at += chunk.size() - 2 * n) {
+            const ssize_t got = pread(mem, chunk.data(), std::min<size_t>(chunk.size(), to - at), off_t(at));
+            if (got <= 0) break;
+            for (size_t i = 0; i + n <= size_t(got); ++i) {
+                size_t k = 0;
+                while (k < n && chunk[i + k] == reversed[n - 1 - k]) ++k;
+                size_t w = 0;
+                while (w < n && i + 2 * w + 1 < size_t(got) && chunk[i + 2 * w] == reversed[n - 1 - w] &&
+                       chunk[i + 2 * w + 1] == 0)
+                    ++w;
+                // A match that straddles two chunks is seen in the next one, which starts 2n earlier.
+                if ((k == n || w == n) && (at == from || i >= 2 * n)) ++found;
+            }
+            if (size_t(got) < chunk.size()) break;
+        }
+    }
+    close(mem);
+    return found;
+}
+
+// The proxy password travels from the lobby to the proxy through the client: once the window has connected
+// through the proxy, the client keeps one copy (the reconnections need it) and no other, freed or not, and
+// while it holds one no core file can be written.
+TEST_F(LaunchObject, TheProxyPasswordIsHeldOnceAndTheProcessIsNotDumpable) {
+    plat::test::UseRegistryOfThisTest();
+    for (const char* control :
+         {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk", "Seating", "BrowserPane"})
+        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {std::string(LIB_DIR) + "/lib" + control + ".so"}),
+                  0);
+    // A SOCKS5 proxy that takes the login and the request, answers both and closes.
+    int port = 0;
+    const int listener = plat::test::ListenOnLoopback(&port);
+    ASSERT_GE(listener, 0);
+    std::atomic<bool> loggedIn{false}, finished{false};
+    const DWORD ui = GetCurrentThreadId();
+    std::thread proxy([&] {
+        const int c = accept(listener, nullptr, nullptr);
+        if (c < 0) return;
+        const timeval limit{30, 0};
+        setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        BYTE b[512];
+        auto read = [&](size_t n) { return recv(c, b, n, MSG_WAITALL) == ssize_t(n); };
+        if (read(3)) send(c, "\x05\x02", 2, MSG_NOSIGNAL);
+        if (read(2) && read(b[1]) && read(1) && read(b[0])) {
+            std::fill(std::begin(b), std::end(b), BYTE(0)); // the proxy's own copy is gone
+            send(c, "\x01\x00", 2, MSG_NOSIGNAL);
+            loggedIn = true;
+        }
+        if (read(10)) send(c, "\x05\x00\x00\x01\x7f\x00\x00\x01\x00\x01", 10, MSG_NOSIGNAL);
+        close(c);
+        finished = true;
+        PostThreadMessage(ui, WM_NULL, 0, 0); // the client's loop looks again
+    });
+    // Made here, reversed, so that not even the program's own bytes hold it.
+    std::string reversed;
+    std::mt19937 random(std::random_device{}());
+    for (int i = 0; i < 26; ++i) reversed += "abcdefghijkmnpqrstuvwxyz23456789"[random() % 32];
+    GAMESTR host = Game("127.0.0.1"), user = Game("proxyuser"), password{};
+    for (size_t i = 0; i < reversed.size(); ++i) password.str[i] = reversed[reversed.size() - 1 - i];
+    Add(Person(1, "alice", 0));
+    game_->SetMyID(1);
+    game_->SetSeatNum(3);
+    GAMESTR server = Game("127.0.0.1");
+    game_->SetGameSockIp(&server, 7000);
+    game_->SetProxyStyle(1, 1, 1);
+    game_->SetProxy(&host, SHORT(port), &user, &password);
+    std::fill(std::begin(password.str), std::end(password.str), char(0)); // the lobby's record
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE), 0) << "no core file while a password is held";
+    EXPECT_EQ(game_->ShowWindow(), S_OK);
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return finished.load(); }));
+    EXPECT_TRUE(loggedIn) << "the proxy took the login";
+    shutdown(listener, SHUT_RDWR);
+    proxy.join();
+    close(listener);
+    // The end of the password: a freed block keeps all but its first bytes, which the allocator reuses.
+    EXPECT_EQ(CopiesInMemory(reversed.substr(0, 12)), 1u);
+}
+
 TEST_F(LaunchObject, UnterminatedLobbyTextsAreReadWithinTheirRecord) {
     GAMESTR full;
     std::memset(full.str, 'x', sizeof full.str);
@@ -154,6 +257,8 @@ TEST_F(LaunchObject, SettersChangeNothingOnceTheWindowIsOpen) {
     game_->SetWatchStyle(2);
     game_->SetSubType(5, 5, 5, 5);
     game_->SetAdvUrl(&s, &s);
+    GAMESTR server = Game("127.0.0.1");
+    game_->SetGameSockIp(&server, 7000);
     game_->SetProxyStyle(1, 1, 1);
     game_->SetProxy(&s, 9, &s, &s);
     game_->SetComInfo(&s);
@@ -216,6 +321,23 @@ TEST_F(LaunchObject, AStartWithoutLocalPlayerOrWithABadSeatCountIsRefused) {
         EXPECT_EQ(theApp.m_pMainWnd, nullptr);
         EXPECT_EQ(theApp.m_bStartFailed, 1);
     }
+
+    // Check values that cannot be read are found before any frame is built, and the message names the file.
+    ResetApp();
+    Add(Person(1, "alice", 0));
+    game_->SetMyID(1);
+    game_->SetSeatNum(3);
+    setenv("ORVANE_PROTOCOL_CONF", "/nonexistent/protocol.conf", 1);
+    vyn::ClearCheckValues();
+    plat::test::ResetModals();
+    plat::test::ScriptModal(plat::test::PressButton(IDOK));
+    EXPECT_EQ(game_->ShowWindow(), S_OK);
+    unsetenv("ORVANE_PROTOCOL_CONF");
+    vyn::ClearCheckValues();
+    ASSERT_EQ(plat::test::ShownModals().size(), 1u);
+    EXPECT_NE(plat::test::ShownModals()[0].text.find("/nonexistent/protocol.conf"), std::string::npos);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(theApp.m_bStartFailed, 1);
 }
 
 class AgreeSink {
@@ -265,6 +387,41 @@ TEST_F(LaunchObject, ShowWindowOpensTheFrameAndTheLobbyHearsConsentUntilTheObjec
     EXPECT_EQ(theApp.m_pStartGame, nullptr);
     theApp.m_pMainWnd->SendMessage(0x4C8, 43, 0); // nothing to fire at any more
     EXPECT_EQ(agree.heard.size(), 1u);
+}
+
+// The lobby's notices sound as the table's own sounds do: not at all with the sound setting off.
+TEST_F(LaunchObject, TheLobbysNoticesSoundOnlyWithTheSoundSettingOn) {
+    plat::test::UseRegistryOfThisTest();
+    for (const char* control :
+         {"Orvane", "OrvaneTable", "Vantrix", "Felto", "VynSock", "ParlioTalk", "Seating", "BrowserPane"})
+        ASSERT_EQ(plat::test::RunProgram(REGSVR_PROGRAM, {std::string(LIB_DIR) + "/lib" + control + ".so"}),
+                  0);
+    for (const char* setting : {"0", "1"}) {
+        SCOPED_TRACE(setting);
+        ResetApp();
+        game_ = plat::MakeObject<CStartGame, IStartGame>();
+        ASSERT_EQ(RegSetValue(HKEY_CURRENT_USER, "Software\\qortix\\insound", REG_SZ, setting, 1),
+                  ERROR_SUCCESS);
+        Add(Person(1, "alice", 0));
+        game_->SetMyID(1);
+        game_->SetSeatNum(3);
+        ASSERT_EQ(game_->ShowWindow(), S_OK);
+        ASSERT_NE(theApp.m_pMainWnd, nullptr);
+        ASSERT_NE(theApp.m_hStyleDll, nullptr);
+        plat::test::ClearRecordedSounds();
+        BIG_GAMESTR format{}, text{};
+        GAMESTR link = Game("http://127.0.0.1/");
+        std::memcpy(text.str, "通知", sizeof "通知");
+        EXPECT_EQ(game_->SetAdvMessage(&format, 0, &link, &text), S_OK);
+        EXPECT_EQ(game_->ShowInstantMessage(1, 2, &text, 3), S_OK);
+        size_t played = 0;
+        for (const plat::test::SoundRecord& r : plat::test::RecordedSounds())
+            if (r.call == plat::test::SoundCall::Play) ++played;
+        EXPECT_EQ(played, setting[0] == '1' ? 2u : 0u);
+        theApp.m_pMainWnd->DestroyWindow();
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {}
+    }
 }
 
 // The application's command map: the new-document command does nothing, the about command shows the about

@@ -33,8 +33,69 @@ void CRoster::Log(const char* call) {
     log_ += call;
 }
 
+// Every change may add or take rows, so the view is kept inside the rows and the bar told.
 void CRoster::Changed() {
-    if (HWND w = ControlWindow()) InvalidateRect(w, nullptr, FALSE);
+    HWND w = ControlWindow();
+    if (!w) return;
+    list_.ScrollTo(list_.Top(), RowsThatFit());
+    UpdateBar(w);
+    InvalidateRect(w, nullptr, FALSE);
+}
+
+int CRoster::RowsThatFit() const {
+    RECT r{};
+    if (HWND w = ControlWindow()) GetClientRect(w, &r);
+    return seating::RosterList::RowsThatFit(r.bottom);
+}
+
+// The bar runs the window's height at its right edge and shows only while some rows are out of sight.
+void CRoster::UpdateBar(HWND window) {
+    const int rows = int(list_.Count()), fit = RowsThatFit();
+    const bool need = rows > fit;
+    if (!bar_ && need)
+        bar_ = CreateWindowEx(0, WC_SCROLLBAR, "", WS_CHILD | SBS_VERT, 0, 0, 0, 0, window, nullptr, nullptr,
+                              nullptr);
+    if (!bar_) return;
+    RECT r{};
+    GetClientRect(window, &r);
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    MoveWindow(bar_, r.right - width, 0, width, r.bottom, TRUE);
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, std::max(0, rows - 1), UINT(fit), list_.Top(), 0};
+    SetScrollInfo(bar_, SB_CTL, &si, TRUE);
+    ShowWindow(bar_, need ? SW_SHOWNA : SW_HIDE);
+}
+
+void CRoster::ScrollTo(int top) {
+    if (top == list_.Top()) return;
+    list_.ScrollTo(top, RowsThatFit());
+    Changed();
+}
+
+void CRoster::OnScroll(UINT msg, UINT code, UINT pos, HWND) {
+    if (msg != WM_VSCROLL) return;
+    const int top = list_.Top(), page = RowsThatFit();
+    switch (code) {
+    case SB_LINEUP: ScrollTo(top - 1); break;
+    case SB_LINEDOWN: ScrollTo(top + 1); break;
+    case SB_PAGEUP: ScrollTo(top - page); break;
+    case SB_PAGEDOWN: ScrollTo(top + page); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollTo(int(pos)); break;
+    case SB_TOP: ScrollTo(0); break;
+    case SB_BOTTOM: ScrollTo(int(list_.Count())); break;
+    default: break;
+    }
+}
+
+bool CRoster::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT* result) {
+    switch (msg) {
+    case WM_MOUSEWHEEL: // three rows a notch, as the platform's lists turn
+        ScrollTo(list_.Top() - 3 * GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA);
+        *result = 0;
+        return true;
+    case WM_DESTROY: bar_ = nullptr; return false; // the bar goes with the window
+    default: return false;
+    }
 }
 
 HRESULT CRoster::SetColor(const char* call, int kind, COLORREF color) {
@@ -185,6 +246,8 @@ PersonRecord* CRoster::PersonAt(POINT p) const {
 }
 
 void CRoster::OnMouse(UINT msg, POINT p, UINT) {
+    // A list takes the focus when pressed, so that the wheel then turns it.
+    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) SetFocus(ControlWindow());
     switch (msg) {
     case WM_LBUTTONDOWN: OnClick(p); break;
     case WM_LBUTTONDBLCLK: OnDoubleClick(p); break;

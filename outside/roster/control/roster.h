@@ -47,6 +47,10 @@ public:
     void OnDraw(HDC hdc, const RECT& bounds) override;
     // A click selects (or sorts, on the header), a double click picks, a right click asks for the menu.
     void OnMouse(UINT msg, POINT p, UINT keys) override;
+    // The vertical bar's arrows, page areas and thumb move by rows; so does the wheel.
+    void OnScroll(UINT msg, UINT code, UINT pos, HWND bar) override;
+    void OnSize(UINT, int, int) override { Changed(); }
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 
 private:
     void OnClick(POINT p);
@@ -55,6 +59,9 @@ private:
     HRESULT SetColor(const char* call, int kind, COLORREF color);
     void Log(const char* call);
     void Changed();
+    void ScrollTo(int top);
+    int RowsThatFit() const;
+    void UpdateBar(HWND window);
     PersonRecord* PersonAt(POINT p) const;
 
     seating::RosterList list_;
@@ -63,4 +70,5 @@ private:
     HINSTANCE skin_module_ = nullptr;
     LONG list_mode_ = 0, double_mode_ = 0, double_seats_ = 0;
     std::string log_;
+    HWND bar_ = nullptr; // a child scroll bar, made when the rows first do not fit
 };

@@ -78,9 +78,9 @@ void DrawRoster(HDC dc, const RECT& bounds, const RosterList& list, const Roster
     const COLORREF old_color = GetTextColor(dc);
     Header(dc, bounds, list, look);
     int top = bounds.top + RosterList::kHeaderHeight;
-    for (const PersonRecord* p : list.Rows()) {
-        if (top >= bounds.bottom) break;
-        Row(dc, top, bounds, list, *p, look);
+    const std::vector<PersonRecord*> rows = list.Rows();
+    for (size_t i = size_t(list.Top()); i < rows.size() && top < bounds.bottom; ++i) {
+        Row(dc, top, bounds, list, *rows[i], look);
         top += RosterList::kRowHeight;
     }
     SetTextColor(dc, old_color);

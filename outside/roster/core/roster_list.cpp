@@ -92,9 +92,17 @@ int RosterList::ColumnAt(int x) const {
     return -1;
 }
 
+void RosterList::ScrollTo(int top, int fit) {
+    top_ = std::clamp(top, 0, std::max(0, int(persons_.size()) - std::max(1, fit)));
+}
+
+int RosterList::RowsThatFit(int height) {
+    return std::max(1, (height - kHeaderHeight) / kRowHeight);
+}
+
 int RosterList::RowAt(int y) const {
     if (y < kHeaderHeight) return -1;
-    int row = (y - kHeaderHeight) / kRowHeight;
+    int row = top_ + (y - kHeaderHeight) / kRowHeight;
     return row < int(persons_.size()) ? row : -1;
 }
 

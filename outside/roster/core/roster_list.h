@@ -44,12 +44,19 @@ public:
     std::vector<PersonRecord*> Rows() const;
     size_t Count() const { return persons_.size(); }
 
+    // The first row drawn. ScrollTo keeps it between the first row and the one that fills the last page
+    // of `fit` rows, so no blank row shows past the end while rows are out of sight.
+    int Top() const { return top_; }
+    void ScrollTo(int top, int fit);
+    // Rows wholly shown in a list of that height, header included (at least one).
+    static int RowsThatFit(int height);
+
     void Select(PersonRecord* person) { selected_ = person; }
     PersonRecord* Selected() const { return selected_; }
 
     PersonKind KindOf(const PersonRecord* person) const;
 
-    // The column under x (-1 none) and the row under y below the header (-1 none).
+    // The column under x (-1 none) and the row under y below the header, scrolled rows counted (-1 none).
     int ColumnAt(int x) const;
     int RowAt(int y) const;
     // Left edge of the column at index.
@@ -66,6 +73,7 @@ private:
     int sort_id_ = -1;
     size_t sort_index_ = SIZE_MAX;
     bool descending_ = false;
+    int top_ = 0;
 };
 
 } // namespace seating

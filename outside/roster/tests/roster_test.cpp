@@ -177,6 +177,113 @@ TEST_F(RosterTest, ClicksSelectAndRaiseTheRecordsAddress) {
                              {2, LONG_PTR(&b)}, {1, LONG_PTR(&a)}, {2, LONG_PTR(&b)}, {4, LONG_PTR(&b)}}));
 }
 
+// Fourteen persons in a list that shows ten rows under its header.
+class RosterScrollTest : public RosterTest {
+protected:
+    void SetUp() override {
+        RosterTest::SetUp();
+        Columns();
+        for (int i = 0; i < 14; ++i) persons.push_back(Person(("p" + std::to_string(i)).c_str(), i));
+        view = host.m_hWnd;
+    }
+    void Add(int from, int to) {
+        for (int i = from; i < to; ++i) list->AddPerson(&persons[size_t(i)]);
+    }
+    HWND Bar() { return GetWindow(view, GW_CHILD); }
+    bool BarShown() { return Bar() && IsWindowVisible(Bar()); }
+    SCROLLINFO BarInfo() {
+        SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(Bar(), SB_CTL, &si);
+        return si;
+    }
+    // The person a click at a row's place selects.
+    PersonRecord* ClickRow(int row) {
+        clock.advance(1000);
+        plat::test::Click(view, 100, RowY(row));
+        return State().selected;
+    }
+
+    std::vector<PersonRecord> persons;
+    HWND view = nullptr;
+};
+
+TEST_F(RosterScrollTest, TheBarAndTheWheelReachTheLastRowAndClicksHitTheRowShown) {
+    Add(0, 10);
+    EXPECT_FALSE(BarShown()) << "ten rows fit";
+    Add(10, 14);
+    ASSERT_TRUE(BarShown());
+    RECT bar{};
+    GetWindowRect(Bar(), &bar);
+    POINT corner = plat::test::ScreenPoint(view, 400, 0);
+    EXPECT_EQ(bar.right, corner.x) << "at the right edge";
+    EXPECT_EQ(bar.bottom - bar.top, 200) << "the window's height";
+    SCROLLINFO si = BarInfo();
+    EXPECT_EQ((std::vector<int>{si.nMin, si.nMax, int(si.nPage), si.nPos}), (std::vector<int>{0, 13, 10, 0}));
+    EXPECT_EQ(ClickRow(9), &persons[9]);
+
+    // Dragging the thumb to the bottom scrolls while it moves, and no further than the last row.
+    plat::test::MouseDown(Bar(), 8, 30);
+    plat::test::MouseMove(Bar(), 8, 400);
+    EXPECT_EQ(BarInfo().nPos, 4);
+    plat::test::MouseUp(Bar(), 8, 400);
+    EXPECT_EQ(BarInfo().nPos, 4);
+    owner.got.clear();
+    EXPECT_EQ(ClickRow(9), &persons[13]);
+    plat::test::Click(view, 100, RowY(9)); // the second press of a double click
+    clock.advance(1000);
+    plat::test::Click(view, 100, RowY(0), plat::MouseButton::kRight);
+    EXPECT_EQ(owner.got,
+              (std::vector<std::pair<int, LONG_PTR>>{
+                  {2, LONG_PTR(&persons[13])}, {4, LONG_PTR(&persons[13])}, {1, LONG_PTR(&persons[4])}}));
+    // The rows are drawn where they are hit: the selected last row at the bottom, nothing past it.
+    EXPECT_EQ(ClickRow(9), &persons[13]);
+    EXPECT_EQ(plat::test::ClientPixel(view, 200, RowY(9)), RGB(0, 0, 128));
+    EXPECT_EQ(plat::test::ClientPixel(view, 200, RowY(0)), RGB(255, 255, 255));
+
+    // The wheel turns three rows a notch; the arrows and page areas by a row and a page.
+    const POINT over = plat::test::ScreenPoint(view, 100, 100);
+    plat::test::Wheel(WHEEL_DELTA, over);
+    EXPECT_EQ(BarInfo().nPos, 1);
+    EXPECT_EQ(ClickRow(0), &persons[1]);
+    plat::test::Wheel(WHEEL_DELTA, over);
+    EXPECT_EQ(BarInfo().nPos, 0) << "not above the first row";
+    plat::test::Wheel(-2 * WHEEL_DELTA, over);
+    EXPECT_EQ(BarInfo().nPos, 4) << "not below the last row";
+    plat::test::Click(Bar(), 8, 5); // the upper arrow
+    EXPECT_EQ(BarInfo().nPos, 3);
+    clock.advance(1000);
+    plat::test::Click(Bar(), 8, 30); // the page above the thumb
+    EXPECT_EQ(BarInfo().nPos, 0);
+    EXPECT_EQ(ClickRow(0), &persons[0]);
+}
+
+TEST_F(RosterScrollTest, RemovedRowsAndAGrownWindowLeaveNoBlankRowAndTheBarGoesWhenAllFit) {
+    Add(0, 14);
+    plat::test::Click(view, 100, RowY(0)); // the focus, for the wheel
+    plat::test::Wheel(-2 * WHEEL_DELTA, plat::test::ScreenPoint(view, 100, 100));
+    ASSERT_EQ(BarInfo().nPos, 4);
+    list->RemovePerson(&persons[0]);
+    list->RemovePerson(&persons[1]);
+    EXPECT_EQ(BarInfo().nPos, 2) << "the last row stays at the bottom";
+    EXPECT_EQ(BarInfo().nMax, 11);
+    EXPECT_EQ(ClickRow(9), &persons[13]);
+    EXPECT_EQ(ClickRow(0), &persons[4]);
+    list->RemovePerson(&persons[2]);
+    list->RemovePerson(&persons[3]);
+    EXPECT_FALSE(BarShown());
+    EXPECT_EQ(ClickRow(0), &persons[4]) << "all ten rows from the first";
+
+    Add(0, 4);
+    ASSERT_TRUE(BarShown());
+    // Grown to show every row, the list scrolls back to the first and the bar goes.
+    plat::test::Wheel(-WHEEL_DELTA, plat::test::ScreenPoint(view, 100, 100));
+    ASSERT_EQ(BarInfo().nPos, 3);
+    host.MoveWindow(0, 0, 400, 300);
+    EXPECT_FALSE(BarShown());
+    EXPECT_EQ(ClickRow(0), &persons[4]);
+    EXPECT_EQ(ClickRow(13), &persons[3]);
+}
+
 TEST_F(RosterTest, ContainerPartsAndTheArgumentRule) {
     plat::test::ContainerCase c{CLSID_PersonListControl};
     c.points = {IID_IPropertyNotifySink, DIID__IPersonListControlEvents};

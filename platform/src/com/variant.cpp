@@ -87,7 +87,9 @@ namespace plat {
 
 BSTR SysAllocStringFromCp936(std::string_view cp936) {
     std::u16string u = Cp936ToUtf16(cp936);
-    return SysAllocStringLen(u.data(), UINT(u.size()));
+    BSTR b = SysAllocStringLen(u.data(), UINT(u.size()));
+    explicit_bzero(u.data(), u.size() * sizeof(char16_t)); // no copy of a secret stays behind
+    return b;
 }
 
 std::string BstrToCp936(BSTR s) {

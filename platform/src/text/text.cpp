@@ -79,8 +79,13 @@ std::string Utf8ToCp936(std::string_view s) {
     return Convert(Cp936Name(), "UTF-8", s.data(), s.size(), "?", 1);
 }
 
+// The text may be a secret on its way to a control (a proxy password): the bytes between are wiped.
 std::u16string Cp936ToUtf16(std::string_view s) {
-    return ToU16(Convert("UTF-16LE", Cp936Name(), s.data(), s.size(), std::string_view(kBadUtf16, 2), 1));
+    std::string bytes =
+        Convert("UTF-16LE", Cp936Name(), s.data(), s.size(), std::string_view(kBadUtf16, 2), 1);
+    std::u16string r = ToU16(bytes);
+    explicit_bzero(bytes.data(), bytes.size());
+    return r;
 }
 
 std::string Utf16ToCp936(std::u16string_view s) {

@@ -116,6 +116,10 @@ struct ColumnsCase {
     int columns;
 };
 
+void PrintTo(const ColumnsCase& c, std::ostream* os) {
+    *os << "type " << c.type;
+}
+
 class ScoreListColumns : public ::testing::TestWithParam<ColumnsCase> {};
 
 TEST_P(ScoreListColumns, TheTableTypeChoosesColumnsModeAndSize) {

@@ -15,6 +15,10 @@ struct Snapshot {
     const char* golden;
 };
 
+void PrintTo(const Snapshot& s, std::ostream* os) {
+    *os << s.seats << " seats, " << (s.bidding ? "bidding" : "mid trick");
+}
+
 class TableSnapshot : public ::testing::TestWithParam<Snapshot> {};
 
 TEST_P(TableSnapshot, MatchesGolden) {
@@ -29,12 +33,10 @@ TEST_P(TableSnapshot, MatchesGolden) {
     EXPECT_TRUE(plat::test::WindowMatchesGolden(t.frame.m_hWnd, ORVANE_GOLDEN(s.golden)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, TableSnapshot,
-    ::testing::Values(Snapshot{4, false, "table4_mid_trick.png"}, Snapshot{3, false, "table3_mid_trick.png"},
-                      Snapshot{4, true, "table4_bidding.png"}, Snapshot{3, true, "table3_bidding.png"}),
-    [](const ::testing::TestParamInfo<Snapshot>& i) {
-        return std::to_string(i.param.seats) + (i.param.bidding ? "SeatsBidding" : "SeatsMidTrick");
-    });
+INSTANTIATE_TEST_SUITE_P(Tables, TableSnapshot,
+                         ::testing::Values(Snapshot{4, false, "table4_mid_trick.png"},
+                                           Snapshot{3, false, "table3_mid_trick.png"},
+                                           Snapshot{4, true, "table4_bidding.png"},
+                                           Snapshot{3, true, "table3_bidding.png"}));
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,12 @@ struct NameCase {
     const char* shown;
 };
 
+// The nickname is CP936, so the case is named by its length.
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << strlen(c.nickname) << "-byte name, " << c.cards_left << " left, " << (c.four_seats ? 4 : 3)
+        << " seats";
+}
+
 class SeatNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(SeatNames, FirstLine) {
@@ -201,6 +208,10 @@ struct BidCase {
     long highest, unit;
     BidEnabling enabled;
 };
+
+void PrintTo(const BidCase& c, std::ostream* os) {
+    *os << "highest " << c.highest << ", unit " << c.unit;
+}
 
 class BidEnablingTable : public ::testing::TestWithParam<BidCase> {};
 

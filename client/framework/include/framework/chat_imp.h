@@ -32,8 +32,9 @@ class CVynChatImp : public VRoomImp {
 public:
     static constexpr UINT kChatBufferBytes = 400;
     static constexpr int kLogLineChars = 499; // lines are copied in pieces of at most this many characters
+    static constexpr size_t kLogBoundBytes = 512 * 1024; // beyond it the oldest lines go
 
-    // Opens the chat log "<current directory>\log<n>".
+    // Opens the chat log "<current directory>\log<n>", n the first number not in use (none: no log).
     CVynChatImp();
     ~CVynChatImp() override;
 
@@ -102,12 +103,15 @@ private:
     void LoadSettings();
     void WriteSettings(CArchive& archive);
     void AppendLog(const CString& text);
+    void DropOldestLogLines();
+    void CloseLog();
     IChatControl* Chat() const;
 
     CString m_strSecondFile;
     CString m_strSettingsFile;
     CString m_strLogPath;
-    CFile m_log;
+    int m_hLog = -1; // the log's descriptor, -1 without a log
+    size_t m_nLogBytes = 0;
     int32_t m_nOptions[5] = {};
     std::vector<ChatSettingEntry> m_arrSettings;
     std::vector<ChatSettingEntry> m_arrPhrases;

@@ -190,6 +190,28 @@ public:
     // Review mode: starts (or restarts from the first play) the automatic review, timer 210.
     void AutoReviewStep();
 
+    // ---- The play table's life and its window's ---------------------------------------------------------
+    // Every way in from the window (network data, timers, the controls' events) holds a DispatchScope while
+    // it runs. Handlers show notices and dialogs, and a close of the main window asked for in their nested
+    // loops (by a handler, the desktop or a person) waits while any scope is held (HoldClose); it is asked
+    // for again once the outermost scope ends. So the window, and this table with it, is never destroyed
+    // under a handler.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(CVynPokeFeltDeskImp& desk) : m_desk(desk) { ++m_desk.m_nDispatchDepth; }
+        ~DispatchScope();
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        CVynPokeFeltDeskImp& m_desk;
+    };
+    BOOL InDispatch() const { return m_nDispatchDepth > 0; }
+    void HoldClose() { m_bCloseHeld = 1; }
+    // A close of the main window waits for the dispatch to return, or the game is over here: a handler
+    // stops rather than starting anything new.
+    BOOL Ending() const { return m_bCloseHeld || m_bClosing; }
+
     // ---- Fields, in declaration order ------------------------------------------------------------------
     CWnd* m_pParentWnd = nullptr;
     CWnd* m_pOwnerWnd = nullptr;
@@ -240,6 +262,9 @@ protected:
     void OnFinishHandFirst(DWORD id) override;
     void OnRefereeLeft(DWORD id) override;
 
+    // A broken connection (a refused sequence number, trailer or length): closed, and reconnected after the
+    // notice, counted with the watchdogs' reconnections; the fourth failure ends the game instead.
+    void ReconnectAfterFault(const char* notice);
     // Asks the network control for the next 32-byte header.
     void ReceiveHeader();
     void CloseStatusDialog();
@@ -248,6 +273,9 @@ protected:
     void KillDeskTimer(UINT_PTR id);
 
 private:
+    int m_nDispatchDepth = 0;
+    LONG m_bCloseHeld = 0;
+
     short MyDesk();
     vyn::NewcomerRules Newcomers();
     template <typename Record> void MergeList(const std::vector<Record>& records);

@@ -11,9 +11,9 @@
 // that writes it.
 //
 // Reading refuses a damaged file with a CArchiveException*: endOfFile when a count or text length announces
-// more than the bytes left (checked before anything is allocated), badIndex when a card is not a card, a play
-// holds more cards than two decks, a seat is not below the seat count (1 to 4) or a trick number is out of
-// range. A refused file changes nothing.
+// more than the bytes left (checked before anything is allocated), badIndex when a count of persons or plays
+// is beyond kMaxEntries, a card is not a card, a play holds more cards than two decks, a seat is not below
+// the seat count (1 to 4) or a trick number is out of range. A refused file changes nothing.
 #pragma once
 
 #include "records/person.h"
@@ -68,6 +68,8 @@ public:
     std::vector<PlayRecord> m_vHandPlays;
 
     static constexpr int16_t kMaxSeatCount = 4;
+    // Persons or plays: far more than a hand holds; the review counts its plays in 16 bits.
+    static constexpr DWORD kMaxEntries = 32767;
     // More tricks than two decks can make.
     static constexpr int16_t kMaxTrickNo = 255;
 

@@ -262,13 +262,14 @@ public:
 
 enum class Dispatched {
     kHandled,  // the target was called
-    kDropped,  // the body was shorter than its record: nothing was called
+    kDropped,  // the body was shorter than the part of its record read: nothing was called
     kIgnored,  // a keep-alive, or 2551: nothing to do
     kNotCommon // not a common table message
 };
 
-// One entry per received common type: the record its body holds (fixedSize), or for a list the size of each
-// of any number of records (recordSize), and the handler that reads it.
+// One entry per received common type: the bytes of its record that are read (fixedSize: a shorter body is
+// dropped, an unread tail may be missing), or for a list the size of each of any number of records
+// (recordSize), and the handler that reads it.
 using CommonMessage = MessageEntry<Dispatched, TableMessageTarget&>;
 std::span<const CommonMessage> CommonMessages();
 const CommonMessage* FindCommonMessage(WORD type);

@@ -50,6 +50,7 @@ public:
     void CreateMemoryDC(CDC& ref, short cx, short cy);
     void RedrawMemoryDC();
     void RedrawPaneTitles();
+    // Caption icon 0 minimise, 1 maximise or restore, 2 close: where it is drawn and where it takes clicks.
     void GetCaptionButtonRect(int index, RECT* out) const;
     void CollapsePane(int pane);
     void ExpandPane(int pane);

@@ -22,8 +22,8 @@ LONG_PTR Address(const void* p) {
 
 CVynChatImp::~CVynChatImp() {
     m_pChat.Reset();
-    m_log.Abort();
-    DeleteFile(m_strLogPath);
+    CloseLog();
+    if (!m_strLogPath.IsEmpty()) DeleteFile(m_strLogPath);
     if (m_wndChat.GetSafeHwnd()) m_wndChat.DestroyWindow();
     m_pNetControl.Reset();
 }

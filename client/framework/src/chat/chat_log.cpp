@@ -3,14 +3,36 @@
 
 #include <platform/fileapi.h>
 #include <platform/mfc/dialog.h>
+#include <platform/text.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 // Numbers the logs of the process: log0 to log10, then log0 again.
+constexpr int16_t kChatLogNumbers = 11;
 int16_t g_nChatLogCount = 0;
+
+// A log of its own: made new, never a file or link already there (another client's log in the same
+// folder, or a link placed at the name), readable by the user only. -1 when the name is taken.
+int CreateLogFile(const CString& path) {
+    return ::open(plat::OsFileName(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// All of the bytes at the descriptor's position; false when they could not be written.
+bool WriteAll(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
 
 // Writes to a file that may have failed to open; a failed write is dropped, as a failed stream would.
 void WriteQuietly(CFile& file, const std::string& bytes) {
@@ -52,15 +74,47 @@ CString ChatLogTime(const std::tm& local) {
     return out;
 }
 
+// The first free number from the counter on; without one there is no log.
 CVynChatImp::CVynChatImp() {
-    m_strLogPath.Format("%s\\log%d", CurrentDirectory().GetString(), int(g_nChatLogCount));
-    m_log.Open(m_strLogPath, CFile::modeCreate | CFile::modeWrite);
-    if (++g_nChatLogCount > 10) g_nChatLogCount = 0;
+    const CString dir = CurrentDirectory();
+    for (int tried = 0; tried < kChatLogNumbers && m_hLog < 0; ++tried) {
+        CString path;
+        path.Format("%s\\log%d", dir.GetString(), int(g_nChatLogCount));
+        if (++g_nChatLogCount >= kChatLogNumbers) g_nChatLogCount = 0;
+        m_hLog = CreateLogFile(path);
+        if (m_hLog >= 0)
+            m_strLogPath = path;
+        else if (errno != EEXIST && errno != ELOOP)
+            break;
+    }
 }
 
-// CFile does not buffer: each line is on the disk when this returns.
+void CVynChatImp::CloseLog() {
+    if (m_hLog >= 0) ::close(m_hLog);
+    m_hLog = -1;
+}
+
+// Unbuffered: each line is on the disk when this returns; a failed write is dropped. A log grown past its
+// bound keeps its newest half, from the start of a line.
 void CVynChatImp::AppendLog(const CString& text) {
-    WriteQuietly(m_log, std::string(text.GetString(), size_t(text.GetLength())) + "\n");
+    const std::string line = std::string(text.GetString(), size_t(text.GetLength())) + "\n";
+    if (m_hLog >= 0 && m_nLogBytes + line.size() > kLogBoundBytes) DropOldestLogLines();
+    if (m_hLog >= 0 && WriteAll(m_hLog, line)) m_nLogBytes += line.size();
+}
+
+void CVynChatImp::DropOldestLogLines() {
+    std::string kept(m_nLogBytes, '\0');
+    const ssize_t n = ::pread(m_hLog, kept.data(), kept.size(), 0);
+    kept.resize(n > 0 ? size_t(n) : 0);
+    if (kept.size() > kLogBoundBytes / 2) {
+        const size_t end = kept.find('\n', kept.size() - kLogBoundBytes / 2 - 1);
+        kept.erase(0, end == std::string::npos ? kept.size() : end + 1);
+    }
+    if (::ftruncate(m_hLog, 0) != 0 || ::lseek(m_hLog, 0, SEEK_SET) != 0 || !WriteAll(m_hLog, kept)) {
+        CloseLog(); // a log that cannot be kept in its bound is given up; its file is still deleted
+        return;
+    }
+    m_nLogBytes = kept.size();
 }
 
 // The log is copied line by line, each ended by a newline; a line longer than a piece is copied in pieces.

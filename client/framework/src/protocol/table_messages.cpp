@@ -27,9 +27,17 @@ Dispatched List(BodyReader& body, T& t) {
     return Dispatched::kHandled;
 }
 
-// A body too short for its one record is dropped.
-template <typename Record, void (*Handle)(T&, const Record&)> constexpr CommonMessage Single(WORD type) {
-    return {type, sizeof(Record), 0, ReadRecord<Record, One<Record, Handle>, Dispatched::kDropped, T&>};
+// A body too short for the part of its record the handler reads (kRead bytes) is dropped; a body that holds
+// that part is taken, whatever it lacks after it.
+template <typename Record, Dispatched (*Handle)(const Record&, BodyReader&, T&), size_t kRead>
+Dispatched ReadPart(BodyReader& body, T& t) {
+    Record record;
+    if (!body.ReadPrefix(record, kRead)) return Dispatched::kDropped;
+    return Handle(record, body, t);
+}
+template <typename Record, void (*Handle)(T&, const Record&), size_t kRead = sizeof(Record)>
+constexpr CommonMessage Single(WORD type) {
+    return {type, kRead, 0, ReadPart<Record, One<Record, Handle>, kRead>};
 }
 template <typename Record, void (*Handle)(T&, const std::vector<Record>&)>
 constexpr CommonMessage Listed(WORD type) {
@@ -121,38 +129,39 @@ void RefereeLeft(T& t, const PersonIdRecord& r) {
     t.OnRefereeLeft(r.m_nPersonId);
 }
 
-// Sorted by type. The twins share their handler, except where the watching form has records of its own.
+// Sorted by type. The twins share their handler, except where the watching form has records of its own. The
+// third argument is the part of the record read, where its tail is not.
 constexpr CommonMessage kMessages[] = {
     Single<PersonStateRecord, PersonState>(MSG_PERSON_STATE),
     Single<StartFailedRecord, StartFailed>(MSG_START_FAILED),
-    Single<CannotConnectRecord, CannotConnect>(MSG_CANNOT_CONNECT),
+    Single<CannotConnectRecord, CannotConnect, 0>(MSG_CANNOT_CONNECT),
     Listed<PlayerInfoRecord, PlayerList>(MSG_PERSON_LIST),
     Single<PlayerInfoRecord, WatcherEntered<PlayerInfoRecord>>(MSG_WATCHER_ENTERED),
     Single<LoginReply, LoginReplied>(MSG_LOGIN_REPLY),
     {MSG_KEEP_ALIVE, 0, 0, Ignore},
-    Single<PersonIdRecord, PersonOffline>(MSG_PERSON_OFFLINE),
+    Single<PersonIdRecord, PersonOffline, 4>(MSG_PERSON_OFFLINE),
     Single<PlayerExitRecord, PlayerExit>(MSG_PLAYER_EXIT),
-    Single<WatcherExitRecord, WatcherExit>(MSG_WATCHER_EXIT),
-    Single<PersonIdRecord, ExitRequest>(MSG_EXIT_REQUEST),
+    Single<WatcherExitRecord, WatcherExit, 4>(MSG_WATCHER_EXIT),
+    Single<PersonIdRecord, ExitRequest, 4>(MSG_EXIT_REQUEST),
     Single<ExitVoteRecord, ExitVote>(MSG_EXIT_VOTE),
-    Single<FinishHandFirstRecord, FinishHandFirst>(MSG_FINISH_HAND_FIRST),
+    Single<FinishHandFirstRecord, FinishHandFirst, 8>(MSG_FINISH_HAND_FIRST),
     Single<PersonStateRecord, PersonState>(MSG_WATCH_PERSON_STATE),
     Single<StartFailedRecord, StartFailed>(MSG_WATCH_START_FAILED),
-    Single<CannotConnectRecord, CannotConnect>(MSG_WATCH_CANNOT_CONNECT),
+    Single<CannotConnectRecord, CannotConnect, 0>(MSG_WATCH_CANNOT_CONNECT),
     Listed<WatcherInfoRecord, WatcherList>(MSG_WATCH_PERSON_LIST),
     Single<WatcherInfoRecord, WatcherEntered<WatcherInfoRecord>>(MSG_WATCH_WATCHER_ENTERED),
     Single<LoginReply, LoginReplied>(MSG_WATCH_LOGIN_REPLY),
     {MSG_WATCH_KEEP_ALIVE, 0, 0, Ignore},
-    Single<PersonIdRecord, PersonOffline>(MSG_WATCH_PERSON_OFFLINE),
+    Single<PersonIdRecord, PersonOffline, 4>(MSG_WATCH_PERSON_OFFLINE),
     Single<PlayerExitRecord, PlayerExit>(MSG_WATCH_PLAYER_EXIT),
-    Single<WatcherExitRecord, WatcherExit>(MSG_WATCH_WATCHER_EXIT),
-    Single<PersonIdRecord, ExitRequest>(MSG_WATCH_EXIT_REQUEST),
+    Single<WatcherExitRecord, WatcherExit, 4>(MSG_WATCH_WATCHER_EXIT),
+    Single<PersonIdRecord, ExitRequest, 4>(MSG_WATCH_EXIT_REQUEST),
     Single<ExitVoteRecord, ExitVote>(MSG_WATCH_EXIT_VOTE),
-    Single<FinishHandFirstRecord, FinishHandFirst>(MSG_WATCH_FINISH_HAND_FIRST),
+    Single<FinishHandFirstRecord, FinishHandFirst, 8>(MSG_WATCH_FINISH_HAND_FIRST),
     {2551, 0, 0, Ignore}, // exempt from the check; no handler takes it
     Listed<RefereeInfoRecord, RefereeList>(MSG_WATCH_REFEREE_LIST),
     Single<RefereeInfoRecord, RefereeEntered>(MSG_WATCH_REFEREE_ENTERED),
-    Single<PersonIdRecord, RefereeLeft>(MSG_WATCH_REFEREE_LEFT),
+    Single<PersonIdRecord, RefereeLeft, 4>(MSG_WATCH_REFEREE_LEFT),
 };
 static_assert(SortedByType(kMessages));
 constexpr MessageTable<CommonMessage> kTable(kMessages);

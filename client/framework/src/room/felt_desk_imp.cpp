@@ -7,6 +7,7 @@
 #include <vynsock/net_iface.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace DeskTimers;
 
@@ -19,11 +20,30 @@ LONG_PTR Ptr(const void* p) {
     return reinterpret_cast<LONG_PTR>(p);
 }
 
+// The proxy password on its way to the network control, wiped before it is freed.
+class SecretBstr {
+public:
+    explicit SecretBstr(const CString& text) : m_bstr(text.GetString()) {}
+    ~SecretBstr() {
+        if (BSTR s = m_bstr.Get()) explicit_bzero(s, SysStringLen(s) * sizeof *s);
+    }
+    const plat::Bstr& Get() const { return m_bstr; }
+
+private:
+    plat::Bstr m_bstr;
+};
+
 void PostCloseToMainWindow() {
     if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
 }
 
 } // namespace
+
+CVynPokeFeltDeskImp::DispatchScope::~DispatchScope() {
+    if (--m_desk.m_nDispatchDepth > 0 || !m_desk.m_bCloseHeld) return;
+    m_desk.m_bCloseHeld = 0;
+    m_desk.CloseMainWindow();
+}
 
 CVynPokeFeltDeskImp::CVynPokeFeltDeskImp() {
     // A new table starts a new login: frames before the login reply carry neither.
@@ -156,14 +176,13 @@ BOOL CVynPokeFeltDeskImp::ConnectServer(ConnectionSettings& s) {
         } else if (s.m_nSocketType == 1 && !login) {
             DispatchMethod(m_pNetwork.Get(), NetControlDisp::SetProxyLogin, SHORT(2), host, port, Bstr(""),
                            Bstr(""));
-        } else if (s.m_nSocketType == 1) {
-            DispatchMethod(m_pNetwork.Get(), NetControlDisp::SetProxyLogin, SHORT(3), host, port,
-                           Bstr(s.m_strProxyUser.GetString()), Bstr(s.m_strProxyPassword.GetString()));
         } else if (!login) {
             DispatchMethod(m_pNetwork.Get(), NetControlDisp::SetProxy, SHORT(4), host, port);
         } else {
-            DispatchMethod(m_pNetwork.Get(), NetControlDisp::SetProxyLogin, SHORT(4), host, port,
-                           Bstr(s.m_strProxyUser.GetString()), Bstr(s.m_strProxyPassword.GetString()));
+            const SecretBstr password(s.m_strProxyPassword);
+            DispatchMethod(m_pNetwork.Get(), NetControlDisp::SetProxyLogin,
+                           SHORT(s.m_nSocketType == 1 ? 3 : 4), host, port,
+                           Bstr(s.m_strProxyUser.GetString()), password.Get());
         }
     }
     return DispatchMethod<LONG>(m_pNetwork.Get(), NetControlDisp::Connect,

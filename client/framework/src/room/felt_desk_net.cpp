@@ -48,6 +48,9 @@ int CVynPokeFeltDeskImp::OnNetMessage(LONG type, LONG length, CWnd*, const char*
     }
     const vyn::Dispatched done = vyn::DispatchCommonMessage(WORD(type), bytes, *this);
     if ((type == MSG_LOGIN_REPLY || type == MSG_WATCH_LOGIN_REPLY) && done == vyn::Dispatched::kHandled) {
+        // Back at the table: only a login reply ends a run of failures. A connection made and lost again
+        // before it (reset in the middle of a frame) is one failure more, not a fresh start.
+        m_nRetryCount = 0;
         MessageBuffer keepAlive =
             PackKeepAlive(type == MSG_LOGIN_REPLY ? MSG_KEEP_ALIVE : MSG_WATCH_KEEP_ALIVE);
         plat::DispatchMethod<SHORT>(m_pNetwork.Get(), NetControlDisp::Send,
@@ -57,7 +60,8 @@ int CVynPokeFeltDeskImp::OnNetMessage(LONG type, LONG length, CWnd*, const char*
         SetDeskTimer(kDataWatchdog, kWatchdogPeriod);
         RestartKeepAlive();
     }
-    ReceiveHeader();
+    // A handler that ended the game here stops the reading: nothing more is dispatched to this table.
+    if (!m_bClosing) ReceiveHeader();
     return 1;
 }
 
@@ -105,6 +109,10 @@ void CVynPokeFeltDeskImp::CheckSequence(const MessageHeader& header) {
         m_nLastRecvSeq = sequence;
         return;
     }
+    ReconnectAfterFault("网络故障,重连服务器");
+}
+
+void CVynPokeFeltDeskImp::ReconnectAfterFault(const char* notice) {
     plat::DispatchMethod(m_pNetwork.Get(), NetControlDisp::Close);
     KillDeskTimer(kKeepAlive);
     KillDeskTimer(kWatchKeepAlive);
@@ -118,7 +126,8 @@ void CVynPokeFeltDeskImp::CheckSequence(const MessageHeader& header) {
     KillDeskTimer(kStateWatchdog);
     KillDeskTimer(kEntryWatchdog);
     KillDeskTimer(kDataWatchdog);
-    ShowMessageDialog("网络故障,重连服务器");
+    ShowMessageDialog(notice);
+    if (Ending()) return; // closed while the notice was up: no new connection for a window going away
     SetDeskTimer(kDataWatchdog, kWatchdogPeriod);
     ConnectGameServer();
 }

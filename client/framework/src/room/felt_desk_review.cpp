@@ -7,8 +7,12 @@
 #include <platform/mfc/dialog.h>
 #include <platform/mfc/file.h>
 
-#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace DeskTimers;
 
@@ -29,6 +33,53 @@ const PersonRecord* AtSeat(const std::vector<PersonRecord*>& persons, short seat
     for (const PersonRecord* p : persons)
         if (p && p->seatno == seat) return p;
     return nullptr;
+}
+
+// Whether the review would load the file.
+bool Loads(const CString& name) {
+    try {
+        CFile file(name, CFile::modeRead);
+        CArchive ar(&file, CArchive::load, 4096);
+        CHandStorage hand;
+        hand.Serialize(ar);
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+// The hand is written aside in the folder of its name and renamed over the name only once complete and
+// loading as a review loads it: a save that fails or is killed part way leaves what the name held whole, and
+// no file is saved that could not be replayed. Only a regular file is ever replaced.
+bool WriteHandFile(CHandStorage& hand, const CString& path) {
+    const std::string target = plat::OsFileName(path);
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    std::string temp = target + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    close(fd);
+    // The name as the platform takes it: the name given and the suffix made, which is plain ASCII.
+    const CString tempName = path + CString(temp.c_str() + target.size());
+    bool written = false;
+    CFile file;
+    if (file.Open(tempName, CFile::modeWrite)) {
+        try {
+            CArchive ar(&file, CArchive::store, 4096);
+            hand.Serialize(ar);
+            ar.Close();
+            file.Flush();
+            file.Close();
+            written = true;
+        } catch (CException* e) {
+            e->Delete();
+            file.Abort();
+        }
+    }
+    if (written && Loads(tempName) && rename(temp.c_str(), target.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
 }
 
 } // namespace
@@ -73,22 +124,8 @@ void CVynPokeFeltDeskImp::SaveHand() {
     PersonRecord* me = GetMe();
     SetHandPersons(hand, GetPersonList().List(), me ? me->deskno : -1, GetMySeatNo());
     hand.m_vHandPlays = m_vPlays;
-    bool saved = false;
-    CFile file;
-    if (file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
-        try {
-            CArchive ar(&file, CArchive::store, 4096);
-            hand.Serialize(ar);
-            ar.Close();
-            file.Close();
-            saved = true;
-        } catch (CException* e) {
-            e->Delete();
-            file.Abort();
-        }
-    }
     // A file that could not be made or written is never reported as saved.
-    ShowMessageDialog(saved ? "保存成功" : "保存失败");
+    ShowMessageDialog(WriteHandFile(hand, path) ? "保存成功" : "保存失败");
 }
 
 // ---- Review ----------------------------------------------------------------------------------------------
@@ -108,8 +145,6 @@ BOOL CVynPokeFeltDeskImp::LoadReview() {
         e->Delete();
         return FALSE;
     }
-    // The review position counts in 16 bits.
-    if (hand.m_vHandPlays.size() > size_t(SHRT_MAX)) return FALSE;
     m_vPlays = std::move(hand.m_vHandPlays);
     RebuildReviewPanel([&](short seat) { return NicknameOf(AtSeat(hand.m_vHandPersons, seat)); });
     return TRUE;

@@ -26,11 +26,13 @@ ULONGLONG BytesLeft(CArchive& ar) {
     return length > position ? length - position : 0;
 }
 
-// A count of entries, refused as a truncated file when the rest of the file cannot hold that many.
+// A count of entries, checked before any entry is read or allocated: refused as a truncated file when the
+// rest of the file cannot hold that many, as a damaged one when a hand never holds that many.
 DWORD ReadCount(CArchive& ar, ULONGLONG minEntryBytes) {
     DWORD n = 0;
     ar >> n;
     if (n > BytesLeft(ar) / minEntryBytes) Refuse(ar, CArchiveException::endOfFile);
+    if (n > CHandStorage::kMaxEntries) Refuse(ar, CArchiveException::badIndex);
     return n;
 }
 

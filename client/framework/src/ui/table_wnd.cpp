@@ -78,8 +78,9 @@ void CVynTableWnd3_Adv3::RedrawMemoryDC() {
     DrawWindow(&m_dcMemory);
 }
 
+// Where the icons are drawn and answer clicks alike: within the window's width less the sizing frame.
 void CVynTableWnd3_Adv3::GetCaptionButtonRect(int index, RECT* out) const {
-    RECT c;
-    GetClientRect(&c);
-    *out = CaptionButtonRect(index, c);
+    RECT w;
+    GetWindowRect(&w);
+    *out = CaptionButtonRect(index, RECT{0, 0, w.right - w.left - ::GetSystemMetrics(SM_CXFRAME), 0});
 }

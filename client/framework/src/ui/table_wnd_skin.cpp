@@ -189,15 +189,16 @@ void CVynTableWnd3_Adv3::DrawCaption() {
 }
 
 void CVynTableWnd3_Adv3::DrawCaptionIcons(CDC* pDC) {
-    CRect w;
-    GetWindowRect(&w);
-    const int right = w.Width() - ::GetSystemMetrics(SM_CXFRAME) - 8;
-    const int iw = m_nCaptionIconWidth, ih = m_nCaptionIconHeight, top = m_nCaptionIconTop;
     CWnd* main = AfxGetMainWnd();
     const HICON middle = main && main->IsZoomed() ? m_hIconRestore : m_hIconMax;
-    const HICON icons[3] = {m_hIconClose, middle, m_hIconMin};
-    for (int i = 0; i < 3; ++i)
-        if (icons[i]) ::DrawIconEx(*pDC, right - (i + 1) * iw, top, icons[i], iw, ih, 0, nullptr, DI_NORMAL);
+    const HICON icons[3] = {m_hIconMin, middle, m_hIconClose};
+    for (int i = 0; i < 3; ++i) {
+        RECT r;
+        GetCaptionButtonRect(i, &r);
+        if (icons[i])
+            ::DrawIconEx(*pDC, r.left, r.top, icons[i], m_nCaptionIconWidth, m_nCaptionIconHeight, 0, nullptr,
+                         DI_NORMAL);
+    }
 }
 
 void CVynTableWnd3_Adv3::DrawColumnAndPaneTitles(CDC* pDC) {

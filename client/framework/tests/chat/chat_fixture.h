@@ -116,6 +116,8 @@ public:
     int IsChatShown() override { return shown; }
 
     HWND ChatWindow() const { return m_wndChat.GetSafeHwnd(); }
+    // Another control in place of the one created.
+    void UseControl(IChatControl* control) { m_pChat = plat::ComPtr<IChatControl>::Attach(control); }
 };
 
 // The table window's part: the chat control's events to the adapter.

@@ -41,8 +41,9 @@ TEST_F(ChatTest, LogsAreNamedLog0ToLog10InTurnAndDeletedWithTheirAdapter) {
     std::vector<int> numbers;
     for (int i = 1; i <= 11; ++i) numbers.push_back(LogNumber(TestChatImp()));
     std::vector<int> expected;
-    for (int i = 1; i <= 11; ++i) expected.push_back((n + i) % 11);
-    EXPECT_EQ(numbers, expected) << "after log10 comes log0";
+    for (int i = 1; i <= 10; ++i) expected.push_back((n + i) % 11);
+    expected.push_back((n + 1) % 11);
+    EXPECT_EQ(numbers, expected) << "after log10 comes log0, and the number in use is passed over";
     EXPECT_TRUE(std::find(numbers.begin(), numbers.end(), 10) != numbers.end());
 
     std::string name = "log" + std::to_string(n);
@@ -50,6 +51,41 @@ TEST_F(ChatTest, LogsAreNamedLog0ToLog10InTurnAndDeletedWithTheirAdapter) {
     EXPECT_FALSE(fs::exists(dir / name));
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_NE(e.path().filename().string().rfind("log", 0), 0u);
+}
+
+// Another client's log in the same folder, or a link placed at a name, is never opened: the next free number
+// is taken, made new and readable by the user only, and only that file is deleted at the end.
+TEST_F(ChatTest, ALogTakesAFreeNumberAndNeverOpensWhatIsThere) {
+    const int next = (LogNumber(TestChatImp()) + 1) % 11;
+    auto name = [](int n) { return "log" + std::to_string(n % 11); };
+    std::ofstream(dir / name(next)) << "theirs\n";
+    std::ofstream(dir / "target") << "kept";
+    fs::create_symlink(dir / "target", dir / name(next + 1));
+    auto chat = std::make_unique<TestChatImp>();
+    EXPECT_EQ(LogNumber(*chat), (next + 2) % 11);
+    EXPECT_EQ(fs::status(dir / name(next + 2)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    chat.reset();
+    EXPECT_FALSE(fs::exists(dir / name(next + 2)));
+    EXPECT_EQ(ReadFile(dir / name(next)), "theirs\n");
+    EXPECT_EQ(ReadFile(dir / "target"), "kept");
+    EXPECT_TRUE(fs::is_symlink(dir / name(next + 1)));
+}
+
+// A flood of lines keeps the log within its bound: the oldest lines go, whole, the newest stay.
+TEST_F(ChatTest, TheLogKeepsItsNewestLinesWithinItsBound) {
+    TestChatImp& c = NewChat();
+    const fs::path log = dir / ("log" + std::to_string(LogNumber(c)));
+    const std::string filler(180, 'x');
+    const int lines = int(2 * CVynChatImp::kLogBoundBytes / filler.size());
+    for (int i = 0; i < lines; ++i) Deliver(c, "#" + std::to_string(i) + " " + filler);
+    const std::string kept = ReadFile(log);
+    EXPECT_LE(kept.size(), CVynChatImp::kLogBoundBytes);
+    EXPECT_GE(kept.size(), CVynChatImp::kLogBoundBytes / 2);
+    EXPECT_EQ(kept.find("#0 "), std::string::npos);
+    EXPECT_NE(kept.find("#" + std::to_string(lines - 1) + " "), std::string::npos);
+    EXPECT_EQ(kept.front(), '(') << "it starts with a whole line";
+    EXPECT_EQ(kept.back(), '\n');
 }
 
 TEST_F(ChatTest, ACurrentDirectoryTooLongForTheBufferKeepsTheLogThere) {

@@ -1,5 +1,6 @@
 // Lines the user sends: composed with the sender's names, packed with his format and seat, and sent as
 // 1521 after the start and 1509 before it.
+#include "../support/recorder.h"
 #include "chat_fixture.h"
 
 namespace chattest {
@@ -134,11 +135,52 @@ TEST_F(ChatTest, MissingPointersAndAControlThatCannotBeCreatedAreReported) {
     }
 }
 
-TEST_F(ChatTest, TheSkinGoesToTheControlAndItsWindowIsRegisteredWithTheElement) {
+// The chat control reduced to a log of the skin it is handed, value and handle by value and handle.
+class SkinCalls : public RecorderOf<IChatControl> {
+public:
+    using RecorderOf::RecorderOf;
+    ICHATCONTROL_METHODS(RECORDER_CALL_)
+};
+
+class RecordingChat final : public SkinCalls {
+public:
+    explicit RecordingChat(std::vector<std::string>* log) : SkinCalls(log, "") {}
+    HRESULT STDMETHODCALLTYPE SetSkinValue1(LONG v) override { return Note("SetSkinValue1", v); }
+    HRESULT STDMETHODCALLTYPE SetSkinValue2(LONG v) override { return Note("SetSkinValue2", v); }
+    HRESULT STDMETHODCALLTYPE SetSkinValue3(LONG v) override { return Note("SetSkinValue3", v); }
+    HRESULT STDMETHODCALLTYPE SetSkinObject1(LONG_PTR h) override { return Note("SetSkinObject1", h); }
+    HRESULT STDMETHODCALLTYPE SetSkinObject2(LONG_PTR h) override { return Note("SetSkinObject2", h); }
+    HRESULT STDMETHODCALLTYPE SetSkinObject3(LONG_PTR h) override { return Note("SetSkinObject3", h); }
+    HRESULT STDMETHODCALLTYPE SetSkinObject4(LONG_PTR h) override { return Note("SetSkinObject4", h); }
+    HRESULT STDMETHODCALLTYPE SetSkinObject5(LONG_PTR h) override { return Note("SetSkinObject5", h); }
+    HRESULT STDMETHODCALLTYPE SetSkinObject6(LONG_PTR h) override { return Note("SetSkinObject6", h); }
+    HRESULT STDMETHODCALLTYPE SetSkinObject7(LONG_PTR h) override { return Note("SetSkinObject7", h); }
+    HRESULT STDMETHODCALLTYPE SetSkinObject8(LONG_PTR h) override { return Note("SetSkinObject8", h); }
+};
+
+// Three values and eight handles, each to its own call, in the control's order; a reapplied skin the same.
+TEST_F(ChatTest, TheSkinsValuesAndHandlesGoEachToItsCallInTheControlsOrder) {
     TestChatImp& c = NewChat();
-    c.skin.m_nValues[2] = 5;
+    std::vector<std::string> log;
+    c.UseControl(new RecordingChat(&log));
+    for (int i = 0; i < 3; ++i) c.skin.m_nValues[i] = 11 + i;
+    for (int i = 0; i < 8; ++i) c.skin.m_hObjects[i] = ::CreateSolidBrush(RGB(10 * i, 0, 0));
+    auto h = [&](int i) { return std::to_string(reinterpret_cast<LONG_PTR>(c.skin.m_hObjects[i])); };
+    const std::vector<std::string> expected = {
+        "SetSkinValue1 11",       "SetSkinValue2 12",       "SetSkinValue3 13",
+        "SetSkinObject2 " + h(1), "SetSkinObject3 " + h(2), "SetSkinObject4 " + h(3),
+        "SetSkinObject1 " + h(0), "SetSkinObject5 " + h(4), "SetSkinObject6 " + h(5),
+        "SetSkinObject7 " + h(6), "SetSkinObject8 " + h(7)};
     c.ApplySkin();
+    EXPECT_EQ(std::exchange(log, {}), expected);
     c.ReapplySkin();
+    EXPECT_EQ(log, expected);
+    c.skin.ReleaseSkin();
+}
+
+TEST_F(ChatTest, TheChatWindowIsRegisteredWithTheElementOnce) {
+    TestChatImp& c = NewChat();
+    c.ApplySkin(); // the real control takes it
     c.RegisterChatWindow();
     c.RegisterChatWindow();
     ASSERT_EQ(c.skin.m_arrControlWnds, std::vector<HWND>{c.ChatWindow()});

@@ -5,36 +5,16 @@
 #include <platform/comdisp.h>
 #include <platform/comutil.h>
 
+#include "../support/recorder.h"
+
 #include <string>
 #include <vector>
 
-class FakeNetwork final : public IDispatch {
+class FakeNetwork final : public TestObject<IDispatch> {
 public:
     std::vector<std::string> calls;
     std::vector<std::vector<BYTE>> sent; // frames given to Send
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IDispatch::iid) return E_NOINTERFACE;
-        *out = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG n = --refs;
-        if (n == 0) delete this;
-        return n;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT* result,
                                      EXCEPINFO*, UINT*) override {
         static const char* const names[] = {"", "",         "Close",         "Connect", "",         "Send",
@@ -63,7 +43,4 @@ public:
         }
         return S_OK;
     }
-
-private:
-    ULONG refs = 1;
 };

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DeskFixture::SetUp();
         vyn::SetCheckValues(kValues);
-        desk = std::make_unique<TestDesk>();
+        desk = MakeDesk();
         desk->SeatMe(kMe, kMyDesk, 0);
         net = new FakeNetwork;
         desk->SetNetwork(net);
@@ -30,6 +30,7 @@ protected:
         desk.reset();
         DeskFixture::TearDown();
     }
+    virtual std::unique_ptr<TestDesk> MakeDesk() { return std::make_unique<TestDesk>(); }
     void Create() {
         ASSERT_TRUE(desk->Create(&host, &host));
         desk->CloseStatusNotice();

@@ -1,6 +1,7 @@
 // The game manager base: the globals it writes, the sound setting, the hidden network control created after
 // the card pictures, and what its destructor lets go of.
 #include "desk_fixture.h"
+#include "fake_network.h"
 
 #include <platform/registry.h>
 
@@ -88,6 +89,25 @@ TEST_F(GameManagerTest, TheNetworkControlComesHiddenAfterThePicturesAndGoesWithT
     EXPECT_FALSE(GetDlgItem(host.m_hWnd, kNetControlId));
     EXPECT_FALSE(Alive(large) || Alive(small) || Alive(table));
     EXPECT_FALSE(g_hCardsLarge || g_hCardsBack || g_hCardsSmall || g_hTableBk);
+}
+
+// The base's own close reaches the network control, whatever the derived class put in that slot, and each
+// of the four shared pictures is deleted and its global cleared.
+TEST_F(GameManagerTest, TheDestructorClosesTheNetworkControlAndDeletesTheFourPictures) {
+    auto manager = std::make_unique<TestManager>();
+    FakeNetwork* net = new FakeNetwork;
+    net->AddRef(); // kept to be read after the manager is gone
+    manager->m_pNetwork = plat::ComPtr<IDispatch>::Attach(net);
+    HBITMAP* globals[] = {&g_hCardsLarge, &g_hCardsBack, &g_hCardsSmall, &g_hTableBk};
+    std::vector<HBITMAP> pictures;
+    for (HBITMAP* g : globals) pictures.push_back(*g = CreateBitmap(2, 2, 1, 32, nullptr));
+    manager.reset();
+    EXPECT_EQ(net->calls, std::vector<std::string>{"Close"});
+    net->Release();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_FALSE(Alive(pictures[i])) << i;
+        EXPECT_FALSE(*globals[i]) << i;
+    }
 }
 
 TEST_F(GameManagerTest, AManagerWithoutANetworkControlDeletesOnlyItsPictures) {

@@ -12,9 +12,12 @@
 #include <platform/resource.h>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/resource.h>
 #include <utility>
 
 using namespace desktest;
@@ -643,6 +646,36 @@ TEST_F(HandReviewTest, ReviewWithoutPlaysBadFilesAndTheReviewBoard) {
     EXPECT_EQ(rebuilt[0], "clear");
     EXPECT_EQ(rebuilt[2].rfind("line X", 0), 0u) << rebuilt[2];
     EXPECT_EQ(desk->m_vHands.size(), 3u);
+}
+
+// A save that fails part way (here the file size limit, as a full disk or a kill would stop it), or whose
+// file the review would refuse (a trick number beyond any hand), leaves the hand that was under the name
+// whole, and nothing beside it.
+TEST_F(HandReviewTest, ASaveThatFailsOrWouldNotLoadLeavesTheOldFileWhole) {
+    Open();
+    const std::string path = dir + "/old.sav";
+    for (const bool limited : {true, false}) {
+        SCOPED_TRACE(limited ? "size limit" : "trick 300");
+        desk->m_vPlays.assign(40, PlayRecord{1, 2, 0, {C(3, 0), C(4, 1)}});
+        if (!limited) desk->m_vPlays.back().m_nTrickNo = 300;
+        std::ofstream(path) << "the hand saved before";
+        struct rlimit was {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+        struct rlimit small = was;
+        small.rlim_cur = 256;
+        signal(SIGXFSZ, SIG_IGN);
+        if (limited) {
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        const std::string notice = Save(path, true).back();
+        setrlimit(RLIMIT_FSIZE, &was);
+        signal(SIGXFSZ, SIG_DFL);
+        EXPECT_EQ(notice, "保存失败");
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the hand saved before");
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find("old.sav."), std::string::npos) << e.path();
+    }
 }
 
 TEST_F(HandReviewTest, ACancelledSaveWritesNothingAndSaysNothing) {

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"bad_trailer", {S::kBadTrailer}, 1, false, 0, {kTrailerNotice}},
         Row{"repeated_number", {S::kRepeat}, 1, false, 0, {kSequenceNotice}},
         Row{"number_0_passes", {S::kZero}, 0, false, 0, {}},
-        // A successful connection sets the count back each time: five faults, no end.
+        // Back at the table after each: the login reply sets the count back, five faults, no end.
         Row{"every_fault_then_back",
             {S::kSilence, S::kDrop, S::kBadTrailer, S::kRepeat, S::kSilence},
             5,
@@ -199,10 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             0,
             {kGameOver}},
-        // The trailer failure reconnects without counting; the count then runs to its end.
-        Row{"trailer_uncounted_then_watchdogs",
-            {S::kRefuse, S::kBadTrailer, S::kWait, S::kWait, S::kWait, S::kWait},
-            4,
+        // The trailer failure counts with the watchdogs: the fourth failure ends the game.
+        Row{"trailer_counted_with_the_watchdogs",
+            {S::kRefuse, S::kBadTrailer, S::kWait, S::kWait, S::kWait},
+            3,
             true,
             0,
             {kTrailerNotice, kGameOver}},

@@ -168,10 +168,9 @@ protected:
         ASSERT_EQ(host.connectResults, std::vector<SHORT>{1});
         EnterTable();
     }
-    // The table window on a successful connect: the counter starts again, the entry message goes out, the
-    // first header is asked for and the entry watchdog runs.
+    // The table window on a successful connect: the entry message goes out, the first header is asked for
+    // and the entry watchdog runs.
     void EnterTable() {
-        desk->m_nRetryCount = 0;
         desk->m_bHeaderPhase = 1;
         plat::DispatchMethod(desk->m_pNetwork.Get(), NetControlDisp::Configure, LONG(60000));
         PersonRecord* me = desk->GetMe();

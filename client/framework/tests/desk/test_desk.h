@@ -63,11 +63,7 @@ public:
         std::vector<BYTE> rest(bytes, bytes + length); // valid during the event only
         if (!VerifyMessageCheck(header, DWORD(length), rest.data())) {
             m_bHeaderPhase = 1;
-            CMessageDialog notice(nullptr);
-            notice.SetText("消息检验不合格,重连服务器");
-            notice.DoModal();
-            plat::DispatchMethod(m_pNetwork.Get(), NetControlDisp::Close);
-            ConnectGameServer();
+            ReconnectAfterFault("消息检验不合格,重连服务器");
             return;
         }
         m_bHeaderPhase = 1;

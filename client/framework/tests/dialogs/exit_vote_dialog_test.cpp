@@ -161,6 +161,11 @@ struct AnswerCase {
     int16_t vote;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    const char* names[] = {"agree", "refuse", "escape", "time-out"};
+    *os << names[int(c.answer)];
+}
+
 class AnsweredQuestion : public ExitVoteDialogTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(AnsweredQuestion, SendsItsVoteOnceAndCloses) {

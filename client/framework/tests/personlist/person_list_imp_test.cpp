@@ -2,6 +2,8 @@
 // image lists, the pop-up menu and where its commands go.
 #include "framework/person_list_imp.h"
 
+#include "../support/recorder.h"
+
 #include "testing/process.h"
 #include "testing/registry.h"
 
@@ -83,7 +85,45 @@ public:
         m_arrCommands.push_back(c);
         m_pPersonList.Call(&IPersonListControl::AddCommand, reinterpret_cast<LONG_PTR>(c));
     }
+    // Another control in place of the one created.
+    void UseControl(IPersonListControl* control) {
+        m_pPersonList = plat::ComPtr<IPersonListControl>::Attach(control);
+    }
+    CGameMenu& Menu(int i) { return i == 0 ? m_menu1 : m_menu2; }
 };
+
+// The person-list control reduced to the names of the calls made on it.
+class ListCalls final : public RecorderOf<IPersonListControl> {
+public:
+    explicit ListCalls(std::vector<std::string>* log) : RecorderOf(log, "") {}
+    IPERSONLISTCONTROL_METHODS(RECORDER_CALL_)
+};
+
+// The colour of a separator that the menu draws on a white 40 x 10 bitmap: its background.
+COLORREF MenuBackground(CGameMenu& menu) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateBitmap(40, 10, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    RECT all{0, 0, 40, 10};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_MENU;
+    dis.itemID = 0;
+    dis.hDC = dc;
+    dis.rcItem = all;
+    menu.DrawItem(&dis);
+    const COLORREF c = GetPixel(dc, 1, 1);
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    return c;
+}
+
+HBITMAP SolidBitmap(COLORREF c) {
+    std::vector<uint32_t> px(64, 0xFF000000u | uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 |
+                                     GetBValue(c));
+    return CreateBitmap(8, 8, 1, 32, px.data());
+}
 
 // The person pop-up's menu resource: friend, dislike, a separator and permit-watching.
 constexpr plat::MenuItemTemplate kPersonItems[] = {
@@ -239,6 +279,28 @@ TEST_F(PersonListImpTest, ApplySkinHandsEachColourToItsKindSixBeforeFive) {
               "SetListColor4 SetListColor6 SetListColor5 SetBkBitmap");
     imp->UnregisterSkinWindow();
     EXPECT_TRUE(skin.m_arrControlWnds.empty());
+}
+
+// Both owner-drawn menus take the skin's background; a reapplied skin reaches the first only, and ends
+// with the list drawn again.
+TEST_F(PersonListImpTest, TheMenusTakeTheBackgroundAndAReappliedSkinRefreshesTheList) {
+    const COLORREF sand = RGB(230, 200, 120), sea = RGB(40, 90, 200);
+    DeleteObject(skin.m_hBkBitmap);
+    skin.m_hBkBitmap = SolidBitmap(sand);
+    imp->ApplySkin();
+    EXPECT_EQ(MenuBackground(imp->Menu(0)), sand);
+    EXPECT_EQ(MenuBackground(imp->Menu(1)), sand);
+
+    std::vector<std::string> calls;
+    imp->UseControl(new ListCalls(&calls));
+    DeleteObject(skin.m_hBkBitmap);
+    skin.m_hBkBitmap = SolidBitmap(sea);
+    imp->ReapplySkin();
+    EXPECT_EQ(MenuBackground(imp->Menu(0)), sea);
+    EXPECT_EQ(MenuBackground(imp->Menu(1)), sand);
+    EXPECT_EQ(calls, (std::vector<std::string>{"SetBkColor", "SetListColor1", "SetListColor2",
+                                               "SetListColor3", "SetListColor4", "SetListColor6",
+                                               "SetListColor5", "SetBkBitmap", "RefreshList"}));
 }
 
 TEST_F(PersonListImpTest, AnEmptySkinStillGivesTheControlTwoImageLists) {

@@ -77,18 +77,20 @@ size_t RecordSize(const vyn::CommonMessage& m) {
 
 } // namespace
 
+// The size is a list's record, or the part of the one record that its handler reads: 1504 reads nothing of
+// its 8 bytes, 1516, 1527, 1531 and 2561 only the id at +0, 1533 the id at +4.
 TEST(TableMessages, EveryReceivedTypeHasItsRecordAndTwin) {
     struct Row {
         WORD type;
         size_t size;
         bool list;
     } rows[] = {
-        {1502, 8, false},   {2502, 8, false},  {1503, 12, false}, {2503, 12, false}, {1504, 8, false},
-        {2504, 8, false},   {1506, 192, true}, {2506, 144, true}, {2556, 48, true},  {1507, 192, false},
+        {1502, 8, false},   {2502, 8, false},  {1503, 12, false}, {2503, 12, false}, {1504, 0, false},
+        {2504, 0, false},   {1506, 192, true}, {2506, 144, true}, {2556, 48, true},  {1507, 192, false},
         {2507, 144, false}, {2557, 48, false}, {1510, 28, false}, {2510, 28, false}, {1511, 0, false},
-        {2511, 0, false},   {1516, 8, false},  {2516, 8, false},  {1526, 8, false},  {2526, 8, false},
-        {1527, 12, false},  {2527, 12, false}, {1531, 8, false},  {2531, 8, false},  {1532, 16, false},
-        {2532, 16, false},  {1533, 12, false}, {2533, 12, false}, {2561, 8, false},  {2551, 0, false},
+        {2511, 0, false},   {1516, 4, false},  {2516, 4, false},  {1526, 8, false},  {2526, 8, false},
+        {1527, 4, false},   {2527, 4, false},  {1531, 4, false},  {2531, 4, false},  {1532, 16, false},
+        {2532, 16, false},  {1533, 8, false},  {2533, 8, false},  {2561, 4, false},  {2551, 0, false},
     };
     EXPECT_EQ(vyn::CommonMessages().size(), std::size(rows));
     for (const Row& row : rows) {
@@ -136,8 +138,19 @@ TEST(TableMessages, FieldsAreReadFromTheirOffsetsInHostOrder) {
         std::vector<BYTE> longer = FromHex(c.body + "ffff");
         EXPECT_EQ(Dispatch(c.type, longer, r), Dispatched::kHandled) << c.type;
         EXPECT_EQ(r.last, c.line) << c.type;
+        // A shorter one is enough when it holds what is read (a 1504 of no bytes ends the game all the same).
+        std::vector<BYTE> shorter = FromHex(c.body);
+        shorter.resize(vyn::FindCommonMessage(c.type)->fixedSize);
+        r.last.clear();
+        EXPECT_EQ(Dispatch(c.type, shorter, r), Dispatched::kHandled) << c.type;
+        EXPECT_EQ(r.last, c.line) << c.type;
     }
     Recorder r;
+    EXPECT_EQ(Dispatch(1504, {}, r), Dispatched::kHandled);
+    EXPECT_EQ(Dispatch(1533, FromHex("00000000000003ed"), r), Dispatched::kHandled);
+    EXPECT_EQ(Dispatch(1533, FromHex("00000000000003"), r), Dispatched::kDropped);
+    EXPECT_EQ(r.calls, 2);
+    r.calls = 0;
     EXPECT_EQ(Dispatch(1511, {}, r), Dispatched::kIgnored);
     EXPECT_EQ(Dispatch(2551, FromHex("0102"), r), Dispatched::kIgnored);
     EXPECT_EQ(Dispatch(1521, FromHex("0102"), r), Dispatched::kNotCommon);
@@ -179,12 +192,10 @@ TEST(TableMessages, RandomBodiesOfEveryTypeStayInsideTheirBytes) {
         for (BYTE& b : body) b = BYTE(rng());
         Recorder r;
         const Dispatched d = Dispatch(m.type, body, r);
-        if (size == 0)
-            EXPECT_EQ(d, Dispatched::kIgnored);
-        else if (IsList(m))
+        if (IsList(m))
             EXPECT_EQ(r.listed, body.size() / size);
         else
-            EXPECT_EQ(d, body.size() >= size ? Dispatched::kHandled : Dispatched::kDropped);
+            EXPECT_EQ(d == Dispatched::kDropped, body.size() < size) << m.type;
     }
 }
 

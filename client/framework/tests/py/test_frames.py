@@ -167,18 +167,23 @@ class ReceivedMessages(FrameCase):
     ]
     SIZES = {1502: 8, 1503: 12, 1504: 8, 1510: 28, 1516: 8, 1526: 8, 1527: 12, 1531: 8, 1532: 16, 1533: 12,
              2561: 8}
+    # The bytes up to the last field a handler reads: a body that holds them is taken, a shorter one dropped.
+    READ = {1502: 8, 1503: 12, 1504: 0, 1510: 28, 1516: 4, 1526: 8, 1527: 4, 1531: 4, 1532: 16, 1533: 8,
+            2561: 4}
 
     def test_fixed_bodies_and_their_twins(self):
         for msg_type, fields, line in self.SIMPLE:
             body = bytearray(b"\x5a" * self.SIZES[msg_type])
             for offset, fmt, value in fields:
                 wire.put(body, offset, fmt, value)
+            read = self.READ[msg_type]
             twins = [msg_type] if msg_type > 2000 else [msg_type, msg_type + 1000]
             for t in twins:
                 with self.subTest(type=t):
                     self.assertEqual(self.read(t, bytes(body)), line)
-                    self.assertEqual(self.read(t, bytes(body[:-1])), "dropped")
-                    self.assertEqual(self.read(t, b""), "dropped")
+                    self.assertEqual(self.read(t, bytes(body[:read])), line)
+                    if read:
+                        self.assertEqual(self.read(t, bytes(body[:read - 1])), "dropped")
 
     def test_person_lists_with_their_own_records(self):
         for msg_type, kind, name in ((1506, "player", "OnPlayerList"), (2506, "watcher", "OnWatcherList"),

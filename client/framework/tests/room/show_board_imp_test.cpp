@@ -1,6 +1,7 @@
 // The score-board adapter against the real board, created by class id, checked through the board's own
 // interface and its window.
 #include "board_host.h"
+#include "board_text.h"
 #include "framework/show_board_imp.h"
 
 #include "testing/golden.h"
@@ -55,6 +56,9 @@ protected:
         return n;
     }
     bool HasFan(int line) { return GetDlgItem(imp->Window(), 150 + line + 8888) != nullptr; }
+    ::testing::AssertionResult Shows(SHORT parent, SHORT id, const char* text) {
+        return BoardShows(imp->Board(), imp->Window(), parent, id, text);
+    }
     template <class T> std::unique_ptr<T> MakeImp() {
         auto p = std::make_unique<T>();
         p->small = small;
@@ -97,6 +101,10 @@ TEST_F(ShowBoardImpTest, CardLinesAreMadeOnceAndReusedAfterClearing) {
     EXPECT_EQ(Cards(2), 2);
     imp->RemoveCards(3, 1, 1, kHand + 2); // past the pivot: the line before
     EXPECT_EQ(Cards(2), 1);
+    imp->AddCardsToLine(1, 2, kHand, 1);
+    imp->RemoveCards(1, 1, 1, kHand); // at the pivot: the line itself
+    EXPECT_EQ(Cards(1), 1);
+    EXPECT_EQ(Cards(0), 1);
     imp->RemoveCards(0, 1, 1, kHand);
     EXPECT_EQ(Cards(0), 0);
 }
@@ -111,19 +119,38 @@ TEST_F(ShowBoardImpTest, CaptionsAreCutToFiveCharactersUnlessShortOrMarked) {
     for (auto& c : captions) {
         imp->ClearCardLines();
         imp->AddCardLine(c[0], 1, kHand, 10, 25, 2, 0, 0);
-        // Reading the caption back: the same text set directly must leave the board as it is.
-        HWND w = imp->Window();
-        plat::test::PumpMessages();
-        plat::Surface got, expected;
-        plat::CaptureWindow(w, &got);
-        imp->Board()->SetString(300, 400, SHORT(strlen(c[1])), reinterpret_cast<LONG_PTR>(c[1]));
-        plat::test::PumpMessages();
-        plat::CaptureWindow(w, &expected);
-        EXPECT_EQ(got.pixels, expected.pixels) << c[0];
+        EXPECT_TRUE(Shows(300, 400, c[1])) << c[0];
     }
+    // With its top, a line keeps its whole caption, reused (line 0) or new (line 1).
     imp->ClearCardLines();
     imp->AddCardLineWithTop("一二三四五六七", 1, kHand, 10, 25, 2, 0, 0);
-    EXPECT_EQ(imp->LinesUsed(), 1);
+    imp->AddCardLineWithTop("东西南北中发白", 1, kHand, 10, 25, 2, 0, 0);
+    EXPECT_TRUE(Shows(300, 400, "一二三四五六七"));
+    EXPECT_TRUE(Shows(301, 401, "东西南北中发白"));
+}
+
+TEST_F(ShowBoardImpTest, HeaderStatusAndSeatLinesAreWrittenToTheirElements) {
+    imp->ShowHandNo(7);
+    EXPECT_TRUE(Shows(0, 139, "第 7 局"));
+    imp->ShowHandAndTrick(2, 11);
+    EXPECT_TRUE(Shows(0, 139, "第 2 局   第 11 轮"));
+
+    // Neither set-up makes the status element; a board that has it shows both texts.
+    imp->ShowGameStatus(1);
+    EXPECT_FALSE(Shows(0, 450, "状态：游戏"));
+    imp->Board()->AddString(450, 0, 0, 0, 0, 0, 0);
+    const std::pair<int, const char*> statuses[] = {
+        {1, "状态：游戏"}, {0, "状态：游戏结束"}, {-3, "状态：游戏"}};
+    for (auto [playing, text] : statuses) {
+        imp->ShowGameStatus(playing);
+        EXPECT_TRUE(Shows(0, 450, text)) << playing;
+    }
+
+    // Every seat's line is emptied, and only the seats'.
+    for (SHORT s = 0; s < 3; ++s) imp->Board()->SetString(0, SHORT(500 + s), 4, LONG_PTR("张三"));
+    imp->ClearPlayerLines();
+    for (SHORT s = 0; s < 3; ++s) EXPECT_TRUE(Shows(0, SHORT(500 + s), "")) << s;
+    EXPECT_TRUE(Shows(0, 139, "第 2 局   第 11 轮"));
 }
 
 TEST_F(ShowBoardImpTest, SnapshotOfTheBoardAsTheAdapterFillsIt) {

@@ -199,6 +199,7 @@ TEST(HandFile, DamagedCountsAndValuesAreRefusedAndChangeNothing) {
     // The play entries are at the end: the last play has two cards, the one before it is a pass.
     const size_t lastPlay = bytes.size() - (10 + 16);
     const size_t lastCards = lastPlay + 6, lastCard = lastPlay + 10 + 8;
+    const size_t plays = bytes.size() - (34 + 10 + 26) - 4; // the count before the three plays
     auto put32 = [](std::vector<BYTE>& b, size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) b[at + size_t(i)] = BYTE(v >> (8 * i));
     };
@@ -236,6 +237,20 @@ TEST(HandFile, DamagedCountsAndValuesAreRefusedAndChangeNothing) {
         {"seat -1", [&](auto& b) { put16(b, lastPlay + 4, 0xFFFF); }, CArchiveException::badIndex},
         {"trick -2", [&](auto& b) { put16(b, lastPlay + 2, 0xFFFE); }, CArchiveException::badIndex},
         {"trick 256", [&](auto& b) { put16(b, lastPlay + 2, 256); }, CArchiveException::badIndex},
+        // Counts beyond what a hand holds are refused before anything is read, even when the bytes are there:
+        // empty persons (five empty texts, zero numbers) and passes.
+        {"32768 persons",
+         [&](auto& b) {
+             put32(b, persons, 32768);
+             b.insert(b.begin() + long(plays), (32768 - 4) * 107, 0);
+         },
+         CArchiveException::badIndex},
+        {"32768 plays",
+         [&](auto& b) {
+             put32(b, plays, 32768);
+             b.insert(b.end(), (32768 - 3) * 10, 0);
+         },
+         CArchiveException::badIndex},
         {"seat count 0", [&](auto& b) { put16(b, seats, 0); }, CArchiveException::badIndex},
         {"seat count 9", [&](auto& b) { put16(b, seats, 9); }, CArchiveException::badIndex},
     };

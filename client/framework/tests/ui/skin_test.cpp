@@ -184,7 +184,38 @@ TEST_F(TableWndTest, StringsAreReadInTheirOrderAndMissingOnesGiveZero) {
     EXPECT_EQ(table.m_nSkin129, -7);
     EXPECT_EQ(table.m_crFrameFill, RGB(24, 96, 56));
     EXPECT_EQ(table.m_nPaneTitleHeight, 24) << "the height of IDB_BORDER41";
-    EXPECT_EQ(table.calls, std::vector<std::string>{}) << "components were created by LoadSkin";
+}
+
+// The components are created last, once, with the skin's pictures in place and the toolbar buttons given
+// their icons; a reload creates none.
+TEST_F(TableWndTest, LoadSkinEndsByCreatingTheComponents) {
+    struct Probe : TestTableWnd {
+        bool skinned = false, iconed = false;
+        void CreateComponents() override {
+            TestTableWnd::CreateComponents();
+            skinned = m_hListBitmaps[2] && m_hJiaoBitmaps[4] && m_nPaneTitleHeight == 24;
+            // The 自动出牌 button draws its icon already.
+            Canvas c(24, 24);
+            DRAWITEMSTRUCT dis{};
+            dis.CtlType = ODT_BUTTON;
+            dis.hwndItem = m_btnAutoPlay.m_hWnd;
+            dis.hDC = c.dc;
+            dis.rcItem = RECT{0, 0, 24, 24};
+            m_btnAutoPlay.DrawItem(&dis);
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x) iconed = iconed || c.At(x, y) == RGB(250, 150, 40);
+        }
+    } t;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr));
+    ASSERT_TRUE(t.CreateTableWnd(33024, &frame));
+    EXPECT_TRUE(t.calls.empty());
+    t.LoadSkin(Library(1), nullptr);
+    EXPECT_EQ(t.calls, std::vector<std::string>{"CreateComponents"});
+    EXPECT_TRUE(t.skinned);
+    EXPECT_TRUE(t.iconed);
+    t.ReloadSkin(Library(1));
+    EXPECT_EQ(t.calls, std::vector<std::string>{"CreateComponents"});
+    t.DestroyWindow();
 }
 
 TEST_F(TableWndTest, PicturesAreLoadedInTheirOrder) {

@@ -4,6 +4,8 @@
 
 #include "platform/uitest_modal.h"
 
+#include <algorithm>
+
 namespace vyn::test {
 namespace {
 
@@ -85,6 +87,30 @@ TEST_F(TableWndTest, CaptionIconsCloseMaximiseRestoreAndMinimise) {
     table.GetCaptionButtonRect(0, &r);
     plat::test::Click(table, r.left + 2, r.top + 2);
     EXPECT_TRUE(frame.IsIconic());
+}
+
+// A click lands on the icon drawn under it: both edges of the close icon close, the bare strip right of it
+// does nothing.
+TEST_F(TableWndTest, TheCaptionIconsAnswerWhereTheyAreDrawn) {
+    Open();
+    table.DrawCaption();
+    const int y = 6 + 8;
+    int left = -1, right = -1;
+    for (int x = 0; x < 1024; ++x)
+        if (Pixel(x, y) == RGB(220, 40, 40)) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    ASSERT_GE(left, 0) << "the close icon is drawn";
+    for (int x : {left, right}) {
+        table.ClearCalls();
+        plat::test::Click(table, x, y);
+        EXPECT_EQ(table.calls, Calls{"OnExit"}) << x;
+        EXPECT_FALSE(frame.IsZoomed()) << x;
+    }
+    table.ClearCalls();
+    plat::test::Click(table, right + 2, y);
+    EXPECT_TRUE(std::find(table.calls.begin(), table.calls.end(), "OnExit") == table.calls.end());
 }
 
 TEST_F(TableWndTest, DraggingFreeSurfaceMovesTheMainWindow) {
@@ -184,6 +210,40 @@ TEST_F(TableWndTest, ColumnBorderDragWidensAndNarrowsByMoreThanTenPixels) {
     plat::test::MouseUp(table, x - 19, y);
     EXPECT_EQ(table.m_rcGame.right - table.m_rcGame.left, 1024 - (w0 + 19));
     EXPECT_EQ(std::count(table.calls.begin(), table.calls.end(), "RedrawComponents"), 2);
+}
+
+// Widening stops once the game area is narrower than 500 pixels, narrowing once the first pane is narrower
+// than 250, each measured before its step, so the last step may pass the limit.
+TEST_F(TableWndTest, AColumnDragStopsAtAGameAreaOf500AndAFirstPaneOf250) {
+    Open();
+    Maximize();
+    const int y = 400;
+    int x = table.m_rcPane[0].left - 20;
+    auto game = [&] { return int(table.m_rcGame.right - table.m_rcGame.left); };
+    auto pane = [&] { return int(table.m_rcPane[0].right - table.m_rcPane[0].left); };
+    plat::test::MouseDown(table, x, y);
+    int before = game();
+    while (x > 100 && game() >= 500) {
+        before = game();
+        plat::test::MouseMove(table, x -= 20, y);
+    }
+    ASSERT_LT(game(), 500);
+    EXPECT_GE(before, 500);
+    const int widest = table.m_nRightWidth;
+    plat::test::MouseMove(table, x -= 40, y);
+    EXPECT_EQ(table.m_nRightWidth, widest) << "no wider below 500";
+
+    // Back to the right: the first steps only make up the refused distance.
+    while (x < 1000 && (table.m_nRightWidth == widest || pane() >= 250)) {
+        before = pane();
+        plat::test::MouseMove(table, x += 20, y);
+    }
+    ASSERT_LT(pane(), 250);
+    EXPECT_GE(before, 250);
+    const int narrowest = table.m_nRightWidth;
+    plat::test::MouseMove(table, x + 20, y);
+    EXPECT_EQ(table.m_nRightWidth, narrowest) << "no narrower below 250";
+    plat::test::MouseUp(table, x + 20, y);
 }
 
 TEST_F(TableWndTest, ToggleSpotCollapsesAndExpandsTheFirstPane) {

@@ -5,12 +5,14 @@
 #include "app/server_module.h"
 #include "app/startgame.h"
 #include "client_log.h"
+#include "framework/check_values.h"
 #include "platform/appinit.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/registry.h"
 #include "platform/resource.h"
 #include "platform/sound.h"
+#include "platform/text.h"
 #include "platform/user.h"
 
 #include <dialogs/about_dialog.h>
@@ -171,10 +173,20 @@ int CFeltdeskApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
-const char* CFeltdeskApp::StartRefusal() const {
+CString CFeltdeskApp::StartRefusal() const {
     if (!m_pMe) return "没有本地玩家的资料，不能开始游戏";
     if (m_nSeatNum != 3 && m_nSeatNum != 4) return "座位数只能是3或4，不能开始游戏";
-    return nullptr;
+    // Every frame needs the check values: read now, not at the first frame, where nothing could tell why.
+    if (!m_bReview) {
+        try {
+            vyn::GetCheckValues();
+        } catch (const vyn::SettingsError& e) {
+            CString text;
+            text.Format("协议设置不能读取，不能开始游戏\n%s", plat::Utf8ToCp936(e.what()).c_str());
+            return text;
+        }
+    }
+    return CString();
 }
 
 int CFeltdeskApp::LoadResources(CStartGame* start_game) {

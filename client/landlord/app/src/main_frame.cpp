@@ -54,6 +54,10 @@ void ShowStartRefusal(const char* text) {
     MessageBox(nullptr, text, "斗地主", MB_OK | MB_ICONSTOP);
 }
 
+void PlayNoticeSound(const char* name) {
+    if (CTableWnd* table = Table(); table && table->FeltDesk()) table->FeltDesk()->PlayWave(name);
+}
+
 void ShowAdvertLine(const TextFormat& format, const char* link, const char* text) {
     ClientLog("advert line: color=%u face=%s link=%s text=%s", unsigned(format.m_crColor),
               format.m_szFaceName, link ? link : "(none)", text);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -22,6 +23,17 @@ bool Frozen(const char* method) {
     if (!theApp.m_pMainWnd) return false;
     ClientLog("%s: ignored, the window is open", method);
     return true;
+}
+
+// The proxy password: the one copy the client keeps (every reconnection needs it), read straight from the
+// lobby's record, which is wiped once read, as is the copy it replaces. While one is held the process is not
+// dumpable: no core file holds it, and no other program of the user reads it from memory.
+void TakeSecret(CString& kept, GAMESTR& given) {
+    explicit_bzero(const_cast<char*>(kept.GetString()), size_t(kept.GetLength()));
+    const size_t n = strnlen(given.str, sizeof given.str);
+    kept = CString(given.str, int(n));
+    explicit_bzero(given.str, sizeof given.str);
+    if (n) prctl(PR_SET_DUMPABLE, 0);
 }
 
 const char* Str(const CString& s) {
@@ -55,9 +67,9 @@ void CStartGame::FireAgreeOrNot(SHORT roomno, SHORT isagree, LONG joined_id) {
 
 HRESULT CStartGame::ShowWindow() {
     if (theApp.m_pMainWnd) return S_OK;
-    if (const char* refusal = theApp.StartRefusal()) {
+    if (const CString refusal = theApp.StartRefusal(); !refusal.IsEmpty()) {
         // Every part of the client relies on a local player at a table of three or four.
-        ClientLog("ShowWindow: refused: %s", refusal);
+        ClientLog("ShowWindow: refused: %s", Str(refusal));
         theApp.m_bStartFailed = 1;
         ShowStartRefusal(refusal);
         return S_OK;
@@ -182,7 +194,7 @@ HRESULT CStartGame::SetProxy(GAMESTR* ipstr, SHORT port, GAMESTR* username, GAME
     c.m_nProxyPort = uint16_t(port);
     if (username && passwd) {
         c.m_strProxyUser = Text(username);
-        c.m_strProxyPassword = Text(passwd);
+        TakeSecret(c.m_strProxyPassword, *passwd);
     }
     // The user and password are never written anywhere.
     ClientLog("SetProxy: %s:%d login %s", Str(c.m_strProxyAddress), port,
@@ -227,7 +239,7 @@ HRESULT CStartGame::Join_Team(GAMESTR* username, LONG joined_id) {
 
 HRESULT CStartGame::SetAdvMessage(BIG_GAMESTR* chatinfo, SHORT size, GAMESTR* linkstr, BIG_GAMESTR* chatstr) {
     if (!theApp.m_pMainWnd) return S_OK;
-    theApp.PlayWave("IDW_ADV");
+    PlayNoticeSound("IDW_ADV");
     TextFormat format = DefaultTextFormat();
     if (chatinfo && size > 0)
         std::memcpy(&format, chatinfo->str, std::min<size_t>(size_t(size), sizeof format));
@@ -274,7 +286,7 @@ HRESULT CStartGame::SetMyID(LONG id) {
 
 HRESULT CStartGame::ShowInstantMessage(LONG, LONG, BIG_GAMESTR* message, SHORT) {
     if (!IsMainFrame(theApp.m_pMainWnd)) return S_OK;
-    theApp.PlayWave("IDW_FINDMESSAGE");
+    PlayNoticeSound("IDW_FINDMESSAGE");
     char text[200] = {};
     if (message) std::memcpy(text, message->str, strnlen(message->str, 199));
     TextFormat format = DefaultTextFormat();

@@ -8,8 +8,10 @@
 #include <framework/seat_map.h>
 #include <platform/com.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 using namespace LandlordDeskTimers;
 
@@ -19,6 +21,14 @@ constexpr short kAtTable = vyn::kPlayingStatus;
 
 bool IsPlayer() {
     return g_bIsPlayer != 0;
+}
+
+// What the hand's history keeps of a play: its cards that are cards. A byte that is none (0, or one beyond
+// the card code) is shown as it came but never recorded, so that a saved hand always loads.
+std::vector<card> Recorded(const std::vector<card>& cards) {
+    std::vector<card> kept;
+    std::copy_if(cards.begin(), cards.end(), std::back_inserter(kept), vyn::IsValidCard);
+    return kept;
 }
 
 } // namespace
@@ -137,7 +147,7 @@ void CLandLordFeltDeskImp::ShowPlay(short s, short n, landlord::CardBytes bytes)
         FromCharsToCards(short(bytes.size()), reinterpret_cast<const char*>(bytes.data()), cards);
         const SHORT c = SHORT(cards.size());
         CurrentTrick().push_back({s, cards});
-        m_vPlays.push_back({hand, trick, s, cards});
+        m_vPlays.push_back({hand, trick, s, Recorded(cards)});
         SHORT groups = 0;
         card* sorted = nullptr;
         m_pIArithmetic.Call(&IArithmetic::ReturnSortedCards, c, cards.data(), &groups, &sorted);
@@ -188,7 +198,7 @@ void CLandLordFeltDeskImp::OnHandResult(landlord::CardBytes bottom,
         std::vector<card> cards;
         FromCharsToCards(short(seat.cards.size()), reinterpret_cast<const char*>(seat.cards.data()), cards);
         CurrentTrick().push_back({seat.seat, cards});
-        m_vPlays.push_back({hand, trick, seat.seat, cards});
+        m_vPlays.push_back({hand, trick, seat.seat, Recorded(cards)});
         if (PersonRecord* p = FindPersonAtDesk(me ? me->deskno : -1, seat.seat, kAtTable);
             p && m_pTrickBoard) {
             CString text;

@@ -81,12 +81,6 @@ bool IsSkippable(WORD type) {
     }
 }
 
-void ShowMessageDialog(const char* text) {
-    CMessageDialog dialog(nullptr);
-    dialog.SetText(text);
-    dialog.DoModal();
-}
-
 } // namespace
 
 void CLandLordFeltDeskImp_4::ReceiveNext(LONG length) {
@@ -95,12 +89,12 @@ void CLandLordFeltDeskImp_4::ReceiveNext(LONG length) {
 
 void CLandLordFeltDeskImp_4::Reconnect() {
     m_bHeaderPhase = 1;
-    ShowMessageDialog("消息检验不合格,重连服务器");
-    plat::DispatchMethod(m_pNetwork.Get(), NetControlDisp::Close);
-    ConnectGameServer();
+    ReconnectAfterFault("消息检验不合格,重连服务器");
 }
 
 void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
+    DispatchScope scope(*this);
+    if (m_bClosing) return; // the game is over here: nothing more is read or dispatched
     pWnd->KillTimer(DeskTimers::kDataWatchdog);
     pWnd->SetTimer(DeskTimers::kDataWatchdog, DeskTimers::kWatchdogPeriod);
     const BYTE* bytes = static_cast<const BYTE*>(plat::VariantToPointer(data));
@@ -116,6 +110,7 @@ void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
         // A broken sequence reconnects; the rest is asked for all the same, and the reconnection's own first
         // request replaces the one refused meanwhile.
         CheckSequence(header);
+        if (m_bClosing) return;
         ReceiveNext(LONG(header.m_nLength));
         m_bHeaderPhase = 0;
         return;
@@ -134,14 +129,19 @@ void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
     if (m_pChat && m_pChat->OnNetMessage(type, long(m_nKeptLength), pWnd, body, long(rest.size()))) return;
 
     const size_t bodySize = rest.size() >= vyn::kTrailerBytes ? rest.size() - vyn::kTrailerBytes : 0;
-    BOOL trickOver = FALSE;
+    landlord::Dispatched done = landlord::Dispatched::kHandled;
     try {
-        trickOver = HandleGameMessage(type, {rest.data(), bodySize});
+        done = HandleGameMessage(type, {rest.data(), bodySize});
     } catch (const _com_error& e) {
         plat::ReportComError(e); // reading goes on: one failed call must not stall the table
     }
     if (IsStateMessage(type)) KillDeskTimer(DeskTimers::kStateWatchdog);
-    if (trickOver) {
+    if (m_bClosing) return;
+    // A game message the table could not take (too short, or naming a seat beyond the table) leaves it not
+    // knowing where the game stands, and the server waiting for a move it will never see: the state comes
+    // again with a new entry.
+    if (done == landlord::Dispatched::kDropped) return Reconnect();
+    if (done == landlord::Dispatched::kTrickOver) {
         ReceiveNext(0);
         pWnd->SetTimer(kResumeReading, kResumeDelay);
     } else {
@@ -149,14 +149,14 @@ void CLandLordFeltDeskImp_4::OnReceive(CWnd* pWnd, VARIANT data, LONG length) {
     }
 }
 
-BOOL CLandLordFeltDeskImp_4::HandleGameMessage(WORD type, std::span<const BYTE> body) {
-    if (m_bSkipGameMessages && IsSkippable(type)) return FALSE;
+landlord::Dispatched CLandLordFeltDeskImp_4::HandleGameMessage(WORD type, std::span<const BYTE> body) {
+    if (m_bSkipGameMessages && IsSkippable(type)) return landlord::Dispatched::kHandled;
     LandlordHandlers handlers(*this);
-    return landlord::DispatchLandlordMessage(type, body, g_nSeatCount, handlers) ==
-           landlord::Dispatched::kTrickOver;
+    return landlord::DispatchLandlordMessage(type, body, g_nSeatCount, handlers);
 }
 
 void CLandLordFeltDeskImp::OnTimer(CWnd* pWnd, int id) {
+    DispatchScope scope(*this);
     if (m_services.IsReview() || m_bClosing) {
         if (UINT_PTR(id) != kReviewStep) {
             pWnd->KillTimer(UINT_PTR(id));

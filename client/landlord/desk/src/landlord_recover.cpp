@@ -115,6 +115,8 @@ void CLandLordFeltDeskImp::RecoverHand(const RecoverStateRecord& state, landlord
     for (short i = 0; i < g_nSeatCount && i < 4; ++i)
         m_pITable.Call(&ITable::SetDealNum, GetLocFromSeatNo(i), state.m_nCardsLeft[i]);
     const short d = GetLocFromSeatNo(state.m_nLordSeat);
+    // The bidding is over: one that a lost connection interrupted must not leave its buttons to be pressed.
+    m_pITable.Call(&ITable::SetLord, d, bid);
     m_pITable.Call(&ITable::SetDeclareScore_MultipleInRecover, SHORT(0), d, bid, SHORT(0));
     m_pIArithmetic.Call(&IArithmetic::SetDeclareScore_MultipleInRecover, SHORT(0), d, bid, SHORT(0));
 }
@@ -125,7 +127,8 @@ void CLandLordFeltDeskImp::OnRecoverState(const RecoverStateRecord& state, landl
     RecoverHand(state, remaining);
     m_bHandInProgress = 1;
     if (trick.empty()) {
-        StartNextTrick(state.m_nTurn);
+        // Nobody to lead: no seat's clock may start for a seat the server did not name.
+        if (state.m_nTurn >= 0) StartNextTrick(state.m_nTurn);
         PersonRecord* me = GetMe();
         const bool myLead = state.m_nTricksDone == 0 && me && me->seatno == state.m_nLordSeat;
         m_pITable.Call(&ITable::LightExpose, SHORT(myLead ? 1 : 0));

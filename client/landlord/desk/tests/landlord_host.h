@@ -62,7 +62,6 @@ public:
         connectResults.push_back(result);
         if (result == 1 && desk) {
             plat::DispatchMethod(desk->m_pNetwork.Get(), NetControlDisp::Configure, LONG(60000));
-            desk->m_nRetryCount = 0;
             desk->m_bHeaderPhase = 1;
             PersonRecord* me = desk->GetMe();
             MessageBuffer entry = PackEnterTable({me->id, desk->GetServerDeskNo(me->deskno, me->seatno),

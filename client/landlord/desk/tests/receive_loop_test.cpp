@@ -3,6 +3,7 @@
 #include "desk_fixture.h"
 
 #include "desk/fake_network.h"
+#include "room/board_text.h"
 
 #include <fstream>
 
@@ -71,14 +72,21 @@ protected:
         LandlordDeskTest::TearDown();
     }
 
-    // One frame from the server, delivered in its two parts.
-    void Deliver(WORD type, const std::vector<BYTE>& body) {
+    // The server's next frame: a header promising `length` bytes after it, then `body` and its trailer.
+    MessageBuffer Frame(WORD type, DWORD length, const std::vector<BYTE>& body = {}) {
         MessageHeader h{};
         h.m_nType = type;
-        h.m_nLength = DWORD(body.size() + vyn::kTrailerBytes);
+        h.m_nLength = length;
         vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-        MessageBuffer m(h, vyn::kHeaderBytes, body, {}, vyn::TrailerKind::Keyed,
-                        vyn::FrameKeys{vyn::GetCheckValues(), vyn::GetLoginValue()});
+        return MessageBuffer(h, vyn::kHeaderBytes, body, {}, vyn::TrailerKind::Keyed,
+                             vyn::FrameKeys{vyn::GetCheckValues(), vyn::GetLoginValue()});
+    }
+    MessageBuffer Frame(WORD type, const std::vector<BYTE>& body) {
+        return Frame(type, DWORD(body.size() + vyn::kTrailerBytes), body);
+    }
+    // One frame from the server, delivered in its two parts.
+    void Deliver(WORD type, const std::vector<BYTE>& body) {
+        MessageBuffer m = Frame(type, body);
         DeliverBytes(m.GetFrame(), 32);
         DeliverBytes(m.GetFrame() + 32, m.GetFrameLength() - 32);
     }
@@ -126,8 +134,6 @@ TEST_F(ReceiveLoopTest, EveryTypeAsksForTheNextHeader) {
         {"731", MSG_SEAT_STATES, Body(10).I16(0, 2).I16(2, 1).I16(4, -1).bytes},
         {"732", MSG_DEAL, Body(48).I16(0, 2).I16(2, 1).I16(4, -1).I16(6, -1).I16(8, -1).I16(10, -1).bytes},
         {"733", MSG_RECOVER_STATE, Body(108).I16(0, 2).I16(4, 1).I16(12, 1).bytes},
-        {"short 702", MSG_READY, Body(2).bytes},
-        {"717 of seat 7", MSG_PLAYED, Played(7, {10}, 2, 0, 0, 20).bytes},
         {"unknown 799", 799, Body(4).bytes},
     };
     for (const Case& c : cases) {
@@ -136,6 +142,31 @@ TEST_F(ReceiveLoopTest, EveryTypeAsksForTheNextHeader) {
         EXPECT_EQ(LastCall(), "Receive 32") << c.what;
         EXPECT_EQ(Desk().m_bHeaderPhase, 1) << c.what;
     }
+}
+
+// A game message the table cannot take leaves it not knowing where the game stands (a deal, a bid or a
+// landlord it never saw, while the server waits for my move): it connects again, counted, and is sent the
+// state anew.
+TEST_F(ReceiveLoopTest, AGameMessageTheTableCannotTakeReconnects) {
+    const struct {
+        const char* what;
+        WORD type;
+        std::vector<BYTE> body;
+    } cases[] = {
+        {"short 706", MSG_NEW_HAND, Body(41).I16(2, 0).I16(4, 3).bytes},
+        {"short 711", MSG_DECLARE, Body(7).I16(0, 1).I16(2, 0).bytes},
+        {"717 of seat 7", MSG_PLAYED, Played(7, {10}, 2, 0, 0, 20).bytes},
+    };
+    for (const auto& c : cases) {
+        net->calls.clear();
+        plat::test::ScriptModal(plat::test::PressButton(IDOK));
+        Deliver(c.type, c.body);
+        EXPECT_EQ(plat::test::PendingModalScripts(), 0u) << c.what << ": the notice";
+        ASSERT_GE(net->calls.size(), 2u) << c.what;
+        EXPECT_EQ(net->calls[1], "Close") << c.what << ", after the rest was asked for";
+        EXPECT_EQ(net->calls.back().rfind("Connect 127.0.0.1", 0), 0u) << c.what << ": " << net->calls.back();
+    }
+    EXPECT_EQ(Desk().m_nRetryCount, 3) << "each one counted";
 }
 
 TEST_F(ReceiveLoopTest, APlayEndingATrickPausesReadingUntilTheNextTrickHasStarted) {
@@ -180,26 +211,17 @@ TEST_F(ReceiveLoopTest, ABrokenStreamReconnects) {
         EXPECT_EQ(net->calls.front(), "Close") << what;
         EXPECT_EQ(net->calls.back().rfind("Connect 127.0.0.1", 0), 0u) << what << ": " << net->calls.back();
         EXPECT_EQ(Desk().m_bHeaderPhase, 1) << what;
+        Desk().m_nRetryCount = 0; // as the login reply on the new connection sets it back
     };
     for (DWORD length : {DWORD(5), DWORD(16), DWORD(32768), DWORD(0xFFFFFFF0)}) {
-        MessageHeader h{};
-        h.m_nType = MSG_PLAYED;
-        h.m_nLength = length;
-        vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-        MessageBuffer m(h, vyn::kHeaderBytes, {}, {}, vyn::TrailerKind::Keyed,
-                        vyn::FrameKeys{vyn::GetCheckValues(), 0});
+        MessageBuffer m = Frame(MSG_PLAYED, length);
         net->calls.clear();
         plat::test::ScriptModal(plat::test::PressButton(IDOK));
         DeliverBytes(m.GetFrame(), 32);
         expectReconnected("length " + std::to_string(length));
     }
     const std::vector<BYTE> body = Body(4).I16(0, 1).bytes;
-    MessageHeader h{};
-    h.m_nType = MSG_READY;
-    h.m_nLength = DWORD(body.size() + vyn::kTrailerBytes);
-    vyn::SealHeader(h, sequence++, vyn::GetCheckValues());
-    MessageBuffer m(h, vyn::kHeaderBytes, body, {}, vyn::TrailerKind::Keyed,
-                    vyn::FrameKeys{vyn::GetCheckValues(), 0});
+    MessageBuffer m = Frame(MSG_READY, body);
     m.GetFrame()[32 + body.size()] ^= 0x40; // the trailer's first byte
     DeliverBytes(m.GetFrame(), 32);
     net->calls.clear();
@@ -222,6 +244,39 @@ TEST_F(ReceiveLoopTest, ABrokenStreamReconnects) {
               net->calls.end());
 }
 
+// A server that keeps failing the checks is not reconnected for ever: a bad trailer and an impossible length
+// count with the other failures, three reconnections and then the end of the game.
+TEST_F(ReceiveLoopTest, BrokenFramesCountWithTheOtherReconnections) {
+    auto badTrailer = [&] {
+        const std::vector<BYTE> body = Body(4).I16(0, 1).bytes;
+        MessageBuffer m = Frame(MSG_READY, body);
+        m.GetFrame()[32 + body.size()] ^= 0x40;
+        DeliverBytes(m.GetFrame(), 32);
+        DeliverBytes(m.GetFrame() + 32, m.GetFrameLength() - 32);
+    };
+    auto badLength = [&] {
+        MessageBuffer m = Frame(MSG_PLAYED, 5);
+        DeliverBytes(m.GetFrame(), 32);
+    };
+    plat::test::ResetModals();
+    std::vector<std::string> shown;
+    for (int i = 0; i < 4; ++i)
+        plat::test::ScriptModal([&](HWND modal) {
+            if (auto* d = dynamic_cast<CMessageDialog*>(CWnd::FromHandlePermanent(modal)))
+                shown.push_back(d->m_strText.GetString());
+            plat::test::PressButton(IDOK)(modal);
+        });
+    badTrailer();
+    badLength();
+    badTrailer();
+    EXPECT_EQ(Desk().m_bClosing, 0);
+    badTrailer();
+    const std::string again = "消息检验不合格,重连服务器";
+    EXPECT_EQ(shown, (std::vector<std::string>{again, again, again, "不能连接服务器，游戏结束"}));
+    EXPECT_EQ(Desk().m_bClosing, 1);
+    EXPECT_FALSE(host->wnd.KillTimer(DeskTimers::kDataWatchdog)) << "nothing reconnects behind the notice";
+}
+
 TEST_F(ReceiveLoopTest, SkippedGameMessagesWaitForTheStateMessage) {
     DealAndDecide();
     const size_t plays = Desk().m_vPlays.size();
@@ -235,6 +290,24 @@ TEST_F(ReceiveLoopTest, SkippedGameMessagesWaitForTheStateMessage) {
     EXPECT_EQ(Desk().m_bSkipGameMessages, 0);
     EXPECT_FALSE(host->wnd.KillTimer(DeskTimers::kStateWatchdog)) << "the state message ended the watchdog";
     EXPECT_TRUE(IsWindowVisible(host->Button(112))) << "my state -1: the start button";
+
+    // After the hand's last play nobody is to move: that state ends the skipping as well.
+    Desk().m_bSkipGameMessages = 1;
+    Deliver(MSG_RECOVER_STATE,
+            Body(148).I16(4, 1).I32(8, 2).I16(12, -1).I16(106, 1).I16(108, 1).I16(110, 1).Cards(112, {30}));
+    EXPECT_EQ(Desk().m_bSkipGameMessages, 0);
+    EXPECT_EQ(Desk().m_bHandInProgress, 1);
+}
+
+// A connection lost while I was to bid comes back after the bidding: the recovered play leaves no bid
+// button to press, whose bid the server would never take.
+TEST_F(ReceiveLoopTest, ARecoveredPlayEndsABiddingTheConnectionInterrupted) {
+    Deliver(MSG_GAME_START, Body(6).I16(2, 1).I16(4, 1));
+    Deliver(MSG_NEW_HAND, Body(42).I16(2, 0).I16(4, 5).Cards(6, {4, 5, 6, 7, 8}));
+    ASSERT_TRUE(IsWindowVisible(host->Button(119))) << "my bid";
+    Desk().m_bSkipGameMessages = 1; // the reconnection's entry
+    Deliver(MSG_RECOVER_STATE, Body(108).I16(0, 1).I16(4, 1).I32(8, 2).I16(12, 1).Cards(16, {4, 5, 6, 7, 8}));
+    for (int bid : {113, 114, 115, 119}) EXPECT_FALSE(IsWindowVisible(host->Button(bid))) << bid;
 }
 
 TEST_F(ReceiveLoopTest, TheHandResultSwitchesBothButtonsOff) {
@@ -285,6 +358,33 @@ TEST_F(ReceiveLoopTest, StateMessagesSetTheHandNumberAndForgetAnotherHandsPlays)
     EXPECT_EQ(Desk().m_bHandInProgress, 1);
 }
 
+// A byte that is no card (here 63) is shown as it came but kept out of the history, so the hand saved
+// afterwards loads for review.
+TEST_F(ReceiveLoopTest, ANoCardIsNeverRecordedAndTheSavedHandLoads) {
+    DealAndDecide();
+    plat::test::ScriptModal(plat::test::PressButton(IDOK)); // the card-code notice
+    Deliver(MSG_PLAYED, Played(1, {12, 63}, 2, 0, 0, 23));
+    ASSERT_FALSE(Desk().m_vPlays.empty());
+    const PlayRecord& play = Desk().m_vPlays.back();
+    ASSERT_EQ(play.m_vCards.size(), 1u);
+    EXPECT_EQ(play.m_vCards[0].m_nValue, 3);
+
+    const std::string path = std::string(std::getenv("ORVANE_TEST_DIR")) + "/nocard.lrd";
+    plat::test::ScriptModal(plat::test::AnswerFileDialog(path));
+    plat::test::ScriptModal(plat::test::PressButton(IDOK)); // saved
+    Desk().SaveHand();
+    CHandStorage loaded;
+    try {
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        loaded.Serialize(ar);
+    } catch (CException* e) {
+        e->Delete();
+        ADD_FAILURE() << "the saved hand is refused";
+    }
+    ASSERT_EQ(loaded.m_vHandPlays.size(), Desk().m_vPlays.size());
+}
+
 TEST_F(ReceiveLoopTest, SelectionsAboveThirtyFiveCardsAreRefused) {
     DealAndDecide();
     std::vector<card> cards;
@@ -301,6 +401,24 @@ TEST_F(ReceiveLoopTest, SelectionsAboveThirtyFiveCardsAreRefused) {
     EXPECT_EQ(frame[32 + 2] * 256 + frame[32 + 3], 35);
     EXPECT_NE(frame[32 + 4 + 34], 0);
     EXPECT_EQ(frame[32 + 4 + 35], 0) << "the field ends in a zero byte";
+}
+
+// Pressing 开始 sends the ready message and empties every seat's line of the trick board.
+TEST_F(ReceiveLoopTest, TheStartButtonEmptiesTheSeatLinesOfTheTrickBoard) {
+    IShowBoard* board = host->board->Control();
+    const HWND window = host->board->ControlWindow()->m_hWnd;
+    host->board->SetBoardColor(RGB(255, 255, 255), 0); // the test's skin colour is black, as the text
+    for (SHORT s = 0; s < 4; ++s) board->SetString(0, SHORT(500 + s), 4, LONG_PTR("张三"));
+    Desk().m_pTable.Call(&ICommTable::StartDeal);
+    plat::test::PumpMessages();
+    ASSERT_TRUE(host->Ready(112));
+    plat::test::Click(host->Button(112));
+    ASSERT_EQ(net->sent.size(), 1u);
+    MessageHeader sent;
+    std::memcpy(&sent, net->sent[0].data(), sizeof sent);
+    HeaderToHost(sent);
+    EXPECT_EQ(sent.m_nType, MSG_READY);
+    for (SHORT s = 0; s < 4; ++s) EXPECT_TRUE(BoardShows(board, window, 0, SHORT(500 + s), "")) << s;
 }
 
 TEST_F(ReceiveLoopTest, EverySendRestartsTheKeepAliveAndAWatcherSendsNothing) {

@@ -91,6 +91,10 @@ struct ButtonCase {
     int closeClient;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ExitDialogTest : public DialogTest, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(ExitDialogTest, EachButtonDoesWhatThePlayTablesStateMeans) {

@@ -40,6 +40,10 @@ struct SettingsCase {
     int reloads;
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SettingsTest : public DialogTest, public ::testing::WithParamInterface<SettingsCase> {};
 
 TEST_P(SettingsTest, OkWritesBothValuesAndAChangedStyleReloadsTheSkin) {

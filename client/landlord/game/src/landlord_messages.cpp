@@ -149,11 +149,11 @@ Dispatched Deal(const DealRecord& r, BodyReader&, int16_t seats, T& t) {
     return Dispatched::kHandled;
 }
 
-// 733, 108 bytes: +4 landlord; +12 the seat to move; +16 my hand as dealt and +52 what I played, each up to
-// a zero byte; +106 the number of 40-byte play records: +0 seat; +2 count; +4 36 card bytes. A play of a
-// seat outside the table is left out.
+// 733, 108 bytes: +4 landlord; +12 the seat to move, negative when nobody is (after the hand's last play);
+// +16 my hand as dealt and +52 what I played, each up to a zero byte; +106 the number of 40-byte play
+// records: +0 seat; +2 count; +4 36 card bytes. A play of a seat outside the table is left out.
 Dispatched RecoverState(const RecoverStateRecord& r, BodyReader& body, int16_t seats, T& t) {
-    if (!IsSeat(r.m_nLordSeat, seats) || !IsSeat(r.m_nTurn, seats)) return Dispatched::kDropped;
+    if (!IsSeat(r.m_nLordSeat, seats) || r.m_nTurn >= seats) return Dispatched::kDropped;
     const size_t n = Announced(r.m_nRecords);
     if (body.Left() / sizeof(RecoverPlayRecord) < n) return Dispatched::kDropped;
     std::vector<SeatCards> trick;

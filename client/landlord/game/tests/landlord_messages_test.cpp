@@ -152,6 +152,10 @@ TEST(LandlordBodies, SeatsOutsideTheTableAreDropped) {
         {MSG_EXPOSED_CARDS, "0009" + std::string(76, '0'), 4, false},
         {MSG_NEW_HAND, "00000003" + std::string(76, '0'), 3, false},
         {MSG_DEAL, "00010005" + std::string(88, '0'), 4, false},
+        // 733's seat to move: -1 after the hand's last play, never a seat beyond the table.
+        {MSG_RECOVER_STATE, std::string(24, '0') + "ffff" + std::string(188, '0'), 4, true},
+        {MSG_RECOVER_STATE, std::string(24, '0') + "0003" + std::string(188, '0'), 4, true},
+        {MSG_RECOVER_STATE, std::string(24, '0') + "0004" + std::string(188, '0'), 4, false},
     };
     for (const auto& c : cases) {
         Recorder r;

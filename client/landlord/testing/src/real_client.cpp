@@ -2,6 +2,7 @@
 
 #include <app/startgame.h>
 #include <framework/check_values.h>
+#include <framework/message.h>
 #include <launch_file.h>
 
 #include <platform/comobj.h>
@@ -182,6 +183,12 @@ void RealClient::Start(const TableSetup& s) {
     plat::test::PumpMessages(); // painted
 }
 
+HWND RealClient::ChatItem(int id) {
+    HWND host = Table().m_GameManager.m_pChat->ControlWindow()->m_hWnd;
+    if (HWND item = ::GetDlgItem(host, id)) return item;
+    return ::GetDlgItem(::GetWindow(host, GW_CHILD), id);
+}
+
 IStartGame& RealClient::Lobby() {
     return *g_game.Get();
 }
@@ -251,6 +258,24 @@ int RealClient::Connection() {
     return conn_;
 }
 
+void RealClient::AwaitMyFrames() {
+    // What the client sends and what the control port is asked travel on sockets of their own: the server
+    // may answer a question before it has read a frame the client sent just before it.
+    const std::string r = Ask(R"({"cmd": "received", "conn": )" + std::to_string(Connection()) + "}");
+    const size_t last = r.rfind("\"sequence\": ");
+    if (last == std::string::npos) return;
+    const DWORD heard = DWORD(std::strtoul(r.c_str() + last + 12, nullptr, 10));
+    const DWORD behind = vyn::GetSequenceCounter() - heard; // one record a frame, numbered in order
+    if (behind == 0) return;
+    size_t records = 0;
+    for (size_t at = r.find("\"conn\": "); at != std::string::npos; at = r.find("\"conn\": ", at + 1))
+        ++records;
+    ASSERT_NE(Ask(R"({"cmd": "await", "conn": )" + std::to_string(Connection()) + R"(, "received": )" +
+                  std::to_string(records + behind) + "}")
+                  .find("\"ok\": true"),
+              std::string::npos);
+}
+
 unsigned RealClient::LastSentSequence() {
     const std::string sent = Ask(R"({"cmd": "sent", "conn": )" + std::to_string(Connection()) + "}");
     const size_t last = sent.rfind("\"sequence\": ");
@@ -273,9 +298,10 @@ void RealClient::MoveMine(const std::function<void()>& myTurn) {
     if (myTurn) return myTurn();
     if (!Table().m_btnAutoPlay.GetToggleState()) plat::test::Click(Table().m_btnAutoPlay);
     // My clock runs out (one second under automatic play, the rest of a countdown started before it was
-    // switched on) and the table makes my move.
-    const size_t sent = AcceptedTypes().size();
-    for (int second = 0; second < 60 && AcceptedTypes().size() == sent; ++second) {
+    // switched on) and the table makes my move. The clock stops the moment the client sends: the answer may
+    // be waiting already, and the next second would run out the countdown of my next turn.
+    const DWORD before = vyn::GetSequenceCounter();
+    for (int second = 0; second < 60 && vyn::GetSequenceCounter() == before; ++second) {
         clock.advance(1000);
         plat::test::PumpMessages();
     }
@@ -288,12 +314,15 @@ void RealClient::PlayUntil(const std::function<bool()>& done, const std::functio
             clock.advance(LandlordDeskTimers::kResumeDelay); // the pause after a trick
             continue;
         }
+        // The server's state counts every frame the client sent, and the client has read what it answered.
+        AwaitMyFrames();
+        if (!Settled()) continue;
         plat::test::PumpMessages(); // painted
         if (done()) return;
         const DWORD seen = Desk().m_nLastRecvSeq;
         const GameState g = Game();
-        // The server may have moved on since the client settled (robots play at once): its state is acted
-        // on only once the client holds every frame sent before it, and `done` has seen them.
+        // The server may have moved on since (robots play at once): its state is acted on only once the
+        // client holds every frame sent before it, and `done` has seen them.
         if (!Settled()) continue;
         const bool mine = (g.phase == "bidding" || g.phase == "playing") && g.turn == kMySeat;
         if (g.phase == "ready" && std::count(g.ready.begin(), g.ready.end(), kMySeat) == 0) {

@@ -142,8 +142,19 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     CFrameWnd::OnTimer(id);
 }
 
+// Not under a handler of the play table (one in a nested loop would return into a freed table): the close
+// waits until the handler has returned. The exit question runs as a dispatch itself, for the same reason.
 void CMainFrame::OnClose() {
-    if (RunExitRules(m_wndTable.GetExitDesk(), ExitCaller::kMainFrame)) CFrameWnd::OnClose();
+    if (auto* desk = m_wndTable.FeltDesk(); desk && desk->InDispatch()) {
+        desk->HoldClose();
+        return;
+    }
+    BOOL close;
+    {
+        auto dispatch = m_wndTable.DispatchOfDesk();
+        close = RunExitRules(m_wndTable.GetExitDesk(), ExitCaller::kMainFrame);
+    }
+    if (close) CFrameWnd::OnClose();
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

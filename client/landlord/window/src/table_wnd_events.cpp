@@ -33,8 +33,7 @@ void CTableWnd::OnSockConnectResult(SHORT result) {
     if (result == 1 && d) {
         IDispatch* net = d->m_pNetwork.Get();
         plat::DispatchMethod(net, NetControlDisp::Configure, TableWndIds::kNetConfigure);
-        d->m_nRetryCount = 0;
-        d->m_bHeaderPhase = 1;
+        d->m_bHeaderPhase = 1; // the failure count starts again with the login reply, not here
         const TableLaunch& launch = m_app.Launch();
         PersonRecord* me = m_app.Me();
         EnterTableBody body;
@@ -262,6 +261,16 @@ std::span<const plat::EventSinkEntry> CTableWnd::GetEventSinkMap() const {
 }
 
 // ---- Timers and the style commands ----
+
+LRESULT CTableWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto dispatch = DispatchOfDesk();
+    return CVynTableWnd3_Adv4::WindowProc(message, wParam, lParam);
+}
+
+HRESULT CTableWnd::OnEvent(UINT id, DISPID dispid, DISPPARAMS* params) {
+    auto dispatch = DispatchOfDesk();
+    return CVynTableWnd3_Adv4::OnEvent(id, dispid, params);
+}
 
 void CTableWnd::OnTimer(UINT_PTR id) {
     if (id == TableWndIds::kAdvertTimer) {

@@ -33,10 +33,14 @@ TEST_P(RealStart, TheSkinReachesTheTableControlAndThePlayerList) {
     EXPECT_EQ(COLORREF(back), table.m_crFrameFill) << "the table's back colour is the skin's (string 101)";
     EXPECT_NE(table.m_crFrameFill, COLORREF(0));
 
-    // The list's background where no row reaches: its lower right corner.
+    // The list's background where no row reaches: its lower right corner, left of the scroll bar that four
+    // seats need.
     CWnd& list = table.m_GameManager.m_pPersonList->ControlWindow();
     CRect r;
     list.GetClientRect(&r);
+    HWND bar = ::GetWindow(list, GW_CHILD);
+    EXPECT_EQ(bar && ::IsWindowVisible(bar), GetParam() == 4) << "three rows fit";
+    if (bar && ::IsWindowVisible(bar)) r.right -= ::GetSystemMetrics(SM_CXVSCROLL);
     EXPECT_EQ(plat::test::ClientPixel(list, r.right - 2, r.bottom - 2), table.m_crPersonListBk);
     EXPECT_NE(table.m_crPersonListBk, COLORREF(0));
     // Every seated person is listed.

@@ -14,6 +14,7 @@
 #include <testing/pump.h>
 
 #include <outside/browser_iface.h>
+#include <vynsock/net_iface.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -25,19 +26,29 @@ using landlordtest::RealClient;
 // The chat panel's input line and send button.
 constexpr int kChatInput = 1001, kChatSend = 1002;
 
-class TableWndTest : public RealClient {
-protected:
-    // A control of the chat panel (the panel is the chat control's window or its child).
-    HWND ChatItem(int id) {
-        HWND host = Table().m_GameManager.m_pChat->ControlWindow()->m_hWnd;
-        if (HWND item = ::GetDlgItem(host, id)) return item;
-        return ::GetDlgItem(::GetWindow(host, GW_CHILD), id);
-    }
-};
+using TableWndTest = RealClient;
 
-TEST_F(TableWndTest, EveryComponentIsMadeAndTheAdvertOpensAfterFiveSeconds) {
+TEST_F(TableWndTest, EveryComponentIsMadeInItsOrderAndTheAdvertOpensAfterFiveSeconds) {
     Start();
     CTableWnd& wnd = Table();
+    // A new child window goes below its older siblings: the window's children stand in the order made.
+    auto rank = [&](HWND h) {
+        while (h && ::GetParent(h) != wnd.m_hWnd) h = ::GetParent(h);
+        int n = 0;
+        for (HWND c = ::GetWindow(wnd.m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT), ++n)
+            if (c == h) return n;
+        return -1;
+    };
+    const int boardAt = rank(wnd.m_GameManager.m_pShowBoard->ControlWindow()->m_hWnd);
+    const int listAt = rank(wnd.m_GameManager.m_pPersonList->ControlWindow().m_hWnd);
+    const int chatAt = rank(wnd.m_GameManager.m_pChat->ControlWindow()->m_hWnd);
+    const int tableAt = rank(Desk().m_wndTable.m_hWnd);
+    const int netAt = rank(::GetDlgItem(wnd.m_hWnd, kNetControlId));
+    EXPECT_GE(netAt, 0);
+    EXPECT_LT(netAt, boardAt) << "the network control, then the score board";
+    EXPECT_LT(boardAt, listAt) << "the score board, then the player list";
+    EXPECT_LT(listAt, chatAt) << "the player list, then the chat";
+    EXPECT_LT(chatAt, tableAt) << "the chat, then the play table";
     EXPECT_TRUE(wnd.m_GameManager.m_pNetwork);
     EXPECT_TRUE(wnd.m_GameManager.m_pShowBoard->Control());
     EXPECT_TRUE(wnd.m_GameManager.m_pPersonList->Control());

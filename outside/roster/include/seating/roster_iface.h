@@ -12,11 +12,13 @@
 // headpicid) and a skin icon (skin-icon list: 0 a player, 1 a watcher, 2 the local player's item). Text
 // colours: list colour 1 a player, 2 a watcher, 3 the local player's item; 4 the selected row's
 // background, 5 its text; 6 the header's text. A watcher is a person whose status is 5. Under the rows
-// lies the background bitmap (tiled) or the background colour.
+// lies the background bitmap (tiled) or the background colour. While the rows do not fit, a vertical
+// scroll bar runs down the right edge; it and the wheel (three rows a notch) scroll by rows.
 //
 // Gestures: a click on a column title sorts by that column (again: the other way) and raises
 // ColumnClicked; a click on a row selects it (PersonSelected); a double click raises PersonPicked; a
-// right click selects the row and raises PersonMenu.
+// right click selects the row and raises PersonMenu; each hits the row drawn under the pointer. A press
+// takes the focus, so that the wheel turns the list.
 #pragma once
 
 #include <platform/comiface.h>

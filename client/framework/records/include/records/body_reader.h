@@ -44,6 +44,19 @@ public:
         return true;
     }
 
+    // The next record when at least `needed` of its bytes remain, for a record whose tail nobody reads: the
+    // bytes missing after them read as 0.
+    template <typename Record> bool ReadPrefix(Record& out, size_t needed) {
+        static_assert(std::is_trivially_copyable_v<Record>);
+        if (Left() < needed) return false;
+        const size_t n = Left() < sizeof(Record) ? Left() : sizeof(Record);
+        std::memset(&out, 0, sizeof(Record));
+        std::memcpy(&out, m_body.data() + m_nPos, n);
+        m_nPos += n;
+        out.ToHost();
+        return true;
+    }
+
     // The next n bytes as they are (texts, card bytes); empty when fewer remain.
     std::span<const BYTE> Bytes(size_t n) {
         if (Left() < n) return {};

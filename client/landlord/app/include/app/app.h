@@ -80,8 +80,9 @@ public:
     CVynTableWnd3_Adv4* TableWindow() override;
     // The launch object that opened the window went away: nothing is fired at it any more.
     void StartGameGone(CStartGame* start_game);
-    // Why the start is refused, or null when the launch data is enough to start.
-    const char* StartRefusal() const;
+    // Why the start is refused (no local player, a seat count other than 3 or 4, check values that cannot
+    // be read), or empty when the client can start.
+    CString StartRefusal() const;
 
     // ---- launch data ----
     vyn::PersonStore m_vPersons; // the launch's players, then everyone the server lists

@@ -25,6 +25,8 @@ CVynTableWnd3_Adv4* MainTableWindow();
 ExitDesk* MainExitDesk();
 // The message the user sees when the launch data cannot start the client.
 void ShowStartRefusal(const char* text);
+// The sound of a lobby's notice, played as the table's own sounds are: only with the sound setting on.
+void PlayNoticeSound(const char* name);
 // Lines of the chat panel: an advert line with its link (null: none), and a plain line.
 void ShowAdvertLine(const TextFormat& format, const char* link, const char* text);
 void ShowPlainLine(const TextFormat& format, const char* text);

@@ -133,11 +133,13 @@ public:
     void SendPass() override;
 
 private:
-    // The broken stream: a failed check or an impossible header. Reconnects.
+    // The broken stream: a failed check, an impossible header or a game message the table cannot take.
+    // Reconnects.
     void Reconnect();
     void ReceiveNext(LONG length);
-    // The landlord part of one message; TRUE when the trick ended and reading pauses.
-    BOOL HandleGameMessage(WORD type, std::span<const BYTE> body);
+    // The landlord part of one message: kTrickOver when the trick ended and reading pauses, kDropped when
+    // the table could not take it.
+    landlord::Dispatched HandleGameMessage(WORD type, std::span<const BYTE> body);
 
     WORD m_nKeptType = 0;
     DWORD m_nKeptLength = 0;

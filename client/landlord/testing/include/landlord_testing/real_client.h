@@ -64,6 +64,8 @@ protected:
     // The table control's window and one of its buttons (the control's own ids).
     HWND TableControl() { return Desk().m_wndTable.m_hWnd; }
     HWND TableButton(int id) { return ::GetDlgItem(TableControl(), id); }
+    // A control of the chat panel (the panel is the chat control's window or its child).
+    HWND ChatItem(int id);
 
     // The server's control port: one request, its answer line.
     std::string Ask(const std::string& json);
@@ -96,6 +98,8 @@ protected:
 private:
     int Connection();
     unsigned LastSentSequence();
+    // Returns once the server has read every frame the client sent.
+    void AwaitMyFrames();
     void MoveMine(const std::function<void()>& myTurn);
 
     int control_ = -1;

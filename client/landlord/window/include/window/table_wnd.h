@@ -15,6 +15,8 @@
 
 #include <table/table_iface.h>
 
+#include <optional>
+
 namespace TableWndIds {
 inline constexpr UINT kTableWnd = 33024;
 inline constexpr UINT kRules = 32769;
@@ -44,6 +46,11 @@ public:
     // The play table's ITable, null without a table control.
     plat::ComPtr<ITable> TableControl() const;
     ExitDesk& GetExitDesk() { return m_exit; }
+    // A dispatch of the play table for as long as it is held; none without a play table.
+    std::optional<Desk::DispatchScope> DispatchOfDesk() const {
+        if (Desk* d = FeltDesk()) return std::optional<Desk::DispatchScope>(std::in_place, *d);
+        return std::nullopt;
+    }
 
     // ---- Table-window operations ----
     void CreateComponents() override;
@@ -103,6 +110,10 @@ public:
     void OnAutoDeclare() { OnDeclare(0); }
     void OnCloseAutoSend();
     std::span<const plat::EventSinkEntry> GetEventSinkMap() const override;
+    // Every message and control event of this window runs as a dispatch of the play table: a close of the
+    // main window asked for in a nested loop under it waits until it has returned.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HRESULT OnEvent(UINT id, DISPID dispid, DISPPARAMS* params) override;
 
 protected:
     void OnTimer(UINT_PTR id) override;
