@@ -219,6 +219,9 @@ void CLandlordPokeTable_3::StartClock(short loc) {
     } else {
         seat->m_nClockCount = short(m_nCountdownLength);
     }
+    // Drawn by the table's next paint, as the others' clocks are.
+    seat->m_bClockShown = TRUE;
+    RepaintArea(seat->m_rcClock);
     SetTimer(m_hCtlWnd, 0, UINT(m_nClockPeriod), nullptr);
     m_bMyTurn = TRUE;
     seat->ShowPlayedArea(FALSE);

@@ -23,10 +23,8 @@ protected:
         }
         return -1;
     }
-    // The control's window as composed once what is pending was served (a tick's drawing goes with the
-    // table's next paint).
+    // The control's window as composed now.
     std::vector<uint32_t> Pixels() {
-        plat::test::PumpMessages();
         plat::Surface s;
         EXPECT_TRUE(plat::CaptureWindow(host.m_hWnd, &s));
         return s.pixels;
