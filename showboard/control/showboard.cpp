@@ -82,7 +82,12 @@ void CShowBoard::OnScroll(UINT msg, UINT code, UINT pos, HWND) {
     else
         m_board->OnVScroll(code, pos);
 }
-bool CShowBoard::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT*) {
+bool CShowBoard::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT* result) {
+    if (msg == showboard::kPlaceCardsMessage && m_board) {
+        m_board->PlaceCards();
+        *result = 0;
+        return true;
+    }
     if (msg == WM_NCDESTROY && m_board) m_board->Detach();
     return false;
 }

@@ -65,6 +65,13 @@ Board::~Board() {
         ::DeleteDC(m_hCanvasDC);
     }
     if (m_hCanvasBitmap) ::DeleteObject(m_hCanvasBitmap);
+    if (m_hMeasureDC) ::DeleteDC(m_hMeasureDC);
+}
+
+HDC Board::MeasureDC() {
+    // As a window's context comes: the board font is not selected for measuring.
+    if (!m_hMeasureDC) m_hMeasureDC = ::CreateCompatibleDC(nullptr);
+    return m_hMeasureDC;
 }
 
 const plat::DialogTemplate& Board::BoardDialog() {
@@ -207,6 +214,7 @@ void Board::SetIcon(short parentid, short id, HICON icon) {
     if (auto* ie = dynamic_cast<CIconElement*>(e)) {
         ie->m_hPrevIcon = ie->m_hIcon; // back to the caller, not destroyed
         ie->m_hIcon = icon;
+        ie->m_bChanged = true;
     }
     Refresh();
 }
@@ -229,15 +237,20 @@ void Board::SetAlign(short parentid, short id, short alignstyle) {
 
 void Board::SetFocusId(short parentid, short id, short isfocus) {
     if (!Find(parentid, id)) return;
+    const short before = m_nFocusId;
     if (isfocus != 0) m_nFocusId = id;
-    RedrawAll();
+    // The texts that lose the highlight and those that get it, in any list.
+    for (auto& [e, ink] : Inks())
+        if (e->m_nId == before || e->m_nId == m_nFocusId) e->m_bChanged = true;
+    RepaintChanged(Inks());
 }
 
 void Board::SetTextColor(short parentid, short id, COLORREF color) {
     CDrawElement* e = Find(parentid, id);
     if (!e) return;
     if (auto* text = dynamic_cast<CStringElement*>(e)) text->m_clrText = color;
-    RedrawAll();
+    e->m_bChanged = true;
+    RepaintChanged(Inks());
 }
 
 void Board::FocusMe(short id, short parentid, short isfocus) {
@@ -287,6 +300,7 @@ void Board::SetColor(COLORREF bk, COLORREF fore) {
 void Board::ApplyColors() {
     m_clrBoardText = m_clrForeColor;
     m_clrBoardBack = m_clrBackColor;
+    m_bCanvasStale = true;
     ReplaceBrush(m_hBackBrush, ::CreateSolidBrush(m_clrBackColor));
     ReplaceBrush(m_hFocusBrush, ::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT)));
     m_HScrollBar.SetBarColor(m_clrBackColor);
@@ -308,6 +322,7 @@ void Board::SetBkBitmap(HBITMAP bitmap) {
 }
 
 void Board::ApplyBkBitmap() {
+    m_bCanvasStale = true;
     ReplaceBrush(m_hBackBrush, ::CreatePatternBrush(m_hBkBitmap));
     ReplaceBrush(m_hFocusBrush, ::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT)));
     if (!m_hFirstBkBitmap) m_hFirstBkBitmap = m_hBkBitmap;

@@ -21,6 +21,9 @@ inline constexpr int kHScrollItem = 201;
 inline constexpr int kVScrollItem = 202;
 // Host windows of card elements take the element id plus this as their control id.
 inline constexpr int kCardHostIdBase = 8888;
+// Posted to the board window after its layout changed: the card windows go to their places (PlaceCards)
+// once the changes of the moment are made and before the board paints.
+inline constexpr UINT kPlaceCardsMessage = WM_APP + 1;
 
 // The card settings of the library, shared by every board, read when a card element is created.
 struct CardSettings {
@@ -90,10 +93,14 @@ public:
     void UsePictureBitmap(HBITMAP bitmap, bool has_size);
     void InitScrollBar(HINSTANCE instance);
 
-    // Layout for the current client size, then a redraw of the window and its children.
+    // Layout for the current client size; what moved or changed is painted again.
     void Refresh();
     void RedrawAll();
     void InvalidateBoard() { ::InvalidateRect(m_hWnd, nullptr, TRUE); }
+    // The memory context texts are measured on, made once.
+    HDC MeasureDC();
+    // The card windows to the places of the last layout (kPlaceCardsMessage).
+    void PlaceCards();
 
     // ---- What the elements read ----
     HFONT GetBoardFont();
@@ -126,6 +133,12 @@ private:
     void Append(short parentid, std::unique_ptr<CDrawElement> e);
     void LayoutBoard();
     void LayoutBoard(int cx, int cy);
+    // Every element with where it may draw, in board order (rows give their children).
+    std::vector<std::pair<CDrawElement*, RECT>> Inks();
+    // The canvas rectangle r painted again, where the window shows it.
+    void InvalidateCanvas(const RECT& r);
+    // The elements that moved since `before` or changed are painted again, and the card windows placed.
+    void RepaintChanged(const std::vector<std::pair<CDrawElement*, RECT>>& before);
     void PlaceScrollBars();
     void ApplyColors();
     void ApplyBkBitmap();
@@ -137,6 +150,10 @@ private:
     // Every background bitmap that passed into the board's keeping, each deleted once when it goes.
     std::vector<HBITMAP> m_ownedBitmaps;
     HBITMAP m_hBuiltInBk = nullptr;
+    HDC m_hMeasureDC = nullptr;
+    // New colours or background: the next paint draws the whole canvas, and the whole window shows it.
+    bool m_bCanvasStale = true;
+    bool m_bPlacePosted = false;
 };
 
 } // namespace showboard

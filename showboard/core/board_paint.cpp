@@ -6,8 +6,49 @@
 namespace showboard {
 
 void Board::Refresh() {
+    auto before = Inks();
     LayoutBoard();
-    RedrawAll();
+    RepaintChanged(before);
+}
+
+std::vector<std::pair<CDrawElement*, RECT>> Board::Inks() {
+    std::vector<std::pair<CDrawElement*, RECT>> out;
+    for (auto& e : m_Root.m_Children) {
+        if (auto* row = dynamic_cast<CRow*>(e.get())) {
+            for (auto& c : row->m_Children) out.emplace_back(c.get(), c->Ink());
+        } else {
+            out.emplace_back(e.get(), e->Ink());
+        }
+    }
+    return out;
+}
+
+void Board::InvalidateCanvas(const RECT& r) {
+    if (IsRectEmpty(&r)) return;
+    RECT shown = r;
+    OffsetRect(&shown, -m_nScrollX, -m_nScrollY);
+    ::InvalidateRect(m_hWnd, &shown, TRUE);
+}
+
+void Board::RepaintChanged(const std::vector<std::pair<CDrawElement*, RECT>>& before) {
+    auto after = Inks();
+    for (size_t i = 0; i < after.size(); ++i) {
+        auto& [e, ink] = after[i];
+        const bool moved = i >= before.size() || before[i].first != e || !EqualRect(&before[i].second, &ink);
+        if (!moved && !e->m_bChanged) continue;
+        if (i < before.size() && before[i].first == e) InvalidateCanvas(before[i].second);
+        InvalidateCanvas(ink);
+        e->m_bChanged = false;
+    }
+    // Card windows go to their places before the board paints, so that it paints what they uncover in the
+    // same paint; and once the changes of the moment are made, so that they move and size once.
+    if (!m_bPlacePosted && m_hWnd && ::PostMessage(m_hWnd, kPlaceCardsMessage, 0, 0)) m_bPlacePosted = true;
+}
+
+void Board::PlaceCards() {
+    m_bPlacePosted = false;
+    for (auto& [e, ink] : Inks())
+        if (auto* poke = dynamic_cast<CPokeElement*>(e)) poke->Place(m_nScrollX, m_nScrollY);
 }
 
 void Board::RedrawAll() {
@@ -52,11 +93,32 @@ void Board::Paint(HDC dc) {
     if (!m_hBackBrush) SetColor(m_clrBackColor, m_clrForeColor);
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    ::FillRect(dc, &client, m_hBackBrush);
-    RECT canvas{0, 0, kCanvasWidth, kCanvasHeight};
-    ::FillRect(m_hCanvasDC, &canvas, m_hBackBrush);
-    m_Root.Paint(m_hCanvasDC, m_nScrollX, m_nScrollY);
-    LayoutBoard(); // serves the next paint
+    {
+        // The canvas copy covers the rest.
+        const int saved = ::SaveDC(dc);
+        ::ExcludeClipRect(dc, 0, 0, std::min<int>(client.right - 15, kCanvasWidth - m_nScrollX),
+                          std::min<int>(client.bottom - 15, kCanvasHeight - m_nScrollY));
+        ::FillRect(dc, &client, m_hBackBrush);
+        ::RestoreDC(dc, saved);
+    }
+    // The canvas keeps what it holds: only the part the window paints now is drawn anew, unless its colours
+    // changed.
+    RECT painted{}, canvas{0, 0, kCanvasWidth, kCanvasHeight};
+    ::GetClipBox(dc, &painted);
+    OffsetRect(&painted, m_nScrollX, m_nScrollY);
+    if (m_bCanvasStale) {
+        m_bCanvasStale = false;
+        painted = canvas;
+        InvalidateBoard();
+    }
+    if (IntersectRect(&painted, &painted, &canvas)) {
+        const int saved = ::SaveDC(m_hCanvasDC);
+        ::IntersectClipRect(m_hCanvasDC, painted.left, painted.top, painted.right, painted.bottom);
+        ::FillRect(m_hCanvasDC, &painted, m_hBackBrush);
+        m_Root.Paint(m_hCanvasDC, m_nScrollX, m_nScrollY);
+        ::RestoreDC(m_hCanvasDC, saved);
+    }
+    Refresh(); // the layout serves the next paint
     if (m_clrBoardBack != m_clrBackColor || m_clrBoardText != m_clrForeColor)
         SetColor(m_clrBackColor, m_clrForeColor);
     ::BitBlt(dc, 0, 0, client.right - 15, client.bottom - 15, m_hCanvasDC, m_nScrollX, m_nScrollY, SRCCOPY);
@@ -69,10 +131,18 @@ void Board::PlaceScrollBars() {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     int cw = client.right, ch = client.bottom;
-    ::SetWindowPos(m_VScrollBar.m_hWnd, nullptr, cw - 16, 0, 16, ch, SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SetWindowPos(m_HScrollBar.m_hWnd, nullptr, 0, ch - 16, cw - 16, 16, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_HScrollBar.UpdateThumb();
-    m_VScrollBar.UpdateThumb();
+    // A bar that stays where it is keeps its picture (it draws itself when painted).
+    auto place = [&](auto& bar, RECT to) {
+        RECT now{};
+        ::GetWindowRect(bar.m_hWnd, &now);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&now), 2);
+        if (EqualRect(&now, &to)) return;
+        ::SetWindowPos(bar.m_hWnd, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        bar.UpdateThumb();
+    };
+    place(m_VScrollBar, RECT{cw - 16, 0, cw, ch});
+    place(m_HScrollBar, RECT{0, ch - 16, cw - 16, ch});
 }
 
 void Board::OnSize(int cx, int cy) {

@@ -9,20 +9,6 @@ namespace showboard {
 
 namespace {
 
-// A device context of the board window as it comes, for measuring.
-class WindowDC {
-public:
-    explicit WindowDC(HWND hwnd) : m_hwnd(hwnd), m_dc(::GetDC(hwnd)) {}
-    ~WindowDC() { ::ReleaseDC(m_hwnd, m_dc); }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    operator HDC() const { return m_dc; }
-
-private:
-    HWND m_hwnd;
-    HDC m_dc;
-};
-
 // Font, colours and background mode of a DC, given back when the scope ends.
 class TextState {
 public:
@@ -95,7 +81,10 @@ POINT CRow::Layout(short x, short y, short width, short height) {
 
 void CStringElement::SetText(short count, const char* text) {
     m_nDrawCount = count;
-    m_strText = text ? text : "";
+    std::string now = text ? text : "";
+    if (now != m_strText) m_bMeasured = false;
+    m_strText = std::move(now);
+    m_bChanged = true;
 }
 
 namespace {
@@ -126,17 +115,24 @@ POINT CSingleLineStringElement::Layout(short x, short y, short width, short heig
     const std::string& measured = lines.two && lines.first.size() > lines.second.size()
                                       ? lines.first
                                       : (lines.two ? lines.second : lines.first);
-    SIZE size{};
-    {
-        WindowDC dc(m_hBoardWnd);
-        ::GetTextExtentPoint32(dc, measured.c_str(), int(measured.size()), &size);
+    if (!m_bMeasured) {
+        m_szMeasured = SIZE{};
+        ::GetTextExtentPoint32(m_pBoard->MeasureDC(), measured.c_str(), int(measured.size()), &m_szMeasured);
+        m_bMeasured = true;
     }
+    const SIZE size = m_szMeasured;
     m_rc.left = x;
     m_rc.right = x + size.cx + 20;
     m_rc.top = y + TopOffset(lines.two);
     m_rc.bottom = m_rc.top + std::max<LONG>(size.cy, m_pBoard->m_nRowHeight);
     Align(width, 10);
     return {m_rc.right, m_rc.bottom};
+}
+
+RECT CSingleLineStringElement::Ink() const {
+    RECT r = m_rc;
+    if (m_strText.find('\n') != std::string::npos) r.bottom = std::max<LONG>(r.bottom, r.top + 40);
+    return r;
 }
 
 void CSingleLineStringElement::Paint(HDC dc, short, short) {
@@ -190,9 +186,23 @@ RECT MeasureWrapped(HDC dc, std::string text, RECT r) {
 
 POINT CMultiLineStringElement::Layout(short x, short y, short width, short height) {
     if (m_strText.empty()) return {x, y};
-    WindowDC dc(m_hBoardWnd);
-    m_rc = MeasureWrapped(dc, m_strText, RECT{x, y, x + width, y + m_pBoard->m_nRowHeight});
+    const short rows = m_pBoard->m_nRowHeight;
+    if (!m_bMeasured || m_nMeasuredWidth != width || m_nMeasuredRowHeight != rows) {
+        RECT r = MeasureWrapped(m_pBoard->MeasureDC(), m_strText, RECT{0, 0, width, rows});
+        m_szMeasured = SIZE{r.right - r.left, r.bottom - r.top};
+        m_nMeasuredWidth = width;
+        m_nMeasuredRowHeight = rows;
+        m_bMeasured = true;
+    }
+    m_rc = RECT{x, y, x + m_szMeasured.cx, y + m_szMeasured.cy};
+    m_rcLaidOut = m_rc;
     return {m_rc.right, m_rc.bottom};
+}
+
+RECT CMultiLineStringElement::Ink() const {
+    RECT both{};
+    UnionRect(&both, &m_rc, &m_rcLaidOut);
+    return both;
 }
 
 void CMultiLineStringElement::Paint(HDC dc, short, short) {
@@ -245,7 +255,11 @@ CPokeElement::~CPokeElement() {
 POINT CPokeElement::Layout(short x, short y, short width, short height) {
     if (!m_hHostWnd || !m_pCardPicture) return {x, y};
     short room = short(height - y);
-    if (room > 0) m_pCardPicture->SetMaxSize(0, MaxHeight(room));
+    // Asked again only when it would change: the control lays its fan out anew at every ask.
+    if (room > 0 && MaxHeight(room) != m_nMaxHeight) {
+        m_nMaxHeight = MaxHeight(room);
+        m_pCardPicture->SetMaxSize(0, m_nMaxHeight);
+    }
     SIZE size = m_pCardPicture->GetSize();
     int top = y + TopOffset();
     m_rc = RECT{x, top, x + size.cx, top + size.cy};
@@ -253,22 +267,30 @@ POINT CPokeElement::Layout(short x, short y, short width, short height) {
     return {m_rc.right, m_rc.bottom};
 }
 
-void CPokeElement::Paint(HDC, short sx, short sy) {
-    if (!m_hHostWnd) return;
+bool CPokeElement::Place(short sx, short sy) {
+    if (!m_hHostWnd) return false;
     RECT client{};
     ::GetClientRect(m_hBoardWnd, &client);
     int vw = client.right - 15, vh = client.bottom - 15;
     bool visible = m_rc.bottom >= sy && m_rc.top < sy + vh && m_rc.right >= sx && m_rc.left < sx + vw;
     if (!visible) {
         ::ShowWindow(m_hHostWnd, SW_HIDE);
-        return;
+        return false;
     }
     int x = m_rc.left - sx, y = m_rc.top - sy;
     short w = short(std::min<int>(m_rc.right - m_rc.left, vw - x));
     short h = short(std::min<int>(m_rc.bottom - m_rc.top, vh - y));
     ::SetWindowPos(m_hHostWnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(m_hHostWnd, SW_SHOWNORMAL);
-    if (m_pCardPicture) m_pCardPicture->Refresh();
+    return true;
+}
+
+void CPokeElement::Paint(HDC dc, short sx, short sy) {
+    // The fan repaints with the board where the board paints over its place.
+    RECT painted{}, fan{};
+    if (Place(sx, sy) && m_pCardPicture && ::GetClipBox(dc, &painted) >= SIMPLEREGION &&
+        ::IntersectRect(&fan, &painted, &m_rc))
+        m_pCardPicture->Refresh();
 }
 
 void CPokeElement::Draw(HDC) {

@@ -28,8 +28,12 @@ public:
     // Places the element at (x, y) within the layout width and height; the right and bottom of what it
     // occupies, or (x, y) when it has nothing to lay out.
     virtual POINT Layout(short x, short y, short width, short height) = 0;
+    // Where its drawing may reach in the canvas (its rectangle, unless it draws beyond).
+    virtual RECT Ink() const { return m_rc; }
 
     RECT m_rc{};
+    // What it shows changed since the board last asked for its part to be painted.
+    bool m_bChanged = true;
     short m_nId;
     short m_nAlign; // 1 centre, 2 right, anything else left
     HWND m_hBoardWnd;
@@ -63,6 +67,10 @@ public:
 
     std::string m_strText;
     short m_nDrawCount = 0;
+
+protected:
+    // What the text measured on the board's measuring context, kept until the text changes.
+    bool m_bMeasured = false;
 };
 
 class CSingleLineStringElement : public CStringElement {
@@ -71,6 +79,8 @@ public:
     void Paint(HDC dc, short scrollX, short scrollY) override;
     void Draw(HDC dc) override;
     POINT Layout(short x, short y, short width, short height) override;
+    // A second line is drawn 20 px below the first, unclipped.
+    RECT Ink() const override;
     // One frame of the blinking arrow.
     void DrawBlink(HDC dc);
 
@@ -82,6 +92,7 @@ protected:
 
 private:
     void DrawText(HDC dc, bool blink);
+    SIZE m_szMeasured{};
 };
 
 // A one-line text 15 px lower.
@@ -99,6 +110,14 @@ public:
     void Paint(HDC dc, short scrollX, short scrollY) override;
     void Draw(HDC dc) override;
     POINT Layout(short x, short y, short width, short height) override;
+    // Where the layout put it and where its drawing measured it (in the board font, unlike the layout):
+    // both, so that a paint does not make it look moved to the next layout.
+    RECT Ink() const override;
+
+private:
+    RECT m_rcLaidOut{};
+    SIZE m_szMeasured{}; // for m_nMeasuredWidth and m_nMeasuredRowHeight
+    short m_nMeasuredWidth = 0, m_nMeasuredRowHeight = 0;
 };
 
 class CIconElement : public CDrawElement {
@@ -121,6 +140,8 @@ public:
     void Paint(HDC dc, short scrollX, short scrollY) override;
     void Draw(HDC dc) override;
     POINT Layout(short x, short y, short width, short height) override;
+    // The window placed for the scroll offsets (the paint's placement); false when it is out of view.
+    bool Place(short scrollX, short scrollY);
 
     HWND m_hHostWnd = nullptr;
     std::unique_ptr<CardPicture> m_pCardPicture;
@@ -128,6 +149,7 @@ public:
     short m_nYInter;
 
 protected:
+    short m_nMaxHeight = 0; // the control's SetMaxSize height, 0 before the first
     virtual int TopOffset() const { return 0; }
     virtual short MaxHeight(short room) const { return room > 40 ? room : 40; }
 };

@@ -21,7 +21,12 @@ public:
     void LoadBitmaps(HINSTANCE instance);
     bool HasBitmaps() const { return m_hSpan != nullptr; }
     void SetRange(int range) { m_nRange = range; }
-    void SetBarColor(COLORREF c) { m_clrBarBack = c; }
+    // A new colour is painted when the bar paints next.
+    void SetBarColor(COLORREF c) {
+        if (c == m_clrBarBack) return;
+        m_clrBarBack = c;
+        if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    }
     void UpdateThumb();
     void LimitThumb();
     void DrawBar();
@@ -59,7 +64,12 @@ public:
     void LoadBitmaps(HINSTANCE instance);
     bool HasBitmaps() const { return m_hSpan != nullptr; }
     void SetRange(int range) { m_nRange = range; }
-    void SetBarColor(COLORREF c) { m_clrBarBack = c; }
+    // A new colour is painted when the bar paints next.
+    void SetBarColor(COLORREF c) {
+        if (c == m_clrBarBack) return;
+        m_clrBarBack = c;
+        if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    }
     void UpdateThumb();
     void LimitThumb();
     void DrawBar();

@@ -70,23 +70,41 @@ void CLandlordTableLocation::DrawInfo(HDC dc) {
     CLandlordPokeTable_3& view = *m_pLandlordView;
 
     LayoutInfo();
-    ExcludeClipRect(dc, m_rcPlayed.left, m_rcPlayed.top, m_rcPlayed.right, m_rcPlayed.bottom);
-    if (three) ExcludeClipRect(dc, m_rcHand1.left, m_rcHand1.top, m_rcHand1.right, m_rcHand1.bottom);
+    // Only what the drawing reaches is drawn.
+    RECT clip{};
+    if (GetClipBox(dc, &clip) == ERROR) clip = RECT{};
+    auto reached = [&](const RECT& r) {
+        RECT meet{};
+        return IntersectRect(&meet, &r, &clip) != FALSE;
+    };
+    auto icon = [&](const RECT& at, HICON i, int size) {
+        if (i && reached(RECT{at.left, at.top, at.left + size, at.top + size}))
+            DrawIconEx(dc, at.left, at.top, i, size, size, 0, nullptr, DI_NORMAL);
+    };
+    if (reached(m_rcPlayed))
+        ExcludeClipRect(dc, m_rcPlayed.left, m_rcPlayed.top, m_rcPlayed.right, m_rcPlayed.bottom);
+    if (three && reached(m_rcHand1))
+        ExcludeClipRect(dc, m_rcHand1.left, m_rcHand1.top, m_rcHand1.right, m_rcHand1.bottom);
 
-    if (m_bReady && view.m_hReadyIcon)
-        DrawIconEx(dc, m_rcReady.left, m_rcReady.top, view.m_hReadyIcon, 24, 24, 0, nullptr, DI_NORMAL);
+    if (m_bReady) icon(m_rcReady, view.m_hReadyIcon, 24);
     if (view.m_bBidding && view.m_nBetUnit >= 1) {
         long i = m_nDeclareScore / view.m_nBetUnit;
-        if (i >= 1 && i <= 3 && view.m_hBidIcons[i - 1])
-            DrawIconEx(dc, m_rcSign.left, m_rcSign.top, view.m_hBidIcons[i - 1], 20, 20, 0, nullptr,
-                       DI_NORMAL);
+        if (i >= 1 && i <= 3) icon(m_rcSign, view.m_hBidIcons[i - 1], 20);
     }
-    if (view.m_nLordLocation == m_nLocation && view.m_hLordIcon)
-        DrawIconEx(dc, m_rcSign.left, m_rcSign.top, view.m_hLordIcon, 24, 24, 0, nullptr, DI_NORMAL);
+    if (view.m_nLordLocation == m_nLocation) icon(m_rcSign, view.m_hLordIcon, 24);
 
     // The name block.
     const int x = m_rcName.left, y = m_rcName.top;
-    RECT block{x, y, x + 100, y + 40};
+    const RECT block{x, y, x + 100, y + 40};
+    if (reached(block)) DrawNames(dc, block, three);
+
+    icon(m_rcAvatar, m_hAvatar, 32);
+    PlaceCardAreas(three);
+}
+
+void CLandlordTableLocation::DrawNames(HDC dc, const RECT& block, bool three) {
+    CLandlordPokeTable_3& view = *m_pLandlordView;
+    const int x = block.left, y = block.top;
     if (view.BackgroundBrush()) FillRect(dc, &block, view.BackgroundBrush());
     std::string line1 = SeatNameLine(m_pPerson->nickname, m_nCardsLeft, !three);
     std::string line2 = "[" + Bounded(m_pPerson->username, sizeof m_pPerson->username) + "]";
@@ -102,9 +120,10 @@ void CLandlordTableLocation::DrawInfo(HDC dc) {
     SetTextColor(dc, old_colour);
     SetBkMode(dc, old_mode);
     SelectObject(dc, old_font);
+}
 
-    if (m_hAvatar) DrawIconEx(dc, m_rcAvatar.left, m_rcAvatar.top, m_hAvatar, 32, 32, 0, nullptr, DI_NORMAL);
-
+void CLandlordTableLocation::PlaceCardAreas(bool three) {
+    CLandlordPokeTable_3& view = *m_pLandlordView;
     HWND after = nullptr;
     if (three) {
         if (m_nLocation == 1 || m_nLocation == 2) {

@@ -20,6 +20,11 @@ public:
     RECT m_rcSign{};
 
 private:
+    // The two name lines on the background, in the block.
+    void DrawNames(HDC dc, const RECT& block, bool three);
+    // The played-cards and hand windows to their places, stacked as they are drawn.
+    void PlaceCardAreas(bool three);
+
     CLandlordPokeTable_3* m_pLandlordView;
 };
 

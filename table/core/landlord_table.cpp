@@ -141,6 +141,10 @@ void CLandlordPokeTable_3::CalcLayout() {
     m_rcSetup = rows.setup;
 }
 
+void CLandlordPokeTable_3::ShowControlButtons(BOOL show) {
+    CPokeTable::ShowControlButtons(show && m_nControlButtonStyle == 1);
+}
+
 void CLandlordPokeTable_3::PlaceButtons() {
     if (m_nControlButtonStyle == 1) {
         ShowControlButtons(TRUE);
@@ -171,8 +175,13 @@ void CLandlordPokeTable_3::PlaceButtons() {
 }
 
 void CLandlordPokeTable_3::DrawIconLabels() {
-    HDC dc = GetDC(m_hCtlWnd);
-    if (!dc) return;
+    // Drawn on their background while the table paints; otherwise that paint draws them.
+    HDC dc = PaintingDC();
+    if (!dc) {
+        for (const RECT* icon : {&m_rcSetup, &m_rcExit})
+            RepaintArea(RECT{icon->right, icon->top, icon->right + 30, icon->bottom});
+        return;
+    }
     HGDIOBJ old_font = SelectObject(dc, HFONT(m_font));
     int old_mode = SetBkMode(dc, TRANSPARENT);
     COLORREF old_colour = SetTextColor(dc, RGB(255, 255, 255));
@@ -187,7 +196,6 @@ void CLandlordPokeTable_3::DrawIconLabels() {
     SetTextColor(dc, old_colour);
     SetBkMode(dc, old_mode);
     SelectObject(dc, old_font);
-    ReleaseDC(m_hCtlWnd, dc);
 }
 
 void CLandlordPokeTable_3::StartClock(short loc) {
@@ -211,6 +219,9 @@ void CLandlordPokeTable_3::StartClock(short loc) {
     } else {
         seat->m_nClockCount = short(m_nCountdownLength);
     }
+    // Drawn by the table's next paint, as the others' clocks are.
+    seat->m_bClockShown = TRUE;
+    RepaintArea(seat->m_rcClock);
     SetTimer(m_hCtlWnd, 0, UINT(m_nClockPeriod), nullptr);
     m_bMyTurn = TRUE;
     seat->ShowPlayedArea(FALSE);

@@ -23,6 +23,9 @@ public:
     void HidePlayButtons() override;
     void CalcLayout() override;
     void PlaceButtons() override;
+    // Shown only under control-button style 1: under another the layout keeps them hidden (the table
+    // window has the toolbar), so showing them between layouts would flash them on the table.
+    void ShowControlButtons(BOOL show) override;
     void StartClock(short loc) override;
     void NewHand() override;
     void AttachButtons() override;

@@ -43,17 +43,18 @@ void CLocation::SetReady(BOOL ready) {
 
 void CLocation::StartClock() {
     m_nClockCount = m_nLocation == 0 ? short(m_pView->m_nCountdownLength) : 0;
-    m_pView->DrawClock(m_nLocation);
+    // Drawn by the table's next paint, with the other changes of the moment.
+    m_bClockShown = TRUE;
+    m_pView->RepaintArea(m_rcClock);
     SetTimer(m_hParentWnd, UINT_PTR(m_nLocation), UINT(m_pView->m_nClockPeriod), nullptr);
     ShowPlayedArea(FALSE);
 }
 
 void CLocation::StopClock(BOOL show) {
     KillTimer(m_hParentWnd, UINT_PTR(m_nLocation));
-    if (HDC dc = GetDC(m_hParentWnd)) {
-        if (m_pView->BackgroundBrush()) FillRect(dc, &m_rcClock, m_pView->BackgroundBrush());
-        ReleaseDC(m_hParentWnd, dc);
-    }
+    // What lay under the counter (the background, a sign) comes back with the next paint.
+    if (m_bClockShown) m_pView->RepaintArea(m_rcClock);
+    m_bClockShown = FALSE;
     ShowPlayedArea(show);
 }
 

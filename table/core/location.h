@@ -44,6 +44,7 @@ public:
     HICON m_hAvatar = nullptr;
     std::unique_ptr<CardPicture> m_pPlayedCards;
     short m_nClockCount = 0;
+    BOOL m_bClockShown = FALSE; // from StartClock to StopClock: the table draws the counter
     std::vector<std::vector<card>> m_vTrickHistory;
     BOOL m_bReady = FALSE;
     PersonRecord* m_pPerson = nullptr;

@@ -85,6 +85,17 @@ void CPokeTable::DrawTable(HDC dc) {
     RECT client{};
     ::GetClientRect(m_hCtlWnd, &client);
     RenderBackground(dc, &client);
+    // Only what the card areas and buttons leave uncovered: they paint all of themselves. (The score list
+    // leaves its edge columns to the table.)
+    const int saved = SaveDC(dc);
+    RECT drawn{}, under{};
+    GetClipBox(dc, &drawn);
+    for (HWND child = ::GetWindow(m_hCtlWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r{};
+        if (child == m_scoreList.m_hWnd || !::IsWindowVisible(child) || !::GetWindowRect(child, &r)) continue;
+        ::MapWindowPoints(nullptr, m_hCtlWnd, reinterpret_cast<POINT*>(&r), 2);
+        if (IntersectRect(&under, &r, &drawn)) ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+    }
     if (m_hBkCache) {
         HDC mem = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(mem, m_hBkCache);
@@ -92,7 +103,11 @@ void CPokeTable::DrawTable(HDC dc) {
         SelectObject(mem, old);
         DeleteDC(mem);
     }
+    m_hPaintingDC = dc;
     DrawLocations(dc);
+    for (auto& seat : m_vLocations) DrawClockOn(dc, *seat);
+    m_hPaintingDC = nullptr;
+    RestoreDC(dc, saved);
 }
 
 void CPokeTable::PrepareBackground(const RECT* client) {

@@ -68,6 +68,13 @@ public:
 
     // Non-virtual operations.
     void DrawClock(short loc);
+    // A seat's clock on dc: its counter, or nothing once it is stopped.
+    void DrawClockOn(HDC dc, const CLocation& seat);
+    // The part r of the control window (client coordinates) painted again with the next paint, merged with
+    // what else changed: the background, the seats' information and the running clocks.
+    void RepaintArea(const RECT& r) { ::InvalidateRect(m_hCtlWnd, &r, TRUE); }
+    // The device context DrawTable paints on, while it does: what the layout draws goes there.
+    HDC PaintingDC() const { return m_hPaintingDC; }
     // Adds cards to the local hand and sorts it, the score list and the toolbar hidden meanwhile and the
     // seats not redrawn for each card.
     void AddCardsToMyHandWithSort(short count, const card* cards);
@@ -198,4 +205,7 @@ protected:
     // Fills the cache over its whole size with the background and the centre bitmap.
     void FillCache(HDC dc, const RECT* client);
     void EnsureBrush();
+
+private:
+    HDC m_hPaintingDC = nullptr;
 };

@@ -18,20 +18,18 @@ void CPokeTable::StopClock(short loc) {
     if (!seat || loc >= m_nSeatCount) return;
     if (loc == 0) m_bMyTurn = FALSE;
     KillTimer(m_hCtlWnd, UINT_PTR(loc));
-    if (HDC dc = GetDC(m_hCtlWnd)) {
-        if (m_hBkBrush) FillRect(dc, &seat->m_rcClock, m_hBkBrush);
-        ReleaseDC(m_hCtlWnd, dc);
-    }
+    if (seat->m_bClockShown) RepaintArea(seat->m_rcClock);
+    seat->m_bClockShown = FALSE;
 }
 
 void CPokeTable::StopAllClocks() {
     m_bMyTurn = FALSE;
-    HDC dc = GetDC(m_hCtlWnd);
     for (auto& seat : m_vLocations) {
         KillTimer(m_hCtlWnd, UINT_PTR(seat->m_nLocation));
-        if (dc && m_hBkBrush) FillRect(dc, &seat->m_rcClock, m_hBkBrush);
+        if (!seat->m_bClockShown) continue;
+        seat->m_bClockShown = FALSE;
+        RepaintArea(seat->m_rcClock);
     }
-    if (dc) ReleaseDC(m_hCtlWnd, dc);
 }
 
 void CPokeTable::SetTimerOut(long period, long count) {
@@ -83,18 +81,23 @@ void CPokeTable::LightGuoPai(short on) {
 void CPokeTable::DrawClock(short loc) {
     CLocation* seat = Location(loc);
     if (!seat || loc >= m_nSeatCount) return;
+    if (seat->m_nClockCount < 0) {
+        seat->m_bClockShown = FALSE;
+        RepaintArea(seat->m_rcClock);
+        return;
+    }
     HDC dc = GetDC(m_hCtlWnd);
     if (!dc) return;
-    const RECT& r = seat->m_rcClock;
-    const int c = seat->m_nClockCount;
-    if (c < 0) {
-        if (m_hBkBrush) FillRect(dc, &r, m_hBkBrush);
-    } else {
-        const int shown = std::min(c, kLargestClock);
-        const int m = shown / 60, s = shown % 60;
-        HICON icons[4] = {m_hClockIcons[m], m_hClockIcons[10], m_hClockIcons[s / 10], m_hClockIcons[s % 10]};
-        for (int i = 0; i < 4; ++i)
-            if (icons[i]) DrawIconEx(dc, r.left + 13 * i, r.top, icons[i], 13, 24, 0, nullptr, DI_NORMAL);
-    }
+    DrawClockOn(dc, *seat);
     ReleaseDC(m_hCtlWnd, dc);
+}
+
+void CPokeTable::DrawClockOn(HDC dc, const CLocation& seat) {
+    if (!seat.m_bClockShown || seat.m_nClockCount < 0) return;
+    const RECT& r = seat.m_rcClock;
+    const int shown = std::min<int>(seat.m_nClockCount, kLargestClock);
+    const int m = shown / 60, s = shown % 60;
+    HICON icons[4] = {m_hClockIcons[m], m_hClockIcons[10], m_hClockIcons[s / 10], m_hClockIcons[s % 10]};
+    for (int i = 0; i < 4; ++i)
+        if (icons[i]) DrawIconEx(dc, r.left + 13 * i, r.top, icons[i], 13, 24, 0, nullptr, DI_NORMAL);
 }

@@ -1,11 +1,12 @@
 // Robot-only hands: how many hands a second the reference server plays, with and without a network,
-// watched by a minimal client of the protocol or by the headless landlord client, what a hand costs each
-// process in CPU time, and how fast the client's rules engine judges the robots' plays.
+// watched by a minimal client of the protocol, what a hand costs each process in CPU time, and how fast the
+// client's rules engine judges the robots' plays. (What a hand costs the landlord client: paint_bench.)
 #include "cross_judge.h"
 #include "entry_frame.h"
 #include "framework/check_values.h"
 #include "framework/message.h"
 #include "landlord_host.h"
+#include "robot_bench.h"
 #include "robot_plays.h"
 
 #include <platform/clock.h>
@@ -35,82 +36,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using gameserver::test::RobotHand;
-
-const fs::path& WorkDir() {
-    static const fs::path dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "orvane-bench-XXXXXX").string();
-        return fs::path(mkdtemp(tmpl.data()));
-    }();
-    return dir;
-}
-
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// User and system time of another process, from its /proc entry.
-double CpuSecondsOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), {});
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string f;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> f; ++i) {
-        if (i == 14) utime = std::stoull(f);
-        if (i == 15) stime = std::stoull(f);
-    }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-}
-
-// The server on loopback ports of its own choosing, ended with the benchmark.
-struct Server {
-    pid_t pid = 0;
-    int port = 0, control = -1;
-
-    bool Start() {
-        setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
-        int out[2];
-        if (pipe(out) != 0) return false;
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-        posix_spawn_file_actions_addopen(&fa, 2, (WorkDir() / "gameserver.log").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addclose(&fa, out[0]);
-        std::vector<std::string> args = {PYTHON3, GAMESERVER_MAIN, "--port",
-                                         "0",     "--settings",    PROTOCOL_CONF};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const bool spawned = posix_spawn(&pid, PYTHON3, &fa, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&fa);
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        int controlPort = 0;
-        const bool read = spawned && fscanf(f, "port %d\ncontrol %d", &port, &controlPort) == 2;
-        fclose(f);
-        if (!read) return false;
-        control = plat::test::DialLoopback(controlPort);
-        return control >= 0;
-    }
-    std::string Ask(const std::string& json) {
-        const std::string line = json + "\n";
-        send(control, line.data(), line.size(), MSG_NOSIGNAL);
-        std::string answer;
-        char c;
-        while (recv(control, &c, 1, 0) == 1 && c != '\n') answer += c;
-        return answer;
-    }
-    ~Server() {
-        if (control >= 0) close(control);
-        if (pid) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
+using robot_bench::CpuSeconds;
+using robot_bench::CpuSecondsOf;
+using robot_bench::Server;
+using robot_bench::WorkDir;
 
 // A watcher of the protocol: enters a desk as a watcher, then reads every frame and checks it as the
 // client's receive path does (sequence, trailer).
@@ -207,79 +136,6 @@ BENCHMARK(BM_RobotHandsWatchedOverLoopback)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A play table that counts the scores it took.
-class CountingDesk : public CLandLordFeltDeskImp_4 {
-public:
-    using CLandLordFeltDeskImp_4::CLandLordFeltDeskImp_4;
-    int scores = 0;
-    void OnScoreInfo(const char* body) override {
-        CLandLordFeltDeskImp_4::OnScoreInfo(body);
-        ++scores;
-    }
-};
-
-// One iteration is one hand of a robot-only table watched to its scores by the headless landlord client:
-// its play table, table control, rules engine, score board and chat adapter, on the manual clock, whose
-// pause after each trick is skipped by advancing the clock.
-void BM_RobotHandsThroughTheClient(benchmark::State& state) {
-    plat::ManualClock clock;
-    plat::SetClock(&clock);
-    {
-        Server server;
-        const SHORT seats = SHORT(state.range(0));
-        vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF));
-        auto host = std::make_unique<landlord::host::LandlordHost>();
-        host->makeDesk = [](LandlordServices& s) { return std::make_unique<CountingDesk>(s); };
-        if (!server.Start() ||
-            server.Ask(R"({"cmd": "table", "desk": 5, "seats": )" + std::to_string(seats) +
-                       R"(, "robots": "all", "pace": )" + std::to_string(double(state.range(1)) / 1000) +
-                       R"(, "hands": 1000000})")
-                    .find(R"("ok": true)") == std::string::npos ||
-            !host->Open(PACK_DIR "\\landres01.dll", {6001, 5, 1, 1, seats}, server.port)) {
-            state.SkipWithError("no robot table to watch");
-        } else {
-            auto& desk = static_cast<CountingDesk&>(*host->desk);
-            auto scoresOf = [&](int hands) {
-                while (desk.scores < hands) {
-                    if (!plat::test::PumpUntil(
-                            [&] { return desk.scores >= hands || host->desk->m_nNextLeadSeat != -1; }))
-                        return false;
-                    if (host->desk->m_nNextLeadSeat != -1) clock.advance(LandlordDeskTimers::kResumeDelay);
-                }
-                return true;
-            };
-            int hands = 1; // the hand under way when the client entered
-            const bool entered = scoresOf(hands);
-            // The server's CPU is left out: it plays on while the client falls behind.
-            const double ownCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-            for (auto _ : state)
-                if (!entered || !scoresOf(++hands)) {
-                    state.SkipWithError("the client took no scores");
-                    break;
-                }
-            const double n = double(state.iterations());
-            state.SetItemsProcessed(state.iterations());
-            state.counters["client_cpu_us_per_hand"] =
-                (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - ownCpu) * 1e6 / n;
-        }
-        host.reset();
-    }
-    plat::SetClock(nullptr);
-}
-// Arguments: seats, and the milliseconds a robot waits before each move (0: the client falls behind the
-// server and takes the frames in bursts; 3: one at a time, as they come).
-BENCHMARK(BM_RobotHandsThroughTheClient)
-    ->Args({4, 0})
-    ->Args({3, 0})
-    ->Iterations(200)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_RobotHandsThroughTheClient)
-    ->Args({4, 3})
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
 // One iteration is the server's robot-only run without a network (a new process, 100 hands, plays file).
 void BM_RobotHandsWithoutNetwork(benchmark::State& state) {
     const std::string plays = (WorkDir() / "plays.jsonl").string();
@@ -329,24 +185,5 @@ BENCHMARK(BM_EngineJudgesRobotPlays)->Arg(4)->Arg(3)->Unit(benchmark::kMilliseco
 } // namespace
 
 int main(int argc, char** argv) {
-    // A registry of the benchmark's own, with the controls registered into it.
-    setenv("ORVANE_REGISTRY", (WorkDir() / "registry").c_str(), 1);
-    setenv("ORVANE_DISPLAY", "headless", 0);
-    setenv("ORVANE_SOUND", "off", 0);
-    for (const char* path :
-         {RULES_LIBRARY, TABLE_LIBRARY, POKE_LIBRARY, SHOWBOARD_LIBRARY, TALK_LIBRARY, VYNSOCK_LIBRARY}) {
-        char library[PATH_MAX];
-        if (!realpath(path, library) || plat::test::RunProgram(REGSVR_PROGRAM, {library}) != 0) {
-            std::fprintf(stderr, "hands_bench: %s could not be registered\n", path);
-            return 1;
-        }
-    }
-    CoInitialize(nullptr);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CoUninitialize();
-    std::error_code ec;
-    fs::remove_all(WorkDir(), ec);
-    return 0;
+    return robot_bench::RunWithControls(argc, argv, "hands_bench");
 }

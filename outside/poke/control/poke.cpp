@@ -35,11 +35,24 @@ void CPoke::MakeBackground() {
     if (!background_) background_ = CreateSolidBrush(bk_);
 }
 
+CPoke::Picture CPoke::Current() const {
+    return Picture{std::vector<felto::FanCard>(fan_.Cards().begin(), fan_.Cards().end()),
+                   layout_,
+                   back_,
+                   face_,
+                   bk_bitmap_,
+                   backs_,
+                   bk_};
+}
+
 void CPoke::Changed() {
     SIZE card = felto::CardSize(face_, back_);
     options_.card_w = card.cx;
     options_.card_h = card.cy;
     layout_.Compute(fan_, options_);
+    Picture now = Current();
+    if (shown_ && *shown_ == now) return;
+    shown_ = std::move(now);
     if (HWND w = ControlWindow()) InvalidateRect(w, nullptr, FALSE);
 }
 
@@ -174,9 +187,9 @@ HRESULT CPoke::SetTrumpColor(SHORT color) {
     return S_OK;
 }
 
+// The fan shows as it stands with the next paint; a fan shown as it stands paints nothing.
 HRESULT CPoke::Refresh() {
     Changed();
-    if (HWND w = ControlWindow()) UpdateWindow(w);
     return S_OK;
 }
 

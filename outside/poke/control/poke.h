@@ -10,7 +10,9 @@
 #include <felto/poke_iface.h>
 #include <platform/comctl.h>
 
+#include <optional>
 #include <span>
+#include <vector>
 
 class CPoke : public plat::Control<CPoke, ICardPictureControl> {
 public:
@@ -68,8 +70,20 @@ private:
     void OnClick(POINT p);
     void OnRequestSend();
     HRESULT Load(SHORT count, LONG_PTR values, LONG_PTR colors, bool sorted);
-    void Changed(); // lays the fan out again and asks for a repaint
+    void Changed(); // lays the fan out again and, when the picture is no longer what it shows, repaints
     void MakeBackground();
+
+    // What the window was last asked to show: a change that leaves it alike paints nothing.
+    struct Picture {
+        std::vector<felto::FanCard> cards;
+        felto::FanLayout layout;
+        HBITMAP back, face, bk_bitmap;
+        bool backs;
+        COLORREF bk;
+        bool operator==(const Picture&) const = default;
+    };
+    Picture Current() const;
+    std::optional<Picture> shown_;
 
     felto::Fan fan_;
     felto::FanLayout layout_;

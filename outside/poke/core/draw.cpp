@@ -40,22 +40,39 @@ struct Source {
     Source& operator=(const Source&) = delete;
 };
 
-void DrawBack(HDC dc, const RECT& r, const Source& back) {
+// The back stretched over r, of which only `shown` (inside r) is drawn.
+void DrawBack(HDC dc, const RECT& r, const RECT& shown, const Source& back) {
     int w = r.right - r.left, h = r.bottom - r.top;
     if (!back.dc) return PlainCard(dc, r, true);
+    int sw = shown.right - shown.left, sh = shown.bottom - shown.top;
     if (back.size.cx == w && back.size.cy == h)
-        BitBlt(dc, r.left, r.top, w, h, back.dc, 0, 0, SRCCOPY);
+        BitBlt(dc, shown.left, shown.top, sw, sh, back.dc, shown.left - r.left, shown.top - r.top, SRCCOPY);
     else
         StretchBlt(dc, r.left, r.top, w, h, back.dc, 0, 0, back.size.cx, back.size.cy, SRCCOPY);
 }
 
-// The cell of the sheet, cut to what the sheet holds; the rest of the card stays a plain face.
-void DrawFace(HDC dc, const RECT& r, const Source& sheet, int column, int row) {
+// The cell of the sheet, cut to what the sheet holds; the rest of the card stays a plain face. Only `shown`
+// (inside r) is drawn.
+void DrawFace(HDC dc, const RECT& r, const RECT& shown, const Source& sheet, int column, int row) {
     int w = r.right - r.left, h = r.bottom - r.top;
     int sx = column * w, sy = row * h;
     int cw = std::min(w, int(sheet.size.cx) - sx), ch = std::min(h, int(sheet.size.cy) - sy);
-    if (!sheet.dc || cw < w || ch < h) PlainCard(dc, r, false);
-    if (sheet.dc && cw > 0 && ch > 0) BitBlt(dc, r.left, r.top, cw, ch, sheet.dc, sx, sy, SRCCOPY);
+    if (!sheet.dc || cw < w || ch < h) {
+        PlainCard(dc, r, false);
+        if (sheet.dc && cw > 0 && ch > 0) BitBlt(dc, r.left, r.top, cw, ch, sheet.dc, sx, sy, SRCCOPY);
+        return;
+    }
+    BitBlt(dc, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, sheet.dc,
+           sx + shown.left - r.left, sy + shown.top - r.top, SRCCOPY);
+}
+
+// next, laid after the cards of run, makes one rectangle with them: in the same row or column, touching.
+bool Extends(const RECT& run, const RECT& next) {
+    const bool row =
+        next.top == run.top && next.bottom == run.bottom && next.left >= run.left && next.left <= run.right;
+    const bool column =
+        next.left == run.left && next.right == run.right && next.top >= run.top && next.top <= run.bottom;
+    return row || column;
 }
 
 bool Meets(const RECT& a, const RECT& b) {
@@ -85,20 +102,42 @@ bool SheetCell(SHORT value, SHORT color, int* column, int* row) {
 }
 
 void DrawFan(HDC dc, const RECT& area, const Fan& fan, const FanLayout& layout, const FanArt& art) {
-    if (art.background) FillRect(dc, &area, art.background);
     RECT clip{};
     if (GetClipBox(dc, &clip) == 0 /* ERROR */) clip = area;
     Source sheet(dc, art.backs ? nullptr : art.face);
     Source back(dc, art.back);
-    for (int i = 0; i < layout.Count() && i < fan.Count(); ++i) {
+    const int n = std::min(layout.Count(), fan.Count());
+    // The background where no card lies: the cards in runs standing in one line cover one rectangle each.
+    const int saved = SaveDC(dc);
+    for (int i = 0; i < n;) {
+        RECT run = layout.CardRect(i);
+        int j = i + 1;
+        for (; j < n && Extends(run, layout.CardRect(j)); ++j) UnionRect(&run, &run, &layout.CardRect(j));
+        ExcludeClipRect(dc, run.left, run.top, run.right, run.bottom);
+        i = j;
+    }
+    if (art.background) FillRect(dc, &area, art.background);
+    RestoreDC(dc, saved);
+    // Each card in fan order; of a card that the next one covers where it stands in the same line, only what
+    // shows is drawn.
+    for (int i = 0; i < n; ++i) {
         const RECT& r = layout.CardRect(i);
         if (!Meets(r, clip)) continue;
+        RECT shown = r;
+        if (i + 1 < n) {
+            const RECT& next = layout.CardRect(i + 1);
+            if (next.top == r.top && next.left >= r.left && next.bottom == r.bottom)
+                shown.right = std::min(shown.right, next.left);
+            else if (next.left == r.left && next.top >= r.top && next.right == r.right)
+                shown.bottom = std::min(shown.bottom, next.top);
+        }
+        if (shown.right <= shown.left || shown.bottom <= shown.top) continue;
         const FanCard& c = *fan.At(i);
         int column = 0, row = 0;
         if (art.backs || !SheetCell(c.value, c.color, &column, &row))
-            DrawBack(dc, r, back);
+            DrawBack(dc, r, shown, back);
         else
-            DrawFace(dc, r, sheet, column, row);
+            DrawFace(dc, r, shown, sheet, column, row);
     }
 }
 

@@ -1,5 +1,6 @@
 // Drawing a fan into a device context: the background, then each card in fan order from the face sheet or
-// the back bitmap. The bitmaps are read only inside their bounds.
+// the back bitmap, every pixel drawn once where the fan lies in a line. The bitmaps are read only inside
+// their bounds.
 #pragma once
 
 #include "core/fan.h"
@@ -20,7 +21,8 @@ SIZE CardSize(HBITMAP face, HBITMAP back);
 // The sheet cell (column, row) of a card; false for a card the sheet has no cell for.
 bool SheetCell(SHORT value, SHORT color, int* column, int* row);
 
-// Draws into dc; `area` is filled with the background first. Only the cards meeting the clip box are drawn.
+// Draws into dc: `area` where no card lies filled with the background, then the cards meeting the clip box,
+// each only as far as the card laid on it leaves it shown.
 void DrawFan(HDC dc, const RECT& area, const Fan& fan, const FanLayout& layout, const FanArt& art);
 
 } // namespace felto

@@ -110,6 +110,15 @@ void FanLayout::Compute(const Fan& fan, const LayoutOptions& o) {
     size_ = o.vertical ? SIZE{w + raise, length} : SIZE{length, h + raise};
 }
 
+bool FanLayout::operator==(const FanLayout& o) const {
+    return size_.cx == o.size_.cx && size_.cy == o.size_.cy &&
+           std::equal(rects_.begin(), rects_.end(), o.rects_.begin(), o.rects_.end(),
+                      [](const RECT& a, const RECT& b) {
+                          return a.left == b.left && a.top == b.top && a.right == b.right &&
+                                 a.bottom == b.bottom;
+                      });
+}
+
 int FanLayout::HitTest(POINT p) const {
     for (int i = Count() - 1; i >= 0; --i) {
         const RECT& r = rects_[size_t(i)];

@@ -13,6 +13,7 @@ struct FanCard {
     SHORT value;
     SHORT color;
     bool selected = false;
+    bool operator==(const FanCard&) const = default;
 };
 
 struct SortOptions {
@@ -73,6 +74,7 @@ public:
     SIZE Size() const { return size_; }
     // The card drawn on top at the point (the last one covering it); -1 for none.
     int HitTest(POINT p) const;
+    bool operator==(const FanLayout& o) const;
 
 private:
     std::vector<RECT> rects_;

@@ -127,7 +127,8 @@ void ChatPanel::Layout(int cx, int cy) {
 void ChatPanel::Paint(HDC dc, const RECT& client) {
     RECT history = client;
     history.bottom = std::max(client.top, client.bottom - kRowHeight);
-    plat::FillSolidRect(dc, client, GetSysColor(COLOR_BTNFACE));
+    plat::FillSolidRect(dc, RECT{client.left, history.bottom, client.right, client.bottom},
+                        GetSysColor(COLOR_BTNFACE));
     plat::FillSolidRect(dc, history, m_bkColor);
     int save = SaveDC(dc);
     IntersectClipRect(dc, history.left, history.top, history.right, history.bottom);

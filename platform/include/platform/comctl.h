@@ -18,11 +18,11 @@
 //   };
 //
 // The window. A control without a window of its own draws nothing. Otherwise the shell makes one (a child
-// of the container's window) and hands every message to one hook of ControlCore: OnPaint (painted through
-// an off-screen bitmap; the default calls OnDraw), OnEraseBackground, OnSize, OnTimer, OnMouse, OnKey,
-// OnCommand, OnDrawItem, OnScroll, and OnMessage for the rest. A control whose window is a dialog (a
-// composite control: buttons and other children from a template) overrides WindowDialog() and gets
-// OnInitDialog too. OnDraw also serves IViewObject::Draw and IDataObject::GetData.
+// of the container's window) and hands every message to one hook of ControlCore: OnPaint (the window's
+// paint context, clipped to what is to be painted; the default calls OnDraw), OnEraseBackground, OnSize,
+// OnTimer, OnMouse, OnKey, OnCommand, OnDrawItem, OnScroll, and OnMessage for the rest. A control whose
+// window is a dialog (a composite control: buttons and other children from a template) overrides
+// WindowDialog() and gets OnInitDialog too. OnDraw also serves IViewObject::Draw and IDataObject::GetData.
 //
 // Persistence. Derived may list its persisted properties, saved after the extent ("_cx", "_cy") to a
 // stream, a storage (its stream "Contents") or a property bag, and loaded back through the same calls:

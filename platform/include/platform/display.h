@@ -8,6 +8,7 @@
 
 #include "platform/base.h"
 
+#include <functional>
 #include <memory>
 #include <poll.h>
 #include <string>
@@ -82,5 +83,10 @@ PLATFORM_API void DisplayWindowClose(HWND hwnd);
 PLATFORM_API void DisplayWindowActivated(HWND hwnd);
 // The native window lost its contents: present the whole surface again.
 PLATFORM_API void DisplayWindowExposed(HWND hwnd);
+
+// Told of every presentation, after the back-end: the top-level window, its surface and the part of it
+// shown. One observer (a screen recorder, a counter); null removes it.
+using PresentObserver = std::function<void(HWND hwnd, const Surface& surface, const RECT& shown)>;
+PLATFORM_API void SetPresentObserver(PresentObserver observer);
 
 } // namespace plat

@@ -28,6 +28,10 @@ using FdCallback = std::function<void(int fd, short revents)>;
 PLATFORM_API void WatchFd(int fd, short events, FdCallback callback);
 PLATFORM_API void UnwatchFd(int fd);
 
+// Told each time the loop has served and presented everything and goes to sleep (a measurement, a test's
+// look at the screen as presented); null removes it. What it posts waits for the loop's next wake-up.
+PLATFORM_API void SetIdleObserver(std::function<void()> observer);
+
 // Serves everything pending (posted messages, input, sockets, painting, due timers) without waiting, as the
 // loop does before it sleeps. False when WM_QUIT is pending; the quit stays pending for the loop.
 PLATFORM_API bool ServePending();

@@ -111,6 +111,8 @@ AxHost* HostOf(HWND hwnd) {
 LRESULT CALLBACK AxWinProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_NCCREATE: {
+        // The control fills the host, which draws nothing of its own.
+        SetWindowLongPtr(hwnd, GWL_STYLE, GetWindowLongPtr(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
         auto* host = new AxHost();
         host->InternalAddRef(); // the window's reference
         host->Bind(hwnd);

@@ -70,21 +70,17 @@ bool ControlCore::DispatchToHooks(UINT msg, WPARAM wp, LPARAM lp, LRESULT* resul
     }
 }
 
-// The whole client area through an off-screen bitmap, so overlapping parts never flicker.
+// The client area drawn where it is to be painted. Nothing shows before the loop presents the window, so
+// parts drawn over each other never flicker.
 void ControlCore::Paint(HWND hwnd) {
     PAINTSTRUCT ps{};
     HDC dc = ::BeginPaint(hwnd, &ps);
     RECT client{};
     ::GetClientRect(hwnd, &client);
-    if (client.right > 0 && client.bottom > 0) {
-        HDC mem = ::CreateCompatibleDC(dc);
-        HBITMAP bmp = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
-        HGDIOBJ old = ::SelectObject(mem, bmp);
-        OnPaint(mem, client);
-        ::BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-        ::SelectObject(mem, old);
-        ::DeleteObject(bmp);
-        ::DeleteDC(mem);
+    if (dc && client.right > 0 && client.bottom > 0) {
+        const int saved = ::SaveDC(dc);
+        OnPaint(dc, client);
+        ::RestoreDC(dc, saved);
     }
     ::EndPaint(hwnd, &ps);
 }

@@ -147,7 +147,24 @@ void RunRow(const Job& j, uint32_t* d, const uint32_t* srow, const int* xmap, in
     RopRow(j.code, d, t, prow, pconst, n);
 }
 
+// A plain copy at the same size: rows copied as they stand, inside the source's bounds.
+bool CopyUnscaled(const Job& j) {
+    int w = j.rect.right - j.rect.left, h = j.rect.bottom - j.rect.top;
+    if (j.sw != w || j.sh != h || j.keyed || j.conv != Convert::None || j.code != 0xCC) return false;
+    const Surface& src = *j.src->s;
+    const int dx = j.sx - j.rect.left, dy = j.sy - j.rect.top;
+    RECT from{-dx, -dy, src.width - dx, src.height - dy}, inside{};
+    if (!IntersectRect(&inside, &j.rect, &from)) return true;
+    ForEachClipped(*j.dst, inside, [&](const RECT& k) {
+        const size_t bytes = size_t(k.right - k.left) * 4;
+        for (int y = k.top; y < k.bottom; ++y)
+            std::memmove(j.dst->surface->Row(y) + k.left, src.Row(y + dy) + k.left + dx, bytes);
+    });
+    return true;
+}
+
 void Run(const Job& j) {
+    if (CopyUnscaled(j)) return;
     int w = j.rect.right - j.rect.left, h = j.rect.bottom - j.rect.top;
     RECT vis;
     if (!IntersectRect(&vis, &j.rect, &j.dst->clip_box)) return;

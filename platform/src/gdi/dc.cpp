@@ -64,6 +64,7 @@ bool DcObject::Prepare(Canvas* c) {
     c->surface = s;
     c->mono = mono;
     c->clip = &clip_rects_;
+    c->touched = external ? &touched : nullptr;
     c->clip_box = clip_box_;
     c->dev_x = memory ? 0 : origin.x;
     c->dev_y = memory ? 0 : origin.y;

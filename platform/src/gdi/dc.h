@@ -32,8 +32,9 @@ struct Canvas {
     bool mono = false;
     const std::vector<RECT>* clip = nullptr;
     RECT clip_box{0, 0, 0, 0};
-    int dx = 0, dy = 0;       // surface = logical + (dx, dy)
-    int dev_x = 0, dev_y = 0; // surface = device + (dev_x, dev_y)
+    int dx = 0, dy = 0;                   // surface = logical + (dx, dy)
+    int dev_x = 0, dev_y = 0;             // surface = device + (dev_x, dev_y)
+    std::vector<RECT>* touched = nullptr; // where drawing went, when the DC keeps count
 };
 
 class DcObject : public GdiObject {
@@ -47,6 +48,9 @@ public:
     POINT origin{0, 0};              // surface DC: device (0, 0) on the surface
     std::optional<Region> base_clip; // surface DC: surface pixels
     HGDIOBJ bitmap = nullptr;        // memory DC
+    // Surface DC: every surface rectangle drawing reached since it was made (the window system repaints the
+    // windows above that drawing covered).
+    std::vector<RECT> touched;
     DcState st;
     std::vector<DcState> saved;
 
@@ -73,16 +77,20 @@ private:
 
 DcObject* FindDc(HDC h);
 
-// Calls f(RECT) for each clip rectangle's intersection with r (surface pixels).
+// Calls f(RECT) for each clip rectangle's intersection with r (surface pixels). The clip's rectangles run
+// from top to bottom: those below r end the search.
 template <class F> void ForEachClipped(const Canvas& c, const RECT& r, F&& f) {
     if (r.left >= r.right || r.top >= r.bottom) return;
     if (r.left >= c.clip_box.right || r.right <= c.clip_box.left || r.top >= c.clip_box.bottom ||
         r.bottom <= c.clip_box.top)
         return;
     for (const RECT& k : *c.clip) {
+        if (k.top >= r.bottom) break;
         RECT i{r.left > k.left ? r.left : k.left, r.top > k.top ? r.top : k.top,
                r.right < k.right ? r.right : k.right, r.bottom < k.bottom ? r.bottom : k.bottom};
-        if (i.left < i.right && i.top < i.bottom) f(i);
+        if (i.left >= i.right || i.top >= i.bottom) continue;
+        if (c.touched && (c.touched->empty() || !EqualRect(&c.touched->back(), &i))) c.touched->push_back(i);
+        f(i);
     }
 }
 

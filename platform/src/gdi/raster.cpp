@@ -1,5 +1,6 @@
 #include "gdi/raster.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat {
@@ -40,8 +41,15 @@ void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const uint32_t* p, boo
         return;
     case 0xF0:
         if (p_const) {
-            uint32_t v = p[0] | kOpaque;
-            for (int i = 0; i < n; ++i) d[i] = v;
+            // A few pixels by hand, then copies that double what is filled.
+            const uint32_t v = p[0] | kOpaque;
+            int filled = std::min(n, 16);
+            for (int i = 0; i < filled; ++i) d[i] = v;
+            while (filled < n) {
+                const int more = std::min(filled, n - filled);
+                std::memcpy(d + filled, d, size_t(more) * 4);
+                filled += more;
+            }
         } else {
             for (int i = 0; i < n; ++i) d[i] = p[i] | kOpaque;
         }
@@ -70,16 +78,24 @@ void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const uint32_t* p, boo
 const uint32_t* Paint::Row(int x, int y, int n, std::vector<uint32_t>& buf) const {
     if (solid) return &color;
     if (buf.size() < size_t(n)) buf.resize(size_t(n));
+    CopyRow(x, y, n, buf.data(), 0);
+    return buf.data();
+}
+
+void Paint::CopyRow(int x, int y, int n, uint32_t* out, uint32_t set) const {
     int py = (y - oy) % ph;
     if (py < 0) py += ph;
-    const uint32_t* prow = pattern.data() + size_t(py) * size_t(pw);
+    const uint32_t* prow = Pixels() + size_t(py) * size_t(pw);
     int px = (x - ox) % pw;
     if (px < 0) px += pw;
-    for (int i = 0; i < n; ++i) {
-        buf[size_t(i)] = prow[px];
-        if (++px == pw) px = 0;
+    // Runs of the pattern's row, each up to its right edge.
+    while (n > 0) {
+        const int run = std::min(n, pw - px);
+        for (int i = 0; i < run; ++i) out[i] = prow[px + i] | set;
+        out += run;
+        n -= run;
+        px = 0;
     }
-    return buf.data();
 }
 
 Paint SolidPaint(uint32_t px, const Canvas& c) {
@@ -109,9 +125,11 @@ bool ResolveBrush(DcObject* d, HGDIOBJ brush, const Canvas& c, Paint* out) {
     out->ph = b->pattern.height;
     out->ox = c.dev_x + d->st.brush_org.x;
     out->oy = c.dev_y + d->st.brush_org.y;
-    out->pattern = b->pattern.pixels;
+    out->pattern = b->pattern.pixels.data();
+    if (!b->mono_pattern && !c.mono) return true;
+    out->recoloured = b->pattern.pixels;
     uint32_t fg = ToPixel(d->st.text), bg = ToPixel(d->st.bk);
-    for (uint32_t& px : out->pattern) {
+    for (uint32_t& px : out->recoloured) {
         if (b->mono_pattern) px = (px & 0xFFFFFF) ? bg : fg;
         if (c.mono) px = ToMono(px);
     }
@@ -123,6 +141,11 @@ void FillRop(const Canvas& c, const RECT& r, const Paint& p, uint8_t code) {
     std::vector<uint32_t> buf;
     ForEachClipped(c, r, [&](const RECT& k) {
         int n = k.right - k.left;
+        if (code == 0xF0 && !p.solid) {
+            for (int y = k.top; y < k.bottom; ++y)
+                p.CopyRow(k.left, y, n, c.surface->Row(y) + k.left, kOpaque);
+            return;
+        }
         for (int y = k.top; y < k.bottom; ++y) {
             const uint32_t* prow = p.none ? nullptr : p.Row(k.left, y, n, buf);
             RopRow(code, c.surface->Row(y) + k.left, nullptr, prow, p.solid, n);

@@ -28,12 +28,17 @@ struct Paint {
     bool none = true;
     bool solid = true;
     uint32_t color = 0;
-    std::vector<uint32_t> pattern;
+    // The pattern's pixels: the brush's own (which outlives the paint) or, recoloured, `recoloured`.
+    const uint32_t* pattern = nullptr;
+    std::vector<uint32_t> recoloured;
     int pw = 0, ph = 0;
     int ox = 0, oy = 0; // surface position of the pattern's (0, 0)
 
     // n pixels of row y from x: a pointer into buf (n pixels) or, when solid, to color.
     const uint32_t* Row(int x, int y, int n, std::vector<uint32_t>& buf) const;
+    // Writes n pixels of row y from x to out, with the bits of `set` set.
+    void CopyRow(int x, int y, int n, uint32_t* out, uint32_t set) const;
+    const uint32_t* Pixels() const { return recoloured.empty() ? pattern : recoloured.data(); }
 };
 
 // Brush handles may also be a system colour index + 1. False for a stale handle.

@@ -30,6 +30,7 @@ Canvas Restrict(const Canvas& c, const RECT& r, std::vector<RECT>& storage) {
     storage.clear();
     ForEachClipped(c, r, [&](const RECT& k) { storage.push_back(k); });
     Canvas out = c;
+    out.touched = nullptr; // the whole rectangle counts as drawn, not each glyph
     out.clip = &storage;
     out.clip_box = RECT{0, 0, 0, 0};
     if (!storage.empty()) {

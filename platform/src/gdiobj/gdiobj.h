@@ -42,9 +42,11 @@ template <class T> T* FindGdi(HGDIOBJ h, DWORD type) {
 // adjacent bands with equal intervals are merged, so equal areas have equal representations.
 class Region {
 public:
+    using Span = std::pair<int, int>; // [left, right)
+    // Rows top..bottom, covered by spans_[first, first + count).
     struct Band {
         int top, bottom;
-        std::vector<std::pair<int, int>> spans; // [left, right)
+        unsigned first, count;
     };
 
     Region() = default;
@@ -58,7 +60,6 @@ public:
     void Offset(int dx, int dy);
     // Disjoint rectangles covering the region, top to bottom, left to right.
     std::vector<RECT> Rects() const;
-    const std::vector<Band>& Bands() const { return bands_; }
 
     static Region Combine(const Region& a, const Region& b, int mode);
     // One [left, right) span per row from `top` down (an empty span leaves its row out).
@@ -66,7 +67,12 @@ public:
     bool operator==(const Region& o) const;
 
 private:
+    // Adds a band whose spans were appended to spans_ from `first` on, or merges it into the band above.
+    void CloseBand(int top, int bottom, unsigned first);
+
+    // Bands and spans in two flat lists: a region costs two allocations however many bands it has.
     std::vector<Band> bands_;
+    std::vector<Span> spans_;
 };
 
 class RegionObject : public GdiObject {

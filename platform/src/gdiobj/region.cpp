@@ -6,22 +6,7 @@
 namespace plat {
 namespace {
 
-using Spans = std::vector<std::pair<int, int>>;
-
-// Spans of `band` covering y, or null.
-const Spans* SpansAt(const std::vector<Region::Band>& bands, int y) {
-    auto it = std::upper_bound(bands.begin(), bands.end(), y,
-                               [](int v, const Region::Band& b) { return v < b.bottom; });
-    if (it == bands.end() || y < it->top) return nullptr;
-    return &it->spans;
-}
-
-bool Inside(const Spans* s, int x) {
-    if (!s) return false;
-    for (auto& [l, r] : *s)
-        if (x >= l && x < r) return true;
-    return false;
-}
+using Span = Region::Span;
 
 bool Apply(bool a, bool b, int mode) {
     switch (mode) {
@@ -33,65 +18,95 @@ bool Apply(bool a, bool b, int mode) {
     }
 }
 
-// Combines two span lists by sweeping their edges.
-Spans CombineSpans(const Spans* a, const Spans* b, int mode) {
-    std::vector<int> xs;
-    if (a)
-        for (auto& [l, r] : *a) xs.insert(xs.end(), {l, r});
-    if (b)
-        for (auto& [l, r] : *b) xs.insert(xs.end(), {l, r});
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    Spans out;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        if (!Apply(Inside(a, xs[i]), Inside(b, xs[i]), mode)) continue;
-        if (!out.empty() && out.back().second == xs[i])
-            out.back().second = xs[i + 1];
-        else
-            out.emplace_back(xs[i], xs[i + 1]);
+// Appends to out the combination of two sorted lists of disjoint spans, sweeping their edges in order.
+void CombineSpans(const Span* a, size_t na, const Span* b, size_t nb, int mode, std::vector<Span>& out) {
+    const size_t start = out.size();
+    size_t i = 0, j = 0;
+    bool in_a = false, in_b = false;
+    int x = INT_MIN;
+    // The next edge of a list: its span's left when outside it, its right when inside.
+    auto edge = [](const Span* s, size_t n, size_t k, bool inside) {
+        return k < n ? (inside ? s[k].second : s[k].first) : INT_MAX;
+    };
+    while (true) {
+        const int ea = edge(a, na, i, in_a), eb = edge(b, nb, j, in_b);
+        const int next = std::min(ea, eb);
+        if (next == INT_MAX) break;
+        if (Apply(in_a, in_b, mode) && x < next) {
+            if (out.size() > start && out.back().second == x)
+                out.back().second = next;
+            else
+                out.emplace_back(x, next);
+        }
+        x = next;
+        if (ea == next) {
+            if (in_a) ++i;
+            in_a = !in_a;
+        }
+        if (eb == next) {
+            if (in_b) ++j;
+            in_b = !in_b;
+        }
     }
-    return out;
-}
-
-void AppendBand(std::vector<Region::Band>& bands, int top, int bottom, Spans spans) {
-    if (spans.empty() || top >= bottom) return;
-    if (!bands.empty() && bands.back().bottom == top && bands.back().spans == spans) {
-        bands.back().bottom = bottom;
-        return;
-    }
-    bands.push_back(Region::Band{top, bottom, std::move(spans)});
 }
 
 } // namespace
 
 Region::Region(const RECT& r) {
-    if (r.right > r.left && r.bottom > r.top) bands_.push_back(Band{r.top, r.bottom, {{r.left, r.right}}});
+    if (r.right > r.left && r.bottom > r.top) {
+        spans_.emplace_back(r.left, r.right);
+        bands_.push_back(Band{r.top, r.bottom, 0, 1});
+    }
+}
+
+void Region::CloseBand(int top, int bottom, unsigned first) {
+    const unsigned count = unsigned(spans_.size()) - first;
+    if (count == 0 || top >= bottom) {
+        spans_.resize(first);
+        return;
+    }
+    if (!bands_.empty()) {
+        Band& above = bands_.back();
+        if (above.bottom == top && above.count == count &&
+            std::equal(spans_.begin() + first, spans_.end(), spans_.begin() + above.first)) {
+            above.bottom = bottom;
+            spans_.resize(first);
+            return;
+        }
+    }
+    bands_.push_back(Band{top, bottom, first, count});
 }
 
 RECT Region::Box() const {
     if (bands_.empty()) return RECT{0, 0, 0, 0};
     RECT box{INT_MAX, bands_.front().top, INT_MIN, bands_.back().bottom};
     for (auto& b : bands_) {
-        box.left = std::min(box.left, b.spans.front().first);
-        box.right = std::max(box.right, b.spans.back().second);
+        box.left = std::min(box.left, spans_[b.first].first);
+        box.right = std::max(box.right, spans_[b.first + b.count - 1].second);
     }
     return box;
 }
 
 int Region::Kind() const {
     if (bands_.empty()) return NULLREGION;
-    return bands_.size() == 1 && bands_[0].spans.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    return bands_.size() == 1 && bands_[0].count == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 bool Region::Contains(int x, int y) const {
-    return Inside(SpansAt(bands_, y), x);
+    auto it =
+        std::upper_bound(bands_.begin(), bands_.end(), y, [](int v, const Band& b) { return v < b.bottom; });
+    if (it == bands_.end() || y < it->top) return false;
+    for (unsigned k = it->first; k < it->first + it->count; ++k)
+        if (x >= spans_[k].first && x < spans_[k].second) return true;
+    return false;
 }
 
 bool Region::Intersects(const RECT& r) const {
     for (auto& b : bands_) {
-        if (b.bottom <= r.top || b.top >= r.bottom) continue;
-        for (auto& [l, rr] : b.spans)
-            if (l < r.right && rr > r.left) return true;
+        if (b.bottom <= r.top) continue;
+        if (b.top >= r.bottom) break;
+        for (unsigned k = b.first; k < b.first + b.count; ++k)
+            if (spans_[k].first < r.right && spans_[k].second > r.left) return true;
     }
     return false;
 }
@@ -100,33 +115,57 @@ void Region::Offset(int dx, int dy) {
     for (auto& b : bands_) {
         b.top += dy;
         b.bottom += dy;
-        for (auto& s : b.spans) {
-            s.first += dx;
-            s.second += dx;
-        }
+    }
+    for (auto& s : spans_) {
+        s.first += dx;
+        s.second += dx;
     }
 }
 
 std::vector<RECT> Region::Rects() const {
     std::vector<RECT> out;
+    out.reserve(spans_.size());
     for (auto& b : bands_)
-        for (auto& [l, r] : b.spans) out.push_back(RECT{l, b.top, r, b.bottom});
+        for (unsigned k = b.first; k < b.first + b.count; ++k)
+            out.push_back(RECT{spans_[k].first, b.top, spans_[k].second, b.bottom});
     return out;
 }
 
 Region Region::Combine(const Region& a, const Region& b, int mode) {
     if (mode == RGN_COPY) return a;
-    std::vector<int> ys;
-    for (auto& band : a.bands_) ys.insert(ys.end(), {band.top, band.bottom});
-    for (auto& band : b.bands_) ys.insert(ys.end(), {band.top, band.bottom});
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    if (a.Empty() || b.Empty()) {
+        if (mode == RGN_AND) return Region();
+        if (a.Empty()) return mode == RGN_DIFF ? Region() : b;
+        return a;
+    }
+    if (mode == RGN_AND || mode == RGN_DIFF) {
+        const RECT ba = a.Box(), bb = b.Box();
+        RECT meet{};
+        if (!IntersectRect(&meet, &ba, &bb)) return mode == RGN_AND ? Region() : a;
+        if (mode == RGN_AND && a.Kind() == SIMPLEREGION && b.Kind() == SIMPLEREGION) return Region(meet);
+    }
+    // One sweep down both band lists: between two successive band edges neither region changes.
     Region out;
-    for (size_t i = 0; i + 1 < ys.size(); ++i) {
-        const Spans* sa = SpansAt(a.bands_, ys[i]);
-        const Spans* sb = SpansAt(b.bands_, ys[i]);
-        if (!sa && !sb) continue;
-        AppendBand(out.bands_, ys[i], ys[i + 1], CombineSpans(sa, sb, mode));
+    out.spans_.reserve(a.spans_.size() + b.spans_.size());
+    out.bands_.reserve(a.bands_.size() + b.bands_.size());
+    const auto& ba = a.bands_;
+    const auto& bb = b.bands_;
+    size_t i = 0, j = 0;
+    int y = std::min(ba[0].top, bb[0].top);
+    while (i < ba.size() || j < bb.size()) {
+        const bool ina = i < ba.size() && ba[i].top <= y, inb = j < bb.size() && bb[j].top <= y;
+        int next = INT_MAX;
+        if (i < ba.size()) next = std::min(next, ina ? ba[i].bottom : ba[i].top);
+        if (j < bb.size()) next = std::min(next, inb ? bb[j].bottom : bb[j].top);
+        if (ina || inb) {
+            const unsigned first = unsigned(out.spans_.size());
+            CombineSpans(ina ? &a.spans_[ba[i].first] : nullptr, ina ? ba[i].count : 0,
+                         inb ? &b.spans_[bb[j].first] : nullptr, inb ? bb[j].count : 0, mode, out.spans_);
+            out.CloseBand(y, next, first);
+        }
+        y = next;
+        if (i < ba.size() && ba[i].bottom <= y) ++i;
+        if (j < bb.size() && bb[j].bottom <= y) ++j;
     }
     return out;
 }
@@ -134,21 +173,22 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
 Region Region::FromRows(int top, const std::vector<std::pair<int, int>>& rows) {
     Region out;
     for (size_t i = 0; i < rows.size(); ++i) {
-        int y = top + int(i);
-        Spans spans;
-        if (rows[i].second > rows[i].first) spans.push_back(rows[i]);
-        AppendBand(out.bands_, y, y + 1, std::move(spans));
+        const int y = top + int(i);
+        const unsigned first = unsigned(out.spans_.size());
+        if (rows[i].second > rows[i].first) out.spans_.push_back(rows[i]);
+        out.CloseBand(y, y + 1, first);
     }
     return out;
 }
 
 bool Region::operator==(const Region& o) const {
-    if (bands_.size() != o.bands_.size()) return false;
+    if (bands_.size() != o.bands_.size() || spans_.size() != o.spans_.size()) return false;
     for (size_t i = 0; i < bands_.size(); ++i)
         if (bands_[i].top != o.bands_[i].top || bands_[i].bottom != o.bands_[i].bottom ||
-            bands_[i].spans != o.bands_[i].spans)
+            bands_[i].count != o.bands_[i].count)
             return false;
-    return true;
+    // Merged bands leave no gaps in the span list, so equal bands lay their spans out alike.
+    return spans_ == o.spans_;
 }
 
 } // namespace plat

@@ -2,6 +2,8 @@
 // the window system started over.
 #include "user/wnd.h"
 
+#include <algorithm>
+
 namespace plat {
 
 bool CaptureWindow(HWND hwnd, Surface* out) {
@@ -12,14 +14,11 @@ bool CaptureWindow(HWND hwnd, Surface* out) {
     int ox = wr.left - tr.left, oy = wr.top - tr.top;
     out->Resize(wr.right - wr.left, wr.bottom - wr.top);
     const Surface& s = *top->surface;
-    for (int y = 0; y < out->height; ++y) {
-        int sy = y + oy;
-        if (sy < 0 || sy >= s.height) continue;
-        for (int x = 0; x < out->width; ++x) {
-            int sx = x + ox;
-            if (sx >= 0 && sx < s.width) out->Row(y)[x] = s.At(sx, sy);
-        }
-    }
+    // The columns of the window that lie on the surface, row by row.
+    const int x0 = std::max(0, -ox), x1 = std::min(out->width, s.width - ox);
+    if (x1 <= x0) return true;
+    for (int y = std::max(0, -oy); y < std::min(out->height, s.height - oy); ++y)
+        std::copy(s.Row(y + oy) + ox + x0, s.Row(y + oy) + ox + x1, out->Row(y) + x0);
     return true;
 }
 

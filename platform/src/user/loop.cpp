@@ -61,12 +61,44 @@ void SetIdleHook(std::function<void()> hook) {
     IdleHook() = std::move(hook);
 }
 
+// One turn of the loop runs from one wait to the next. Descriptors and the display are looked at once in
+// a turn: with what the wait found ready, or with a poll that does not block when no wait began the turn.
+struct Turn {
+    bool looked = false;
+    bool waited = false;
+    std::vector<pollfd> ready; // what the wait found, when it began this turn
+};
+
+Turn& CurrentTurn() {
+    static Turn t;
+    return t;
+}
+
+void StartTurn() {
+    Turn& t = CurrentTurn();
+    t.looked = false;
+    t.waited = false;
+    t.ready.clear();
+}
+
+bool TurnLooked() {
+    return CurrentTurn().looked;
+}
+
 bool RunReadyFds() {
+    Turn& turn = CurrentTurn();
+    if (turn.looked) return false;
+    turn.looked = true;
+    Backend().DispatchEvents();
     Watches& wt = FdWatches();
     std::vector<pollfd> fds;
-    for (auto& [fd, w] : wt.by_fd)
-        if (w.events) fds.push_back(pollfd{fd, w.events, 0});
-    if (fds.empty() || poll(fds.data(), fds.size(), 0) <= 0) return false;
+    if (turn.waited) {
+        fds = std::move(turn.ready);
+    } else {
+        for (auto& [fd, w] : wt.by_fd)
+            if (w.events) fds.push_back(pollfd{fd, w.events, 0});
+        if (fds.empty() || poll(fds.data(), fds.size(), 0) <= 0) return false;
+    }
     bool ran = false;
     for (const pollfd& p : fds) {
         if (!p.revents) continue;
@@ -96,15 +128,34 @@ void WaitForWork() {
         uint64_t v;
         while (read(WakeFd(), &v, sizeof v) > 0) {}
     }
+    StartTurn();
+    Turn& turn = CurrentTurn();
+    bool flagged = false;
+    for (size_t i = 0; n > 0 && i < fds.size(); ++i) {
+        flagged = flagged || fds[i].revents;
+        if (i > 0 && fds[i].revents) turn.ready.push_back(fds[i]);
+    }
+    // A back-end may end its wait for events of its own without polling the descriptors: then they are
+    // polled once more.
+    turn.waited = n == 0 || flagged;
 }
 
 bool PumpAll() {
+    StartTurn();
+    bool served = false; // something since the turn began
     for (int i = 0; i < 1000000; ++i) {
         MSG m;
         if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            // What became ready meanwhile is pending too: one more turn looks.
+            if (served || !TurnLooked()) {
+                StartTurn();
+                served = false;
+                continue;
+            }
             PresentDirty();
             return true;
         }
+        served = true;
         if (m.message == WM_QUIT) {
             PostQuitMessage(int(m.wParam));
             return false;
@@ -154,6 +205,10 @@ void WatchFd(int fd, short events, FdCallback callback) {
 
 void UnwatchFd(int fd) {
     ui::FdWatches().by_fd.erase(fd);
+}
+
+void SetIdleObserver(std::function<void()> observer) {
+    ui::SetIdleHook(std::move(observer));
 }
 
 void WakeLoop() {

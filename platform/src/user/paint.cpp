@@ -1,32 +1,65 @@
 // Invalidation and painting. Windows paint in place into their top-level surface: a window's context is
 // clipped to what of it is visible (parent client areas, window regions, siblings above it with
 // WS_CLIPSIBLINGS, children with WS_CLIPCHILDREN), and for painting to its update region as well.
+#include "gdi/dc.h"
 #include "platform/gdi.h"
 #include "user/wnd.h"
 
 #include <algorithm>
 
 namespace plat::ui {
+
+POINT SurfaceOrigin(Window* w, bool client_only) {
+    Window* top = TopLevel(w);
+    RECT tr = ScreenRect(top);
+    POINT p = client_only ? ClientOrigin(w) : POINT{ScreenRect(w).left, ScreenRect(w).top};
+    return POINT{p.x - tr.left, p.y - tr.top};
+}
+
+Region SurfaceClient(Window* w) {
+    POINT o = SurfaceOrigin(w, true);
+    return Region(
+        RECT{o.x, o.y, o.x + (w->client.right - w->client.left), o.y + (w->client.bottom - w->client.top)});
+}
+
 namespace {
 
 Region ClientArea(const Window* w) {
     return Region(RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top});
 }
 
-bool NeedsPaint(const Window* w) {
-    return !w->update.Empty() || w->nc_dirty || w->internal_paint;
+// What w's visible children cover, in its client coordinates.
+Region ChildrenCover(const Window* w) {
+    Region all;
+    for (HWND ch : w->children) {
+        const Window* c = Find(ch);
+        if (!c || !(c->style & WS_VISIBLE)) continue;
+        Region area(c->rect);
+        if (c->region) {
+            Region shape = *c->region;
+            shape.Offset(c->rect.left, c->rect.top);
+            area = Region::Combine(area, shape, RGN_AND);
+        }
+        all = Region::Combine(all, area, RGN_OR);
+    }
+    return all;
+}
+
+// A window that clips its children has nothing to paint where they stand: an update region they cover
+// whole is dropped without a paint. (Only when a paint is looked for: a child placed meanwhile without
+// redrawing takes its part of the region first.)
+bool NeedsPaint(Window* w) {
+    if (w->nc_dirty || w->internal_paint) return true;
+    if (w->update.Empty()) return false;
+    if (!(w->style & WS_CLIPCHILDREN) || !Region::Combine(w->update, ChildrenCover(w), RGN_DIFF).Empty())
+        return true;
+    w->update = Region();
+    w->erase = false;
+    return false;
 }
 
 bool HasFrame(const Window* w) {
     return !EqualRect(&w->rect, &w->client);
-}
-
-// Origin of w's client area (or whole window) in its top-level surface.
-POINT SurfaceOrigin(Window* w, bool client_only) {
-    Window* top = TopLevel(w);
-    RECT tr = ScreenRect(top);
-    POINT p = client_only ? ClientOrigin(w) : POINT{ScreenRect(w).left, ScreenRect(w).top};
-    return POINT{p.x - tr.left, p.y - tr.top};
 }
 
 Surface* ScreenSurface() {
@@ -38,7 +71,7 @@ Surface* ScreenSurface() {
     return st.screen_surface.get();
 }
 
-HDC MakeDc(Window* w, bool client_only, const Region* limit, Region* drawn = nullptr) {
+HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     Window* top = TopLevel(w);
     if (!top || !top->surface) {
         // A window with nowhere to draw (message-only) still gets a context; it draws nothing.
@@ -50,15 +83,15 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit, Region* drawn = nul
     }
     Region clip = VisibleRegion(w, client_only);
     if (limit) clip = Region::Combine(clip, *limit, RGN_AND);
-    if (drawn) *drawn = clip;
-    MarkDirty(top, clip.Box());
+    RECT box = clip.Box();
+    MarkDirty(top, box);
     HRGN rgn = MakeRgn(clip);
     POINT origin = SurfaceOrigin(w, client_only);
     HDC dc = CreateSurfaceDC(top->surface.get(), origin, rgn);
     DeleteObject(rgn);
     if (dc) {
         clip.Offset(-origin.x, -origin.y);
-        WindowSystem().dcs[dc] = State::Dc{w->hwnd, clip};
+        WindowSystem().dcs[dc] = State::Dc{w->hwnd, clip, box};
     }
     return dc;
 }
@@ -71,36 +104,68 @@ Region UpdateInSurface(Window* w) {
     return u;
 }
 
-// Drawing on `drawn` (surface coordinates) covers the windows that stand above w there without clipping it
-// out: its children when it lacks WS_CLIPCHILDREN, the siblings above it (or above an ancestor) when it
-// lacks WS_CLIPSIBLINGS. They get that part to paint again, so they paint after w and stay on top.
-void InvalidateOverdrawn(Window* w, const Region& drawn, bool erase) {
-    Window* top = TopLevel(w);
-    if (!top || drawn.Empty()) return;
-    RECT tr = ScreenRect(top);
-    POINT org{tr.left, tr.top};
-    UINT flags = RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0);
-    auto over = [&](HWND h) {
-        Window* c = Find(h);
-        if (!c || !(c->style & WS_VISIBLE)) return;
-        Region hit = Region::Combine(drawn, CoverArea(c, org), RGN_AND);
-        if (hit.Empty()) return;
-        POINT o = SurfaceOrigin(c, true);
-        Region client(RECT{o.x, o.y, o.x + (c->client.right - c->client.left),
-                           o.y + (c->client.bottom - c->client.top)});
-        if (HasFrame(c) && !Region::Combine(hit, client, RGN_DIFF).Empty()) c->nc_dirty = true;
-        hit.Offset(-o.x, -o.y);
-        InvalidateTree(c, hit, flags);
-    };
-    for (HWND ch : w->children) over(ch);
+// The union of rectangles, merged pairwise.
+Region RegionOf(std::vector<RECT> rects) {
+    std::vector<Region> parts;
+    parts.reserve(rects.size());
+    for (const RECT& r : rects) parts.emplace_back(r);
+    for (size_t step = 1; step < parts.size(); step *= 2)
+        for (size_t i = 0; i + step < parts.size(); i += 2 * step)
+            parts[i] = Region::Combine(parts[i], parts[i + step], RGN_OR);
+    return parts.empty() ? Region() : parts[0];
+}
+
+// The windows drawing on w's context may have covered: its children (inside its client area) and the
+// siblings above it and above each ancestor. (Clipping styles do not rule one out: a window moved while the
+// context was held stands where the drawing went.)
+template <class F> void ForEachOverdrawable(Window* w, Window* top, F&& f) {
+    for (HWND ch : w->children) f(ch, true);
     for (Window* c = w; c != top;) {
         Window* p = Find(c->parent);
         if (!p) break;
         for (HWND sib : p->children) {
             if (sib == c->hwnd) break;
-            over(sib);
+            f(sib, false);
         }
         c = p;
+    }
+}
+
+// Drawing on `drawn` (rectangles in surface coordinates) covers the windows that stand above w there
+// without being clipped out of its context. They get that part to paint again, so they paint after w and
+// stay on top.
+void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase) {
+    Window* top = TopLevel(w);
+    if (!top || drawn.empty()) return;
+    RECT tr = ScreenRect(top);
+    POINT org{tr.left, tr.top};
+    // Most drawing meets no such window: the rectangles are merged only when one meets a window's box.
+    RECT drawn_box{};
+    for (const RECT& r : drawn) UnionRect(&drawn_box, &drawn_box, &r);
+    std::vector<std::pair<Window*, bool>> met; // and whether a child
+    ForEachOverdrawable(w, top, [&](HWND h, bool child) {
+        Window* c = Find(h);
+        if (!c || !(c->style & WS_VISIBLE)) return;
+        const RECT box = Offset(ScreenRect(c), -org.x, -org.y);
+        RECT meet{};
+        if (!IntersectRect(&meet, &box, &drawn_box)) return;
+        for (const RECT& r : drawn)
+            if (IntersectRect(&meet, &box, &r)) {
+                met.emplace_back(c, child);
+                return;
+            }
+    });
+    if (met.empty()) return;
+    const Region all = RegionOf(std::move(drawn));
+    const Region inside = Region::Combine(all, SurfaceClient(w), RGN_AND);
+    UINT flags = RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0);
+    for (auto [c, child] : met) {
+        Region hit = Region::Combine(child ? inside : all, CoverArea(c, org), RGN_AND);
+        if (hit.Empty()) continue;
+        POINT o = SurfaceOrigin(c, true);
+        if (HasFrame(c) && !Region::Combine(hit, SurfaceClient(c), RGN_DIFF).Empty()) c->nc_dirty = true;
+        hit.Offset(-o.x, -o.y);
+        InvalidateTree(c, hit, flags);
     }
 }
 
@@ -108,10 +173,9 @@ void EraseNow(HWND h) {
     Window* w = Find(h);
     if (!w || !w->erase) return;
     w->erase = false;
-    Region limit = UpdateInSurface(w), drawn;
-    HDC dc = MakeDc(w, true, &limit, &drawn);
+    Region limit = UpdateInSurface(w);
+    HDC dc = MakeDc(w, true, &limit);
     if (!dc) return;
-    InvalidateOverdrawn(w, drawn, true);
     SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     ReleaseDC(h, dc);
 }
@@ -197,9 +261,7 @@ void InvalidateAll(Window* w, bool erase) {
 void InvalidateParentArea(Window* w, const Region& area) {
     Window* p = Find(w->parent);
     if (!p || !p->parent || !VisibleChain(p) || area.Empty()) return;
-    Region r = area;
-    r.Offset(-p->client.left, -p->client.top);
-    InvalidateTree(p, r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    InvalidateTree(p, area, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 HWND FindPaintWindow(HWND filter) {
@@ -223,6 +285,25 @@ void MarkDirty(Window* top, const RECT& r) {
         UnionRect(&top->dirty, &top->dirty, &r);
 }
 
+void CopyWithinSurface(Window* top, const Region& to, int dx, int dy) {
+    Surface& s = *top->surface;
+    std::vector<RECT> rects = to.Rects();
+    std::vector<uint32_t> moved;
+    for (const RECT& r : rects)
+        for (int y = r.top; y < r.bottom; ++y)
+            moved.insert(moved.end(), s.Row(y - dy) + r.left - dx, s.Row(y - dy) + r.right - dx);
+    const uint32_t* from = moved.data();
+    for (const RECT& r : rects)
+        for (int y = r.top; y < r.bottom; ++y, from += r.right - r.left)
+            std::copy(from, from + (r.right - r.left), s.Row(y) + r.left);
+    MarkDirty(top, to.Box());
+}
+
+PresentObserver& Observer() {
+    static PresentObserver observer;
+    return observer;
+}
+
 void PresentDirty() {
     Window* desk = Find(WindowSystem().desktop);
     if (!desk) return;
@@ -232,7 +313,9 @@ void PresentDirty() {
         if (!t || !t->surface || IsRectEmpty(&t->dirty)) continue;
         RECT d = t->dirty;
         t->dirty = RECT{};
-        if (t->native && VisibleChain(t)) Backend().Present(th, *t->surface, d);
+        if (!t->native || !VisibleChain(t)) continue;
+        Backend().Present(th, *t->surface, d);
+        if (Observer() && (t = Find(th))) Observer()(th, *t->surface, d);
     }
 }
 
@@ -272,6 +355,7 @@ void DefaultNcPaint(HWND h) {
         FillSurface(s, Region::Combine(frame, Region(bar), RGN_AND), Argb(GetSysColor(active ? 2 : 3)));
     }
     MarkDirty(top, frame.Box());
+    InvalidateOverdrawn(w, frame.Rects(), true);
 }
 
 LRESULT DefaultEraseBackground(HWND h, HDC dc) {
@@ -288,6 +372,10 @@ LRESULT DefaultEraseBackground(HWND h, HDC dc) {
 } // namespace plat::ui
 
 using namespace plat::ui;
+
+void plat::SetPresentObserver(PresentObserver observer) {
+    Observer() = std::move(observer);
+}
 
 BOOL RedrawWindow(HWND h, const RECT* rect, HRGN rgn, UINT flags) {
     if (!h || h == WindowSystem().desktop) {
@@ -373,10 +461,8 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
     w->update = plat::Region();
     w->erase = false;
     w->internal_paint = false;
-    plat::Region drawn;
-    HDC dc = MakeDc(w, true, &limit, &drawn);
+    HDC dc = MakeDc(w, true, &limit);
     if (!dc) return nullptr;
-    InvalidateOverdrawn(w, drawn, erase);
     ps->hdc = dc;
     RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
     IntersectRect(&ps->rcPaint, &box, &client);
@@ -410,7 +496,14 @@ int ReleaseDC(HWND, HDC dc) {
     auto& dcs = WindowSystem().dcs;
     auto it = dcs.find(dc);
     if (it == dcs.end()) return 0;
-    dcs.erase(it);
+    Window* w = Find(it->second.hwnd);
+    if (w && TopLevel(w) && TopLevel(w)->surface) {
+        // Drawing after a presentation while the context was held is shown too.
+        MarkDirty(TopLevel(w), it->second.drawable);
+        if (plat::DcObject* d = plat::FindDc(dc); d && !d->touched.empty())
+            InvalidateOverdrawn(w, std::move(d->touched), true);
+    }
+    dcs.erase(dc);
     plat::ReleaseSurfaceDC(dc);
     return 1;
 }

@@ -70,6 +70,12 @@ namespace {
 // The user-interface thread: the first thread that used the window system, the main thread until then.
 std::atomic<pid_t> g_ui_thread{0};
 
+// This thread's id, asked of the kernel once: every SendMessage checks it.
+pid_t ThisThread() {
+    thread_local const pid_t id = gettid();
+    return id;
+}
+
 } // namespace
 
 pid_t UiThread() {
@@ -79,11 +85,11 @@ pid_t UiThread() {
 
 void ClaimUiThread() {
     pid_t none = 0;
-    g_ui_thread.compare_exchange_strong(none, gettid());
+    g_ui_thread.compare_exchange_strong(none, ThisThread());
 }
 
 bool IsUiThread() {
-    return gettid() == UiThread();
+    return ThisThread() == UiThread();
 }
 
 void DropWindowMessages(HWND h) {
@@ -101,7 +107,6 @@ void ResetQueue() {
 
 bool PeekCore(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     EnsureRoots();
-    Backend().DispatchEvents();
     if (TakePosted(out, filter, min, max, remove) || NextInput(out, filter, min, max, remove)) return true;
     if (RunReadyFds() &&
         (TakePosted(out, filter, min, max, remove) || NextInput(out, filter, min, max, remove)))
@@ -219,5 +224,5 @@ DWORD GetMessagePos() {
 }
 
 DWORD GetCurrentThreadId() {
-    return DWORD(gettid());
+    return DWORD(ThisThread());
 }

@@ -151,25 +151,22 @@ Region CoverArea(const Window* w, POINT top_origin) {
     return area;
 }
 
-Region VisibleRegion(Window* w, bool client_only) {
-    Window* top = TopLevel(w);
-    if (!top || !top->surface || !VisibleChain(w)) return Region();
-    RECT tr = ScreenRect(top);
-    POINT org{tr.left, tr.top};
-    RECT own = client_only ? ScreenClient(w) : ScreenRect(w);
-    Region rgn = Region::Combine(Region(Offset(own, -org.x, -org.y)), CoverArea(w, org), RGN_AND);
-    if (w->style & WS_CLIPCHILDREN) {
-        for (HWND ch : w->children)
-            if (Window* c = Find(ch); c && (c->style & WS_VISIBLE))
-                rgn = Region::Combine(rgn, CoverArea(c, org), RGN_DIFF);
-    }
+namespace {
+
+// rgn (of w, in its surface) cut to what w's ancestors show, less the siblings above w and above each
+// ancestor: those with WS_CLIPSIBLINGS only, or all of them.
+Region WithinAncestors(Window* w, Window* top, POINT org, Region rgn, bool all_siblings) {
     for (Window* c = w; c != top;) {
         Window* p = Find(c->parent);
-        if (c->style & WS_CLIPSIBLINGS) {
+        if (all_siblings || (c->style & WS_CLIPSIBLINGS)) {
+            const RECT box = rgn.Box();
             for (HWND sib : p->children) {
                 if (sib == c->hwnd) break;
-                if (Window* s = Find(sib); s && (s->style & WS_VISIBLE))
-                    rgn = Region::Combine(rgn, CoverArea(s, org), RGN_DIFF);
+                Window* s = Find(sib);
+                RECT r{}, meet{};
+                if (!s || !(s->style & WS_VISIBLE)) continue;
+                r = Offset(ScreenRect(s), -org.x, -org.y);
+                if (IntersectRect(&meet, &r, &box)) rgn = Region::Combine(rgn, CoverArea(s, org), RGN_DIFF);
             }
         }
         rgn = Region::Combine(rgn, Region(Offset(ScreenClient(p), -org.x, -org.y)), RGN_AND);
@@ -178,6 +175,38 @@ Region VisibleRegion(Window* w, bool client_only) {
     }
     RECT bounds{0, 0, top->surface->width, top->surface->height};
     return Region::Combine(rgn, Region(bounds), RGN_AND);
+}
+
+} // namespace
+
+Region VisibleRegion(Window* w, bool client_only) {
+    Window* top = TopLevel(w);
+    if (!top || !top->surface || !VisibleChain(w)) return Region();
+    RECT tr = ScreenRect(top);
+    POINT org{tr.left, tr.top};
+    RECT own = client_only ? ScreenClient(w) : ScreenRect(w);
+    Region rgn = Region::Combine(Region(Offset(own, -org.x, -org.y)), CoverArea(w, org), RGN_AND);
+    if (w->style & WS_CLIPCHILDREN) {
+        // Children show only inside the client area: the frame under one that sticks out is the window's.
+        const RECT client = Offset(ScreenClient(w), -org.x, -org.y);
+        for (HWND ch : w->children) {
+            Window* c = Find(ch);
+            RECT r{}, inside{};
+            if (!c || !(c->style & WS_VISIBLE)) continue;
+            r = Offset(ScreenRect(c), -org.x, -org.y);
+            if (!IntersectRect(&inside, &r, &client)) continue;
+            rgn = Region::Combine(rgn, Region::Combine(CoverArea(c, org), Region(inside), RGN_AND), RGN_DIFF);
+        }
+    }
+    return WithinAncestors(w, top, org, rgn, false);
+}
+
+Region ShownArea(Window* w) {
+    Window* top = TopLevel(w);
+    if (!top || !top->surface || !VisibleChain(w)) return Region();
+    RECT tr = ScreenRect(top);
+    POINT org{tr.left, tr.top};
+    return WithinAncestors(w, top, org, CoverArea(w, org), true);
 }
 
 bool InWindowArea(const Window* w, POINT pt) {

@@ -66,10 +66,15 @@ void NcCalc(HWND h, WINDOWPOS* wp, const RECT& old_rect, const RECT& old_client)
     p.lppos = wp;
     SendMessage(h, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
     if (!(w = Find(h))) return;
+    // The client area within the window rectangle; a window without a frame has its rectangle as client
+    // area, empty or not.
+    const RECT& r = w->rect;
     RECT c = p.rgrc[0];
-    c.right = std::max(c.left, c.right);
-    c.bottom = std::max(c.top, c.bottom);
-    if (!IntersectRect(&w->client, &c, &w->rect)) w->client = RECT{c.left, c.top, c.left, c.top};
+    c.left = std::clamp(c.left, r.left, r.right);
+    c.top = std::clamp(c.top, r.top, r.bottom);
+    c.right = std::clamp(c.right, c.left, r.right);
+    c.bottom = std::clamp(c.bottom, c.top, r.bottom);
+    w->client = c;
 }
 
 void ShowNative(Window* w) {
@@ -79,6 +84,21 @@ void ShowNative(Window* w) {
                    : (w->style & WS_MAXIMIZE) ? NativeShow::kMaximized
                                               : NativeShow::kNormal;
     Backend().ShowNativeWindow(w->hwnd, s);
+}
+
+// After a move by (dx, dy): what was shown moves along; the rest of what is shown now is painted.
+void CopyShown(Window* w, const Region& old_shown, int dx, int dy) {
+    Region now = ShownArea(w), kept = old_shown;
+    kept.Offset(dx, dy);
+    kept = Region::Combine(kept, now, RGN_AND);
+    if (!kept.Empty()) CopyWithinSurface(TopLevel(w), kept, dx, dy);
+    Region fresh = Region::Combine(now, kept, RGN_DIFF);
+    if (fresh.Empty()) return;
+    POINT o = SurfaceOrigin(w, true);
+    if (!EqualRect(&w->rect, &w->client) && !Region::Combine(fresh, SurfaceClient(w), RGN_DIFF).Empty())
+        w->nc_dirty = true;
+    fresh.Offset(-o.x, -o.y);
+    InvalidateTree(w, fresh, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // Applies a WINDOWPOS already accepted by WM_WINDOWPOSCHANGING; returns the flags of what happened.
@@ -99,11 +119,16 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
     bool was_visible = w->style & WS_VISIBLE;
     bool show = (flags & SWP_SHOWWINDOW) && !was_visible;
     bool hide = (flags & SWP_HIDEWINDOW) && was_visible;
+    bool redraw = !(flags & SWP_NOREDRAW);
+    bool top = IsTop(w);
+    // A child moved as it is keeps what the screen shows of it: those pixels move along (unless told not
+    // to copy them), and only what was not shown before is painted.
+    bool copy = moved && !sized && !top && was_visible && !hide && redraw && !(flags & SWP_FRAMECHANGED) &&
+                !(flags & SWP_NOCOPYBITS);
+    Region old_shown = copy ? ShownArea(w) : Region();
     bool restacked = !(flags & SWP_NOZORDER) && Restack(w, wp.hwndInsertAfter);
     if (!restacked) flags |= SWP_NOZORDER;
     bool frame = flags & SWP_FRAMECHANGED;
-    bool redraw = !(flags & SWP_NOREDRAW);
-    bool top = IsTop(w);
     Region old_area = Covered(w);
     w->rect = nr;
     if (sized || frame)
@@ -134,7 +159,9 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
     }
     bool client_changed = !EqualRect(&old_client, &w->client);
     bool whole = sized || show || client_changed || (!top && (moved || restacked));
-    if ((w->style & WS_VISIBLE) && (redraw || show || (top && sized))) {
+    if (copy && (w->style & WS_VISIBLE)) {
+        CopyShown(w, old_shown, nr.left - old.left, nr.top - old.top);
+    } else if ((w->style & WS_VISIBLE) && (redraw || show || (top && sized))) {
         if (whole)
             InvalidateAll(w, true);
         else if (frame && !EqualRect(&w->rect, &w->client))

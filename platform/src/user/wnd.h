@@ -123,6 +123,7 @@ struct State {
     struct Dc {
         HWND hwnd;
         Region clip;
+        RECT drawable{}; // the clip's box in the surface: presented again when the context is released
     };
     std::unordered_map<HDC, Dc> dcs;
     std::unique_ptr<Surface> screen_surface;
@@ -154,6 +155,9 @@ RECT ScreenClient(const Window* w);  // client rectangle, screen
 bool VisibleChain(const Window* w);  // w and every ancestor visible, top-level not minimised
 // What of w (client area or whole window) can be drawn on, in its top-level surface's coordinates.
 Region VisibleRegion(Window* w, bool client_only);
+// What the screen shows of w and its children, in its top-level surface's coordinates: the windows above
+// it hide it whatever their clipping styles, as they paint after it.
+Region ShownArea(Window* w);
 // The area w covers (rectangle and window region) in its top-level surface, given the surface's screen
 // origin.
 Region CoverArea(const Window* w, POINT top_origin);
@@ -163,12 +167,16 @@ HWND HitTestTree(POINT screen, bool skip_disabled, HWND exclude);
 bool InWindowArea(const Window* w, POINT screen); // inside rect and window region
 
 // Painting (paint.cpp).
+POINT SurfaceOrigin(Window* w, bool client_only); // w's client area (or whole window) in its surface
+Region SurfaceClient(Window* w);                  // w's client area in its surface
 void InvalidateTree(Window* w, const Region& rgn, UINT flags); // rgn in w's client coordinates
 void InvalidateAll(Window* w, bool erase);                     // whole window, frame and children
 void InvalidateParentArea(Window* w, const Region& area_in_parent);
 HWND FindPaintWindow(HWND filter);
 void PresentDirty();
 void MarkDirty(Window* top, const RECT& surface_rect);
+// Moves the pixels of `to` (surface coordinates) from where they stand `dx`, `dy` earlier.
+void CopyWithinSurface(Window* top, const Region& to, int dx, int dy);
 void ReleaseWindowDcs(HWND h);
 // Tests: the clip a window context was made with, in its own coordinates, as a new region (null if none).
 PLATFORM_API HRGN DcClipRgn(HDC dc);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 struct Rgn {
@@ -31,6 +33,42 @@ TEST(Region, CombineModesCoverTheRightPoints) {
         EXPECT_EQ(bool(PtInRegion(d.h, 12, 12)), c.in_b_only) << c.mode;
         EXPECT_EQ(bool(PtInRegion(d.h, 20, 1)), c.outside) << c.mode;
         EXPECT_FALSE(PtInRegion(d.h, 10, 2)) << "right edge is exclusive, mode " << c.mode;
+    }
+}
+
+// Regions built from random rectangles by every mode hold exactly the points the modes say, and the same
+// area built point by point is equal (the sweep keeps the canonical form).
+TEST(Region, RandomCombinationsHoldTheRightPoints) {
+    std::mt19937 rng(7);
+    auto add = [&](HRGN to, int mode) {
+        int l = int(rng() % 20), t = int(rng() % 20);
+        Rgn r(l, t, l + 1 + int(rng() % 12), t + 1 + int(rng() % 12));
+        CombineRgn(to, to, r.h, mode);
+    };
+    const int modes[] = {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF};
+    auto apply = [](int mode, bool a, bool b) {
+        return mode == RGN_AND ? a && b : mode == RGN_OR ? a || b : mode == RGN_XOR ? a != b : a && !b;
+    };
+    for (int round = 0; round < 200; ++round) {
+        Rgn a(0, 0, 0, 0), b(0, 0, 0, 0);
+        for (int k = 0; k < 4; ++k) {
+            add(a.h, modes[rng() % 4]);
+            add(b.h, RGN_OR);
+        }
+        for (int mode : modes) {
+            Rgn c(0, 0, 0, 0), again(0, 0, 0, 0);
+            CombineRgn(c.h, a.h, b.h, mode);
+            for (int y = -1; y < 34; ++y)
+                for (int x = -1; x < 34; ++x) {
+                    const bool in = PtInRegion(c.h, x, y);
+                    ASSERT_EQ(in, apply(mode, PtInRegion(a.h, x, y), PtInRegion(b.h, x, y)))
+                        << "round " << round << " mode " << mode << " at " << x << "," << y;
+                    if (!in) continue;
+                    Rgn dot(x, y, x + 1, y + 1);
+                    CombineRgn(again.h, again.h, dot.h, RGN_OR);
+                }
+            EXPECT_TRUE(EqualRgn(again.h, c.h)) << "round " << round << " mode " << mode;
+        }
     }
 }
 

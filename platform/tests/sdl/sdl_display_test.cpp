@@ -7,6 +7,7 @@
 #include "platform/uitest.h"
 #include "platform/user.h"
 #include "sdl/native.h"
+#include "testing/screen.h"
 #include "user/wnd.h"
 #include "xserver.h"
 
@@ -211,6 +212,35 @@ TEST_F(SdlDisplay, FrameShowsItsPaintingExactlyAndTakesARealClick) {
     const Msg* wheel = Find(h, WM_MOUSEWHEEL);
     EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wp), WHEEL_DELTA);
     EXPECT_EQ(wheel->lp, MAKELPARAM(o.x + 37, o.y + 23));
+}
+
+// Children hidden, moved, sized and shown again: the screen shows what a full repaint of the window draws,
+// so the uncovered parts reached the screen too.
+TEST_F(SdlDisplay, ScreenAfterChildrenMoveIsAFullRepaint) {
+    HWND h = Show(WS_POPUP, 0, 100, 80, 240, 160, RGB(200, 220, 240));
+    HWND kids[3];
+    const COLORREF colours[3] = {RGB(250, 200, 40), RGB(40, 160, 90), RGB(150, 60, 200)};
+    for (int i = 0; i < 3; ++i) {
+        kids[i] = CreateWindowEx(0, "SdlTest", "", WS_CHILD | WS_VISIBLE | (i == 2 ? WS_CLIPSIBLINGS : 0),
+                                 20 + 40 * i, 20 + 25 * i, 90, 70, h, nullptr, nullptr, nullptr);
+        SetWindowLongPtr(kids[i], GWLP_USERDATA, LONG_PTR(colours[i]));
+    }
+    plat::test::PumpMessages();
+    MoveWindow(kids[0], 120, 70, 60, 40, TRUE);
+    ShowWindow(kids[1], SW_HIDE);
+    SetWindowPos(kids[2], HWND_TOP, 10, 90, 0, 0, SWP_NOSIZE);
+    ShowWindow(kids[1], SW_SHOWNA);
+    SetWindowPos(kids[1], nullptr, 0, 0, 40, 30, SWP_NOMOVE | SWP_NOZORDER);
+    plat::test::PumpMessages();
+    POINT o = ClientOrigin(h);
+    SIZE s = ClientSize(h);
+    xserver::Image shown;
+    ASSERT_TRUE(xserver::GrabScreen(o.x, o.y, s.cx, s.cy, &shown));
+    ASSERT_TRUE(plat::test::RepaintFromScratch(h));
+    int wrong = 0;
+    for (int y = 0; y < s.cy; ++y)
+        for (int x = 0; x < s.cx; ++x) wrong += shown.At(x, y) != Rgb(plat::test::ClientPixel(h, x, y));
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(SdlDisplay, PopupIsBorderlessOnTopAndTakesItsOwnClicks) {

@@ -4,6 +4,7 @@
 
 #include "platform/gdi.h"
 #include "platform/surface.h"
+#include "testing/screen.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -218,6 +219,27 @@ TEST_F(DrawingTest, AParentWithoutClipChildrenPaintsUnderItsChildren) {
     Pump();
     EXPECT_EQ(ClientPixel(top, 5, 5), kBlue);
     EXPECT_EQ(ClientPixel(c, 5, 5), kGreen);
+}
+
+// The screen shows what is drawn: painting, and drawing on a context held while the loop presented.
+TEST_F(DrawingTest, WhatIsDrawnIsPresented) {
+    plat::test::ScreenRecorder screen;
+    HWND top = Top(0, 0, 60, 40);
+    fill[top] = kRed;
+    Pump();
+    ASSERT_TRUE(screen.Shown(top));
+    EXPECT_EQ(screen.Shown(top)->At(30, 20), 0xFFFF0000u);
+    HDC dc = GetDC(top);
+    Pump();
+    HBRUSH b = CreateSolidBrush(kBlue);
+    RECT r{0, 0, 10, 10};
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    ReleaseDC(top, dc);
+    Pump();
+    EXPECT_EQ(screen.Shown(top)->At(5, 5), 0xFF0000FFu);
+    // Drawn outside any paint, the square is not what a full repaint draws: the check sees it.
+    EXPECT_FALSE(plat::test::ShowsFullRepaint(screen, top, "drawn"));
 }
 
 } // namespace

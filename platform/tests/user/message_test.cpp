@@ -107,6 +107,37 @@ TEST_F(MessageTest, QuitInsideAModalLoopEndsItAndTheOuterLoop) {
     EXPECT_EQ(Seen(a, {WM_USER + 2}).size(), 1u);
 }
 
+// A turn of the loop looks at its descriptors once: what becomes ready while the turn's messages and
+// paints are served waits for the next turn, so a burst of data is painted once, after it.
+TEST_F(MessageTest, DescriptorsAreLookedAtOncePerTurn) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::vector<std::string> order;
+    plat::WatchFd(fds[0], POLLIN, [&](int fd, short) {
+        char c;
+        ASSERT_EQ(read(fd, &c, 1), 1);
+        order.push_back(std::string("read ") + c);
+    });
+    g_on = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT) return std::nullopt;
+        // Data arriving while the first window paints.
+        if (order.size() == 1) {
+            EXPECT_EQ(write(fds[1], "2", 1), 1);
+        }
+        order.push_back("paint");
+        ValidateRect(h, nullptr);
+        return 0;
+    };
+    ASSERT_EQ(write(fds[1], "1", 1), 1);
+    InvalidateRect(a, nullptr, FALSE);
+    InvalidateRect(b, nullptr, FALSE);
+    Pump();
+    EXPECT_EQ(order, (std::vector<std::string>{"read 1", "paint", "paint", "read 2"}));
+    plat::UnwatchFd(fds[0]);
+    close(fds[0]);
+    close(fds[1]);
+}
+
 TEST_F(MessageTest, PeekWithoutRemoveLeavesTheMessageAndFiltersByRange) {
     PostMessage(a, WM_USER + 5, 0, 0);
     PostMessage(a, WM_USER + 1, 0, 0);

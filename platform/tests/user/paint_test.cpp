@@ -1,6 +1,10 @@
 #include "ui_fixture.h"
 
+#include "platform/gdi.h"
+
 #include "user/wnd.h"
+
+#include <set>
 
 using namespace uitest;
 
@@ -34,6 +38,10 @@ protected:
                 if (PtInRegion(clip, q.x, q.y)) p.inside.push_back(q);
             DeleteObject(clip);
             paints.push_back(p);
+            if (drawing.count(h)) {
+                RECT all{0, 0, 1000, 1000};
+                FillRect(dc, &all, GetSysColorBrush(5));
+            }
             EndPaint(h, &ps);
             return 0;
         };
@@ -55,6 +63,7 @@ protected:
     }
     LRESULT erase_answer = 1;
     std::vector<Paint> paints;
+    std::set<HWND> drawing; // windows that fill what they may paint
 };
 
 bool Covers(const std::vector<POINT>& inside, int x, int y) {
@@ -105,6 +114,7 @@ TEST_F(PaintTest, ClipSiblingsRemovesTheSiblingsAbove) {
     HWND upper = Child(top, 1, 10, 10, 50, 50);
     HWND lower = Child(top, 2, 40, 40, 50, 50, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
     HWND plain = Child(top, 3, 40, 40, 50, 50);
+    drawing.insert(plain);
     Settle();
     InvalidateRect(lower, nullptr, FALSE);
     InvalidateRect(plain, nullptr, FALSE);
@@ -114,7 +124,8 @@ TEST_F(PaintTest, ClipSiblingsRemovesTheSiblingsAbove) {
     EXPECT_FALSE(Covers(Of(lower)->inside, 5, 5));
     EXPECT_TRUE(Covers(Of(lower)->inside, 30, 30));
     EXPECT_TRUE(Covers(Of(plain)->inside, 5, 5));
-    // plain drew over upper where they meet: upper paints that part again, after it.
+    // plain drew over upper where they meet: upper paints that part again, after it. (Painting that draws
+    // nothing there leaves it be.)
     ASSERT_TRUE(Of(upper));
     const RECT shared{30, 30, 50, 50};
     EXPECT_TRUE(EqualRect(&Of(upper)->rc, &shared));
@@ -211,9 +222,19 @@ TEST_F(PaintTest, HiddenWindowsDoNotPaintAndMovesRepaintWhatChanged) {
     Settle();
     SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     Pump();
-    EXPECT_EQ(Order(), (std::vector<HWND>{top, c}));
-    EXPECT_EQ(Of(top)->rc.left, 10); // only the strip c left
+    // Its pixels moved along: only the strip c left is painted.
+    EXPECT_EQ(Order(), (std::vector<HWND>{top}));
+    EXPECT_EQ(Of(top)->rc.left, 10);
     EXPECT_EQ(Of(top)->rc.right, 30);
+    // Half of it pushed out of the parent, then back: only the part that was not shown is painted.
+    Settle();
+    SetWindowPos(c, nullptr, 175, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Settle();
+    SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Pump();
+    ASSERT_TRUE(Of(c));
+    EXPECT_EQ(Of(c)->rc.left, 25);
+    EXPECT_EQ(Of(c)->rc.right, 50);
     Settle();
     SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(c, SW_SHOW);
@@ -223,6 +244,45 @@ TEST_F(PaintTest, HiddenWindowsDoNotPaintAndMovesRepaintWhatChanged) {
     Pump();
     EXPECT_EQ(Order(), (std::vector<HWND>{top}));
     EXPECT_EQ(Of(top)->rc.left, 30);
+}
+
+// What a move repaints, by how it is asked for: the uncovered strip of the parent, and of the window only
+// what must be drawn anew; told not to redraw, nothing.
+TEST_F(PaintTest, MovesRepaintAsTheirFlagsSay) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> move; // from (10, 10) to (30, 10)
+        bool parent_strip;
+        bool child_whole;
+    };
+    const Case cases[] = {
+        {"SetWindowPos", [](HWND c) { SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         true, false},
+        {"SWP_NOCOPYBITS",
+         [](HWND c) { SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOCOPYBITS); },
+         true, true},
+        {"MoveWindow repainting", [](HWND c) { MoveWindow(c, 30, 10, 50, 50, TRUE); }, true, false},
+        {"SWP_NOREDRAW",
+         [](HWND c) { SetWindowPos(c, nullptr, 30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW); },
+         false, false},
+        {"MoveWindow without repainting", [](HWND c) { MoveWindow(c, 30, 10, 50, 50, FALSE); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+        HWND child = Child(top, 1, 10, 10, 50, 50);
+        Settle();
+        c.move(child);
+        Pump();
+        ASSERT_EQ(Of(top) != nullptr, c.parent_strip);
+        if (c.parent_strip) {
+            EXPECT_EQ(Of(top)->rc.left, 10);
+            EXPECT_EQ(Of(top)->rc.right, 30);
+        }
+        EXPECT_EQ(Of(child) != nullptr, c.child_whole);
+        DestroyWindow(top);
+        paints.clear();
+    }
 }
 
 TEST_F(PaintTest, FrameChangeRecomputesAndRepaintsOnlyTheFrame) {

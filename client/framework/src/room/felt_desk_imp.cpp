@@ -287,6 +287,8 @@ void CVynPokeFeltDeskImp::RefreshLocations() {
 template <typename Record> void CVynPokeFeltDeskImp::MergeList(const std::vector<Record>& records) {
     vyn::MergePersonList(GetPersonList(), records, Newcomers());
     RefreshLocations();
+    // The records listed may have changed: the list shows them as they are now.
+    if (m_pPersonList) m_pPersonList->RefreshList();
 }
 
 void CVynPokeFeltDeskImp::OnPlayerList(const std::vector<PlayerInfoRecord>& records) {

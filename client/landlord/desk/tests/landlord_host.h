@@ -50,6 +50,13 @@ public:
     void OnTimer(UINT_PTR id) override {
         if (desk) desk->OnTimer(this, int(id));
     }
+    // What the components leave uncovered, as a table window shows its frame there.
+    BOOL OnEraseBkgnd(CDC* dc) override {
+        RECT r{};
+        ::GetClientRect(m_hWnd, &r);
+        ::FillRect(dc->m_hDC, &r, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+        return TRUE;
+    }
     // Connected: the entry message and the first header, as the table window does on every connect.
     void OnConnectResult(SHORT result) {
         connectResults.push_back(result);
@@ -209,6 +216,17 @@ struct Seat {
 };
 
 // One client: Open creates every component and connects (or, in review mode, loads the hand file).
+// A play table that counts the scores it took (hands seen to their end).
+class ScoreCountingDesk : public CLandLordFeltDeskImp_4 {
+public:
+    using CLandLordFeltDeskImp_4::CLandLordFeltDeskImp_4;
+    int scores = 0;
+    void OnScoreInfo(const char* body) override {
+        CLandLordFeltDeskImp_4::OnScoreInfo(body);
+        ++scores;
+    }
+};
+
 class LandlordHost {
 public:
     HostServices services;
@@ -232,8 +250,8 @@ public:
     bool Open(const char* pack, const Seat& who, int port, bool withChat = true, bool connect = true) {
         services.style = LoadLibrary(pack);
         if (!services.style) return false;
-        if (!wnd.CreateEx(0, nullptr, "table window", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
-                          nullptr))
+        if (!wnd.CreateEx(0, nullptr, "table window", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1000,
+                          700, nullptr, nullptr))
             return false;
         const bool player = who.watchno == -1;
         manager = std::make_unique<HostManager>();

@@ -63,9 +63,11 @@ std::vector<int> Numbers(const std::string& json, const std::string& name) {
 // The launch file a lobby would give for the table: me at seat 0 and the server's robots (its ids and
 // names) in the other seats, the generator's packs.
 std::string LaunchText(const TableSetup& setup, int port, short desk) {
+    // A watcher (status 5) of seat 0.
+    const bool watching = std::strcmp(setup.mode, "watch") == 0;
     std::string text = "player 1001 player " + std::string(reinterpret_cast<const char*>(u8"玩家")) + " 0 " +
-                       std::to_string(desk) + " 4 0\n";
-    for (int seat = 1; seat < setup.seats; ++seat) {
+                       std::to_string(desk) + (watching ? " 5 0\n" : " 4 0\n");
+    for (int seat = watching ? 0 : 1; seat < setup.seats; ++seat) {
         const int id = 900000 + desk * 10 + seat;
         text += "player " + std::to_string(id) + " robot" + std::to_string(id) + " robot" +
                 std::to_string(seat + 1) + " " + std::to_string(seat) + " " + std::to_string(desk) + " 4 0\n";
@@ -151,6 +153,13 @@ void RealClient::Start(const TableSetup& s) {
             Ask(R"({"cmd": "person", "person": {"id": 1001, "username": "player", "nickname": "\u73a9\u5bb6"}})")
                 .find("\"ok\": true"),
             std::string::npos);
+        if (std::strcmp(s.mode, "watch") == 0) {
+            ASSERT_NE(Ask(R"({"cmd": "table", "desk": )" + std::to_string(kDesk) + R"(, "seats": )" +
+                          std::to_string(s.seats) + R"(, "robots": "all", "pace": )" +
+                          std::to_string(s.pace) + "}")
+                          .find("\"ok\": true"),
+                      std::string::npos);
+        }
     }
 
     lobby::LaunchFile launch;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -60,10 +61,18 @@ struct ServerProcess {
 inline std::string AskControl(int control, const std::string& json) {
     const std::string line = json + "\n";
     EXPECT_EQ(send(control, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
+    // Read as it comes, up to the line's end (nothing else is sent on the port).
     std::string answer;
-    char c;
-    while (recv(control, &c, 1, 0) == 1 && c != '\n') answer += c;
-    return answer;
+    char buf[65536];
+    while (true) {
+        const ssize_t n = recv(control, buf, sizeof buf, MSG_PEEK);
+        if (n <= 0) return answer;
+        const char* end = static_cast<const char*>(memchr(buf, '\n', size_t(n)));
+        const size_t take = end ? size_t(end - buf) + 1 : size_t(n);
+        if (recv(control, buf, take, 0) != ssize_t(take)) return answer;
+        answer.append(buf, end ? take - 1 : take);
+        if (end) return answer;
+    }
 }
 
 } // namespace gameserver::test

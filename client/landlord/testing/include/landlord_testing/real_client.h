@@ -28,6 +28,7 @@ struct TableSetup {
     short seats = 4;
     int seed = 3;                  // a deal where seat 0 (the local player) bids first
     const char* mode = "play";     // "watch" or "review" as the launch file's mode line
+    double pace = 0;               // a watched robot table: seconds each robot waits before it acts
     std::string review;            // the hand file to review
     const char* without = nullptr; // a control library left unregistered (its creation fails)
 };
@@ -48,9 +49,9 @@ protected:
     void TearDown() override;
 
     // The controls registered, the server (none to review), then the client against it: the launch file
-    // the demo writes (me and the server's robots at desk 1) read and handed over as the lobby does, then
-    // ShowWindow; returns once the client has entered the table (at once when its start failed, or to
-    // review).
+    // the demo writes (me and the server's robots at desk 1; to watch, robots in every seat, playing on
+    // their own, and me watching seat 0) read and handed over as the lobby does, then ShowWindow; returns
+    // once the client has entered the table (at once when its start failed, or to review).
     void Start(const TableSetup& setup = {});
     // The client's own shut-down (the frame and everything it used), as the process's end does it.
     void EndClient();
