@@ -67,6 +67,10 @@ class Driver:
         for k in keys:
             desktop.xdo(*k)
 
+    # How long a dialog, a notice or the saved file may take to come: generous, since a loaded machine (the
+    # tests run side by side) can hold the client for many seconds, and a wait ends as soon as it comes.
+    WAIT = 90
+
     def run(self):
         main = self.until(lambda: [w for w in desktop.windows(self.pid) if w[3] >= 800], 60, "the window")[0]
         known = {main[0]}
@@ -93,6 +97,9 @@ class Driver:
                 break
         else:
             raise RuntimeError("ten void hands")
+        # The server counts the hand before the client has shown it: a person waits for 开始 to come back
+        # before saving (a save asked for while the client is still in the hand shows nothing).
+        self.until(lambda: desktop.start_button(desktop.screen()[2], main), self.WAIT, "开始 after the hand")
         time.sleep(1.5)  # the last trick and the scores drawn
         # The window is maximised: the screen is the window.
         desktop.write_png(os.path.join(self.out, "table.png"), desktop.screen()[2])
@@ -101,22 +108,24 @@ class Driver:
         existed = os.path.exists(path)
         before = os.stat(path).st_mtime_ns if existed else None
         desktop.click(*centre(save))
-        dialog = self.until(lambda: self.new_window(known), 20, "the save dialog")
+        dialog = self.until(lambda: self.new_window(known), self.WAIT, "the save dialog")
         self.key_into(dialog, ("type", "--delay", "20", path), ("key", "Return"))
         if existed:  # 要替换它吗？ 是 is the default answer
-            question = self.until(lambda: self.new_window(known | {dialog[0]}), 20, "the question to replace")
+            question = self.until(lambda: self.new_window(known | {dialog[0]}), self.WAIT,
+                                  "the question to replace")
             self.key_into(question, ("key", "Return"))
-        self.until(lambda: os.path.exists(path) and os.stat(path).st_mtime_ns != before, 20, "the saved hand")
-        notice = self.until(lambda: self.new_window(known), 20, "the 保存成功 notice")
+        self.until(lambda: os.path.exists(path) and os.stat(path).st_mtime_ns != before, self.WAIT,
+                   "the saved hand")
+        notice = self.until(lambda: self.new_window(known), self.WAIT, "the 保存成功 notice")
         self.key_into(notice, ("key", "Return"))
-        self.until(lambda: not self.new_window(known), 20, "the notice to close")
+        self.until(lambda: not self.new_window(known), self.WAIT, "the notice to close")
         self.say("hand saved to %s" % path)
 
         desktop.click(*centre(leave))
-        dialog = self.until(lambda: self.new_window(known), 20, "the exit dialog")
+        dialog = self.until(lambda: self.new_window(known), self.WAIT, "the exit dialog")
         _, dx, dy, dw, dh = dialog
         desktop.click(dx + int((21 + 20) * dw / 179), dy + int((36 + 11) * dh / 88))  # 强制退出
-        end = time.monotonic() + 30
+        end = time.monotonic() + self.WAIT
         while self.alive() and time.monotonic() < end:
             question = [w for w in desktop.windows(self.pid, height=85) if w[0] not in known]
             if question:  # 同意, the first of its two buttons
