@@ -67,6 +67,31 @@ class Driver:
         for k in keys:
             desktop.xdo(*k)
 
+    def name_into(self, dialog, path, saved, known):
+        """Types the file name into the save dialog and presses Return until the hand is saved, as a person
+        would: a window that comes up over the dialog (要替换它吗？, whose default is 是) is answered with Return;
+        while nothing comes and the dialog stays, the box is emptied and the name typed again (keys that come
+        before the dialog has the focus go elsewhere)."""
+        clear = ()
+        for _ in range(4):
+            self.key_into(dialog, *clear, ("type", "--delay", "20", path), ("key", "Return"))
+            end = time.monotonic() + 15
+            while time.monotonic() < end:
+                if not self.alive():
+                    raise Gone("the client ended while saving")
+                if saved():
+                    return
+                over = self.new_window(known | {dialog[0]})
+                if over:
+                    self.key_into(over, ("key", "Return"))
+                    end = time.monotonic() + 15
+                time.sleep(0.2)
+            if dialog[0] not in {w[0] for w in desktop.windows(self.pid)}:
+                raise RuntimeError("the save dialog closed and the hand was not saved")
+            self.say("the save dialog did not take the name; typing it again")
+            clear = (("key", "--repeat", str(len(path) + 8), "BackSpace"),)
+        raise TimeoutError("the hand was not saved after typing its name four times")
+
     # How long a dialog, a notice or the saved file may take to come: generous, since a loaded machine (the
     # tests run side by side) can hold the client for many seconds, and a wait ends as soon as it comes.
     WAIT = 90
@@ -109,13 +134,7 @@ class Driver:
         before = os.stat(path).st_mtime_ns if existed else None
         desktop.click(*centre(save))
         dialog = self.until(lambda: self.new_window(known), self.WAIT, "the save dialog")
-        self.key_into(dialog, ("type", "--delay", "20", path), ("key", "Return"))
-        if existed:  # 要替换它吗？ 是 is the default answer
-            question = self.until(lambda: self.new_window(known | {dialog[0]}), self.WAIT,
-                                  "the question to replace")
-            self.key_into(question, ("key", "Return"))
-        self.until(lambda: os.path.exists(path) and os.stat(path).st_mtime_ns != before, self.WAIT,
-                   "the saved hand")
+        self.name_into(dialog, path, lambda: os.path.exists(path) and os.stat(path).st_mtime_ns != before, known)
         notice = self.until(lambda: self.new_window(known), self.WAIT, "the 保存成功 notice")
         self.key_into(notice, ("key", "Return"))
         self.until(lambda: not self.new_window(known), self.WAIT, "the notice to close")
