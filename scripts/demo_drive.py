@@ -63,7 +63,7 @@ class Driver:
     def key_into(self, window, *keys):
         """Keys to a dialog: the pointer over it, as the display gives keys to the window under it."""
         _, x, y, w, h = window
-        desktop.xdo("mousemove", "--sync", x + w // 2, y + 4)
+        desktop.move(x + w // 2, y + 4)
         for k in keys:
             desktop.xdo(*k)
 
