@@ -63,7 +63,7 @@ class Driver:
     def key_into(self, window, *keys):
         """Keys to a dialog: the pointer over it, as the display gives keys to the window under it."""
         _, x, y, w, h = window
-        desktop.move(x + w // 2, y + 4)
+        desktop.xdo("mousemove", "--sync", x + w // 2, y + 4)
         for k in keys:
             desktop.xdo(*k)
 
@@ -72,7 +72,7 @@ class Driver:
         would: a window that comes up over the dialog (要替换它吗？, whose default is 是) is answered with Return;
         while nothing comes and the dialog stays, the box is emptied and the name typed again (keys that come
         before the dialog has the focus go elsewhere)."""
-        clear = ()
+        clear, answered = (), set()
         for _ in range(4):
             self.key_into(dialog, *clear, ("type", "--delay", "20", path), ("key", "Return"))
             end = time.monotonic() + 15
@@ -81,9 +81,10 @@ class Driver:
                     raise Gone("the client ended while saving")
                 if saved():
                     return
-                over = self.new_window(known | {dialog[0]})
-                if over:
+                over = self.new_window(known | {dialog[0]} | answered)
+                if over:  # answered once: a window that stays is not asked again
                     self.key_into(over, ("key", "Return"))
+                    answered.add(over[0])
                     end = time.monotonic() + 15
                 time.sleep(0.2)
             if dialog[0] not in {w[0] for w in desktop.windows(self.pid)}:

@@ -11,16 +11,8 @@ def xdo(*args):
                           timeout=20).stdout.strip()
 
 
-def move(x, y):
-    """The pointer to x, y; waiting for the move only when there is one (a wait for a move to where the pointer
-    already is never ends)."""
-    at = dict(kv.split("=", 1) for kv in xdo("getmouselocation", "--shell").split() if "=" in kv)
-    if (at.get("X"), at.get("Y")) != (str(x), str(y)):
-        xdo("mousemove", "--sync", x, y)
-
-
 def click(x, y):
-    move(x, y)
+    xdo("mousemove", "--sync", x, y)
     xdo("click", 1)
 
 
