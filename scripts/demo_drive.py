@@ -55,9 +55,14 @@ class Driver:
     def game(self):
         return self.ask(cmd="game", desk=self.desk).get("game", {})
 
+    # A tooltip is one line high; the dialogs and message boxes are taller.
+    LOWEST_DIALOG = 60
+
     def new_window(self, known):
-        """A window of the client's that was not there before (a dialog or message box), the newest."""
-        fresh = [w for w in desktop.windows(self.pid) if w[0] not in known]
+        """A window of the client's that was not there before (a dialog or message box), the newest. The
+        tooltip of the toolbar icon under the pointer is not one: taken for the save dialog, the name went to
+        the table while the tooltip closed."""
+        fresh = [w for w in desktop.windows(self.pid) if w[0] not in known and w[4] >= self.LOWEST_DIALOG]
         return fresh[-1] if fresh else None
 
     def key_into(self, window, *keys):
