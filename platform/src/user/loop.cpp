@@ -187,12 +187,18 @@ int RunMessageLoop() {
 bool RunModalLoop(const std::function<bool()>& done) {
     while (!done()) {
         MSG m;
-        if (ui::g_modal_idle && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) && ui::g_modal_idle()) continue;
-        if (!GetMessage(&m, nullptr, 0, 0)) {
-            PostQuitMessage(int(m.wParam));
-            return false;
+        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                PostQuitMessage(int(m.wParam));
+                return false;
+            }
+            ui::TranslateAndDispatch(&m);
+            continue;
         }
-        ui::TranslateAndDispatch(&m);
+        if (ui::g_modal_idle && ui::g_modal_idle()) continue;
+        // A descriptor served on the way may have met the condition without posting anything.
+        if (done()) break;
+        ui::WaitForWork();
     }
     return true;
 }

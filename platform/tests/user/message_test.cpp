@@ -196,6 +196,35 @@ TEST_F(WakeTest, QuitPostedFromAnotherThreadWakesASleepingLoop) {
     EXPECT_FALSE(PostThreadMessage(ui + 1, WM_QUIT, 0, 0)); // no other thread has a queue
 }
 
+// A modal loop ends once its condition holds, also when a watched descriptor's callback met it and posted
+// nothing: the loop had gone back to sleep, and a test waiting for a frame its client read hung.
+TEST_F(WakeTest, AModalLoopEndsWhenADescriptorsCallbackMeetsItsCondition) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    bool arrived = false;
+    plat::WatchFd(fds[0], POLLIN, [&](int fd, short) {
+        char c;
+        EXPECT_EQ(read(fd, &c, 1), 1);
+        arrived = true;
+    });
+    int sleeps = 0;
+    plat::ui::SetIdleHook([&] {
+        if (++sleeps == 1) {
+            EXPECT_EQ(write(fds[1], "x", 1), 1);
+            return;
+        }
+        PostQuitMessage(3); // asleep again after the callback: ended by the quit instead
+        plat::WakeLoop();
+    });
+    EXPECT_TRUE(plat::RunModalLoop([&] { return arrived; }));
+    EXPECT_EQ(sleeps, 1);
+    MSG m;
+    PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    plat::UnwatchFd(fds[0]);
+    close(fds[0]);
+    close(fds[1]);
+}
+
 TEST_F(WakeTest, WatchedDescriptorRunsItsCallbackOnTheLoop) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
