@@ -55,9 +55,14 @@ class Driver:
     def game(self):
         return self.ask(cmd="game", desk=self.desk).get("game", {})
 
+    # A tooltip is one line high; the dialogs and message boxes are taller.
+    LOWEST_DIALOG = 60
+
     def new_window(self, known):
-        """A window of the client's that was not there before (a dialog or message box), the newest."""
-        fresh = [w for w in desktop.windows(self.pid) if w[0] not in known]
+        """A window of the client's that was not there before (a dialog or message box), the newest. The
+        tooltip of the toolbar icon under the pointer is not one: taken for the save dialog, the name went to
+        the table while the tooltip closed."""
+        fresh = [w for w in desktop.windows(self.pid) if w[0] not in known and w[4] >= self.LOWEST_DIALOG]
         return fresh[-1] if fresh else None
 
     def key_into(self, window, *keys):
@@ -68,30 +73,25 @@ class Driver:
             desktop.xdo(*k)
 
     def name_into(self, dialog, path, saved, known):
-        """Types the file name into the save dialog and presses Return until the hand is saved, as a person
-        would: a window that comes up over the dialog (要替换它吗？, whose default is 是) is answered with Return;
-        while nothing comes and the dialog stays, the box is emptied and the name typed again (keys that come
-        before the dialog has the focus go elsewhere)."""
-        clear, answered = (), set()
-        for _ in range(4):
-            self.key_into(dialog, *clear, ("type", "--delay", "20", path), ("key", "Return"))
-            end = time.monotonic() + 15
-            while time.monotonic() < end:
-                if not self.alive():
-                    raise Gone("the client ended while saving")
-                if saved():
-                    return
-                over = self.new_window(known | {dialog[0]} | answered)
-                if over:  # answered once: a window that stays is not asked again
-                    self.key_into(over, ("key", "Return"))
-                    answered.add(over[0])
-                    end = time.monotonic() + 15
-                time.sleep(0.2)
-            if dialog[0] not in {w[0] for w in desktop.windows(self.pid)}:
-                raise RuntimeError("the save dialog closed and the hand was not saved")
-            self.say("the save dialog did not take the name; typing it again")
-            clear = (("key", "--repeat", str(len(path) + 8), "BackSpace"),)
-        raise TimeoutError("the hand was not saved after typing its name four times")
+        """Types the file name into the save dialog and presses Return, then waits until the hand is saved, as a
+        person would: a window that comes up over the dialog first (要替换它吗？, whose default is 是) is answered
+        with Return, once."""
+        self.key_into(dialog, ("type", "--delay", "20", path), ("key", "Return"))
+        answered = set()
+        end = time.monotonic() + self.WAIT
+        while time.monotonic() < end:
+            if not self.alive():
+                raise Gone("the client ended while saving")
+            if saved():
+                return
+            over = self.new_window(known | {dialog[0]} | answered)
+            if over and saved():
+                return  # the 保存成功 notice, come since the last look: the next step answers it
+            if over:
+                self.key_into(over, ("key", "Return"))
+                answered.add(over[0])
+            time.sleep(0.2)
+        raise TimeoutError("the hand was not saved within %d s of typing its name" % self.WAIT)
 
     # How long a dialog, a notice or the saved file may take to come: generous, since a loaded machine (the
     # tests run side by side) can hold the client for many seconds, and a wait ends as soon as it comes.
@@ -136,6 +136,7 @@ class Driver:
         desktop.click(*centre(save))
         dialog = self.until(lambda: self.new_window(known), self.WAIT, "the save dialog")
         self.name_into(dialog, path, lambda: os.path.exists(path) and os.stat(path).st_mtime_ns != before, known)
+        known.add(dialog[0])
         notice = self.until(lambda: self.new_window(known), self.WAIT, "the 保存成功 notice")
         self.key_into(notice, ("key", "Return"))
         self.until(lambda: not self.new_window(known), self.WAIT, "the notice to close")

@@ -32,6 +32,9 @@ bool ClassIs(HWND h, const char* name) {
     return n > 0 && strcasecmp(buf, name) == 0;
 }
 
+// Windows no window manager places or stacks, and that never take the keyboard.
+constexpr Uint32 kUnmanaged = SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU;
+
 Uint32 WindowFlags(const NativeWindowInfo& info, bool decorated) {
     Uint32 f = SDL_WINDOW_HIDDEN;
     if (!decorated) f |= SDL_WINDOW_BORDERLESS;
@@ -218,7 +221,10 @@ void SdlBackend::ShowNativeWindow(HWND hwnd, NativeShow show) {
             n->moved = n->resized = false;
             PlaceNative(*n);
         }
-        SDL_ShowWindow(n->window);
+        if (x11_ && (f & kUnmanaged))
+            X11ShowKeepingFocus(n->window);
+        else
+            SDL_ShowWindow(n->window);
         break;
     case NativeShow::kMinimized:
         SDL_ShowWindow(n->window);
@@ -246,7 +252,6 @@ void SdlBackend::KeepAbove(HWND h) {
     for (auto it = at; it != order.begin();) {
         --it;
         NativeWindow* n = Find(*it);
-        constexpr Uint32 kUnmanaged = SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU;
         if (n && IsWindowVisible(*it) && (SDL_GetWindowFlags(n->window) & kUnmanaged))
             SDL_RaiseWindow(n->window);
     }

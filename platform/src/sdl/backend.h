@@ -78,6 +78,9 @@ UINT VirtualKey(const SDL_Keysym& key);
 // The X connection and window of an SDL window; -1 and 0 when it is not an X11 window (x11.cpp).
 int X11ConnectionFd(SDL_Window* window);
 unsigned long X11WindowId(SDL_Window* window);
+// Shows a window that never takes the keyboard (a tooltip, a menu) and leaves the focus where it was: without
+// a window manager SDL gives the focus to every window it maps, and once that one goes, to no window at all.
+void X11ShowKeepingFocus(SDL_Window* window);
 // Where the pointer is on the screen, asked of the server; false while a button is held or off X11.
 bool X11Pointer(SDL_Window* window, int* x, int* y);
 

@@ -38,6 +38,24 @@ bool X11Pointer(SDL_Window* window, int* x, int* y) {
 #endif
 }
 
+void X11ShowKeepingFocus(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (Info(window, &info) && info.info.x11.display) {
+        Display* d = info.info.x11.display;
+        ::Window before = 0, after = 0;
+        int revert = RevertToNone, now = RevertToNone;
+        XGetInputFocus(d, &before, &revert);
+        SDL_ShowWindow(window);
+        XGetInputFocus(d, &after, &now);
+        if (after == info.info.x11.window && before != after) XSetInputFocus(d, before, revert, CurrentTime);
+        XFlush(d);
+        return;
+    }
+#endif
+    SDL_ShowWindow(window);
+}
+
 unsigned long X11WindowId(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;

@@ -1,5 +1,6 @@
 // The SDL2 back-end against a real X server (run_under_xvfb.sh starts one): what a window paints reaches the
 // screen pixel for pixel, and what is done to the screen through the server reaches the window.
+#include "platform/controls.h"
 #include "platform/display.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
@@ -331,6 +332,27 @@ TEST_F(SdlDisplay, KeysAndTypedTextReachTheFocusWindow) {
     xserver::Unbind(code);
     ASSERT_TRUE(typed);
     EXPECT_EQ(Params(h, WM_CHAR), (std::vector<WPARAM>{0xD6, 0xD0}));
+}
+
+// A tooltip never takes the keyboard. Without a window manager the X server gives the focus to every window
+// mapped; the focus went to the tooltip, and nowhere once it was gone, so no key reached the client.
+TEST_F(SdlDisplay, KeysStillReachTheFocusWindowAfterATooltipCameAndWent) {
+    HWND h = Show(WS_OVERLAPPEDWINDOW, 0, 100, 80, 320, 200, RGB(240, 240, 230));
+    SetFocus(h);
+    ASSERT_TRUE(xserver::Focus(plat::sdl::X11WindowOf(h)));
+    HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, h,
+                              nullptr, nullptr, nullptr);
+    ASSERT_TRUE(tip);
+    SetWindowPos(tip, HWND_TOPMOST, 150, 120, 60, 20, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_TRUE(WaitFor([&] { return Native(tip).mapped; }));
+    ASSERT_EQ(Xdotool({"key", "b"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return Params(h, WM_CHAR) == std::vector<WPARAM>{'b'}; }));
+    ShowWindow(tip, SW_HIDE);
+    ASSERT_TRUE(WaitFor([&] { return !Native(tip).mapped; }));
+    ASSERT_EQ(Xdotool({"key", "a"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return Params(h, WM_CHAR) == (std::vector<WPARAM>{'b', 'a'}); }));
+    EXPECT_EQ(GetActiveWindow(), h);
+    EXPECT_EQ(GetFocus(), h);
 }
 
 TEST_F(SdlDisplay, MovesSizesAndCloseMapBothWays) {

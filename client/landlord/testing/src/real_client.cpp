@@ -217,6 +217,7 @@ GameState RealClient::Game() {
 }
 
 std::vector<int> RealClient::AcceptedTypes() {
+    AwaitMyFrames();
     const std::string r = Ask(R"({"cmd": "received", "conn": )" + std::to_string(Connection()) + "}");
     std::vector<int> types;
     for (size_t at = r.find("\"type\": "); at != std::string::npos; at = r.find("\"type\": ", at + 1)) {
@@ -229,6 +230,7 @@ std::vector<int> RealClient::AcceptedTypes() {
 }
 
 std::string RealClient::AcceptedBody(int type) {
+    AwaitMyFrames();
     const std::string r = Ask(R"({"cmd": "received", "conn": )" + std::to_string(Connection()) + "}");
     for (size_t at = r.find("\"type\": "); at != std::string::npos; at = r.find("\"type\": ", at + 1)) {
         const size_t record_end = r.find('}', at);
@@ -309,7 +311,10 @@ void RealClient::MoveMine(const std::function<void()>& myTurn) {
 
 void RealClient::PlayUntil(const std::function<bool()>& done, const std::function<void()>& myTurn) {
     for (int step = 0; step < 2000; ++step) {
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return Settled(); })) << "step " << step;
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return Settled(); }))
+            << "step " << step << ": the client read frame " << Desk().m_nLastRecvSeq << " of "
+            << LastSentSequence() << (Desk().m_bHeaderPhase ? "" : ", in the middle of one") << ", phase "
+            << Game().phase;
         if (Desk().m_nNextLeadSeat != -1) {
             clock.advance(LandlordDeskTimers::kResumeDelay); // the pause after a trick
             continue;

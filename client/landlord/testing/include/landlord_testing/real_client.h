@@ -70,8 +70,8 @@ protected:
     // The server's control port: one request, its answer line.
     std::string Ask(const std::string& json);
     GameState Game();
-    // The types of the frames the client sent that the server accepted, in order; the body of the first of
-    // a type, as hex ("" when there is none).
+    // The types of the frames the client sent that the server accepted, in order, once the server has read
+    // every frame sent so far; the body of the first of a type, as hex ("" when there is none).
     std::vector<int> AcceptedTypes();
     std::string AcceptedBody(int type);
     // The connections the server has had.
