@@ -83,6 +83,15 @@ void CShowBoard::OnScroll(UINT msg, UINT code, UINT pos, HWND) {
         m_board->OnVScroll(code, pos);
 }
 bool CShowBoard::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT* result) {
+    if (msg == WM_PAINT && m_board) {
+        // The board paints (its drawing is done as its background is erased), then its card windows.
+        PAINTSTRUCT ps{};
+        ::BeginPaint(ControlWindow(), &ps);
+        ::EndPaint(ControlWindow(), &ps);
+        m_board->PaintCards();
+        *result = 0;
+        return true;
+    }
     if (msg == showboard::kPlaceCardsMessage && m_board) {
         m_board->PlaceCards();
         *result = 0;

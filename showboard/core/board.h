@@ -101,6 +101,8 @@ public:
     HDC MeasureDC();
     // The card windows to the places of the last layout (kPlaceCardsMessage).
     void PlaceCards();
+    // After the board's paint: the card windows with something to paint are drawn in the same pass.
+    void PaintCards();
 
     // ---- What the elements read ----
     HFONT GetBoardFont();

@@ -51,6 +51,14 @@ void Board::PlaceCards() {
         if (auto* poke = dynamic_cast<CPokeElement*>(e)) poke->Place(m_nScrollX, m_nScrollY);
 }
 
+void Board::PaintCards() {
+    // The paint's layout is the last of the moment: the windows go to their places now, not with the
+    // message it posted.
+    PlaceCards();
+    for (auto& [e, ink] : Inks())
+        if (auto* poke = dynamic_cast<CPokeElement*>(e)) poke->PaintWindow();
+}
+
 void Board::RedrawAll() {
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

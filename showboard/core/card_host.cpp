@@ -3,6 +3,7 @@
 
 #include <felto/poke_iface.h>
 #include <platform/axhost.h>
+#include <platform/ole.h>
 #include <platform/user.h>
 
 namespace showboard {
@@ -40,6 +41,12 @@ public:
         return {w, h};
     }
     void Refresh() override { m_poke->Refresh(); }
+    void Draw(HDC dc, const RECT& bounds) override {
+        if (auto view = m_poke.As<IViewObject>()) {
+            RECTL r{bounds.left, bounds.top, bounds.right, bounds.bottom};
+            view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &r, nullptr, nullptr, 0);
+        }
+    }
 
 private:
     plat::ComPtr<ICardPictureControl> m_poke;

@@ -26,6 +26,8 @@ public:
     virtual void SetMaxSize(short width, short height) = 0;
     virtual SIZE GetSize() = 0;
     virtual void Refresh() = 0;
+    // The fan drawn into dc within bounds, as the control's own paint draws it.
+    virtual void Draw(HDC dc, const RECT& bounds) = 0;
 };
 
 struct CardHost {

@@ -293,6 +293,24 @@ void CPokeElement::Paint(HDC dc, short sx, short sy) {
         m_pCardPicture->Refresh();
 }
 
+void CPokeElement::PaintWindow() {
+    if (!m_pCardPicture || !m_hHostWnd || !::IsWindowVisible(m_hHostWnd)) return;
+    HWND fan = ::GetWindow(m_hHostWnd, GW_CHILD);
+    // Its background first, as its paint would.
+    if (!fan || !::GetUpdateRect(fan, nullptr, TRUE)) return;
+    HDC dc = ::GetDC(fan);
+    ::ValidateRect(fan, nullptr);
+    if (!dc) return;
+    RECT client{};
+    ::GetClientRect(fan, &client);
+    if (client.right > 0 && client.bottom > 0) {
+        const int saved = ::SaveDC(dc);
+        m_pCardPicture->Draw(dc, client);
+        ::RestoreDC(dc, saved);
+    }
+    ::ReleaseDC(fan, dc);
+}
+
 void CPokeElement::Draw(HDC) {
     if (!m_hHostWnd) return;
     ::SetWindowPos(m_hHostWnd, nullptr, m_rc.left, m_rc.top, m_rc.right - m_rc.left, m_rc.bottom - m_rc.top,

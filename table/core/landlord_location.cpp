@@ -70,13 +70,8 @@ void CLandlordTableLocation::DrawInfo(HDC dc) {
     CLandlordPokeTable_3& view = *m_pLandlordView;
 
     LayoutInfo();
-    // Only what the drawing reaches is drawn.
-    RECT clip{};
-    if (GetClipBox(dc, &clip) == ERROR) clip = RECT{};
-    auto reached = [&](const RECT& r) {
-        RECT meet{};
-        return IntersectRect(&meet, &r, &clip) != FALSE;
-    };
+    // Only what the drawing reaches is drawn: a paint of one seat's clock meets no other seat's names.
+    auto reached = [&](const RECT& r) { return RectVisible(dc, &r) != FALSE; };
     auto icon = [&](const RECT& at, HICON i, int size) {
         if (i && reached(RECT{at.left, at.top, at.left + size, at.top + size}))
             DrawIconEx(dc, at.left, at.top, i, size, size, 0, nullptr, DI_NORMAL);

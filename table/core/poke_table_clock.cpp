@@ -95,6 +95,8 @@ void CPokeTable::DrawClock(short loc) {
 void CPokeTable::DrawClockOn(HDC dc, const CLocation& seat) {
     if (!seat.m_bClockShown || seat.m_nClockCount < 0) return;
     const RECT& r = seat.m_rcClock;
+    const RECT drawn{r.left, r.top, r.left + 13 * 4, r.top + 24};
+    if (!RectVisible(dc, &drawn)) return;
     const int shown = std::min<int>(seat.m_nClockCount, kLargestClock);
     const int m = shown / 60, s = shown % 60;
     HICON icons[4] = {m_hClockIcons[m], m_hClockIcons[10], m_hClockIcons[s / 10], m_hClockIcons[s % 10]};

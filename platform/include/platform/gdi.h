@@ -220,6 +220,7 @@ PLATFORM_API int GetClipBox(HDC dc, LPRECT box);
 // 1 with the DC's own clip region copied into rgn, 0 when it has none, -1 on error.
 PLATFORM_API int GetClipRgn(HDC dc, HRGN rgn);
 PLATFORM_API BOOL PtVisible(HDC dc, int x, int y);
+PLATFORM_API BOOL RectVisible(HDC dc, const RECT* rect);
 
 // Objects.
 PLATFORM_API HGDIOBJ GetStockObject(int index);

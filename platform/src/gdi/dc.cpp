@@ -360,3 +360,15 @@ BOOL PtVisible(HDC dc, int x, int y) {
         if (sx >= k.left && sx < k.right && sy >= k.top && sy < k.bottom) return TRUE;
     return FALSE;
 }
+
+BOOL RectVisible(HDC dc, const RECT* rect) {
+    DcObject* d = FindDc(dc);
+    Canvas c;
+    if (!d || !rect || !d->Prepare(&c)) return FALSE;
+    RECT r{std::min(rect->left, rect->right) + c.dx, std::min(rect->top, rect->bottom) + c.dy,
+           std::max(rect->left, rect->right) + c.dx, std::max(rect->top, rect->bottom) + c.dy};
+    RECT meet{};
+    for (const RECT& k : *c.clip)
+        if (IntersectRect(&meet, &r, &k)) return TRUE;
+    return FALSE;
+}

@@ -136,6 +136,12 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
     else if (moved)
         w->client = Offset(w->client, nr.left - old.left, nr.top - old.top);
     if (!(w = Find(h))) return flags;
+    if (sized || frame) {
+        // What is to paint lies within the client area: a window made smaller keeps only that part.
+        w->update =
+            Region::Combine(w->update, Region(RECT{0, 0, Width(w->client), Height(w->client)}), RGN_AND);
+        if (w->update.Empty()) w->erase = false;
+    }
     if (show) w->style |= WS_VISIBLE;
     if (hide) w->style &= ~WS_VISIBLE;
     if (top && sized) ResizeSurface(w);

@@ -203,6 +203,12 @@ TEST(GdiDraw, ClipRegionsLimitDrawing) {
     RECT box;
     EXPECT_EQ(GetClipBox(win.dc, &box), COMPLEXREGION);
     EXPECT_EQ(box.right, 10);
+    // A rectangle is visible when any of it is inside the region, not merely inside its box.
+    const RECT hole{2, 2, 4, 4}, edge{3, 3, 5, 5}, beyond{12, 0, 15, 5}, flipped{5, 5, 3, 3};
+    EXPECT_FALSE(RectVisible(win.dc, &hole));
+    EXPECT_TRUE(RectVisible(win.dc, &edge));
+    EXPECT_FALSE(RectVisible(win.dc, &beyond));
+    EXPECT_TRUE(RectVisible(win.dc, &flipped));
     Fill(win.dc, {0, 0, 20, 20}, kRed);
     EXPECT_EQ(win.At(0, 0), kRed);
     EXPECT_EQ(win.At(3, 3), kWhite);
@@ -241,6 +247,9 @@ TEST(GdiDraw, SurfaceDcOriginClipAndViewport) {
     EXPECT_EQ(box.left, 0);
     EXPECT_EQ(box.right, 10);
     EXPECT_EQ(box.bottom, 5);
+    const RECT inside{9, 4, 12, 6}, outside{0, 5, 10, 9};
+    EXPECT_TRUE(RectVisible(win.dc, &inside));
+    EXPECT_FALSE(RectVisible(win.dc, &outside));
     Fill(win.dc, {-5, -5, 100, 100}, kRed);
     EXPECT_EQ(win.Ink(), (RECT{10, 5, 20, 10}));
     // Clip regions are in device coordinates, so they follow the origin too.

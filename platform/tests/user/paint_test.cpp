@@ -193,6 +193,28 @@ TEST_F(PaintTest, UpdateRegionAccumulatesAndValidates) {
     EXPECT_FALSE(GetUpdateRect(h, &u, FALSE));
 }
 
+TEST_F(PaintTest, ShrinkingAWindowClipsWhatItHasToPaint) {
+    HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND c = Child(top, 1, 10, 10, 50, 50);
+    Settle();
+    // Made empty before it painted: nothing is left to paint in it.
+    InvalidateRect(c, nullptr, TRUE);
+    SetWindowPos(c, nullptr, 0, 0, 0, 50, SWP_NOMOVE | SWP_NOZORDER);
+    RECT u;
+    EXPECT_FALSE(GetUpdateRect(c, &u, FALSE));
+    Pump();
+    EXPECT_FALSE(Of(c));
+    SetWindowPos(c, nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+    Settle();
+    // Made smaller without redrawing: it paints only what is left of it.
+    InvalidateRect(c, nullptr, TRUE);
+    SetWindowPos(c, nullptr, 0, 0, 20, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+    Pump();
+    ASSERT_TRUE(Of(c));
+    EXPECT_EQ(Of(c)->rc.right, 20);
+    EXPECT_EQ(Of(c)->rc.bottom, 30);
+}
+
 TEST_F(PaintTest, UpdateWindowAndEraseNowAreImmediate) {
     HWND top = Top(0, 0, 100, 100);
     HWND c = Child(top, 1, 0, 0, 10, 10);
