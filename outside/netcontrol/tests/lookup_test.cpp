@@ -54,6 +54,7 @@ extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo
         g_resolver.cv.notify_all();
         g_resolver.cv.wait(lock, [] { return g_resolver.open; });
         --g_resolver.waiting;
+        g_resolver.cv.notify_all(); // a test may wait for every held lookup to have ended
         if (name.starts_with("nowhere.")) return EAI_NONAME;
         node = "127.0.0.1";
     }

@@ -43,9 +43,10 @@ protected:
         plat::SetClock(nullptr);
     }
 
-    void StartServer() {
+    // extra: further options of the server (--seed N for a deal known in advance).
+    void StartServer(std::vector<std::string> extra = {}) {
         vyn::SetCheckValues(vyn::ReadCheckValues(PROTOCOL_CONF)); // the file the server reads
-        server.Start(PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF);
+        server.Start(PYTHON3, GAMESERVER_MAIN, PROTOCOL_CONF, std::move(extra));
         control = plat::test::DialLoopback(server.control);
         ASSERT_GE(control, 0);
     }

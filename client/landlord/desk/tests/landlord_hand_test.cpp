@@ -166,7 +166,9 @@ TEST_F(LandlordHandTest, ThreeSeatsAgainstTwoRobotsByClicks) {
 }
 
 TEST_F(LandlordHandTest, MyMovesAreMadeForMeWhenMyTimeRunsOut) {
-    StartServer();
+    // A deal a robot bids on: with a random one every seat passed about once in 800 runs (seed 825 does), and
+    // the void hand ended before my clock had run out a second time.
+    StartServer({"--seed", "1"});
     Ask(R"({"cmd": "table", "desk": 7, "seats": 4, "robots": "fill"})");
     OpenClient({4713, 7, 1, -1, 4});
     LetTimeRun(1);
