@@ -141,13 +141,7 @@ void Board::PlaceScrollBars() {
     int cw = client.right, ch = client.bottom;
     // A bar that stays where it is keeps its picture (it draws itself when painted).
     auto place = [&](auto& bar, RECT to) {
-        RECT now{};
-        ::GetWindowRect(bar.m_hWnd, &now);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&now), 2);
-        if (EqualRect(&now, &to)) return;
-        ::SetWindowPos(bar.m_hWnd, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-        bar.UpdateThumb();
+        if (MoveChild(bar.m_hWnd, m_hWnd, to)) bar.UpdateThumb();
     };
     place(m_VScrollBar, RECT{cw - 16, 0, cw, ch});
     place(m_HScrollBar, RECT{0, ch - 16, cw - 16, ch});

@@ -38,6 +38,16 @@ void OffsetRight(RECT& r, int dx) {
 
 } // namespace
 
+bool MoveChild(HWND wnd, HWND parent, const RECT& to) {
+    RECT now{};
+    ::GetWindowRect(wnd, &now);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&now), 2);
+    if (EqualRect(&now, &to)) return false;
+    ::SetWindowPos(wnd, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
 CDrawElement::CDrawElement(short id, short align, BOOL isempty, Board* board)
     : m_nId(id), m_nAlign(align), m_hBoardWnd(board ? board->m_hWnd : nullptr), m_pBoard(board),
       m_bIsEmpty(isempty) {}
@@ -280,7 +290,7 @@ bool CPokeElement::Place(short sx, short sy) {
     int x = m_rc.left - sx, y = m_rc.top - sy;
     short w = short(std::min<int>(m_rc.right - m_rc.left, vw - x));
     short h = short(std::min<int>(m_rc.bottom - m_rc.top, vh - y));
-    ::SetWindowPos(m_hHostWnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveChild(m_hHostWnd, m_hBoardWnd, RECT{x, y, x + w, y + h});
     ::ShowWindow(m_hHostWnd, SW_SHOWNORMAL);
     return true;
 }

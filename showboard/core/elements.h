@@ -14,6 +14,10 @@ namespace showboard {
 
 class Board;
 
+// Moves a child window to `to` in its parent's client area, keeping its z-order; false when it stood there
+// already (the board places its windows at every paint, most of them where they are).
+bool MoveChild(HWND wnd, HWND parent, const RECT& to);
+
 class CDrawElement {
 public:
     CDrawElement(short id, short align, BOOL isempty, Board* board);

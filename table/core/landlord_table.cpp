@@ -10,7 +10,7 @@
 namespace {
 
 void Place(CWnd& wnd, int x, int y, int w, int h) {
-    if (wnd.m_hWnd) wnd.SetWindowPos(nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveKeepingZ(wnd.m_hWnd, RECT{x, y, x + w, y + h});
 }
 
 void Show(CWnd& wnd, bool show) {

@@ -4,9 +4,18 @@
 #include "card_area.h"
 #include "table/card.h"
 
-// Moves a window to r, keeping its place in the z-order; nothing for a null window.
+// Whether a child window stands at r in its parent's client area. The table places its windows at every
+// erase: one already in place is left alone.
+inline bool StandsAt(HWND wnd, const RECT& r) {
+    RECT now{};
+    if (!::GetWindowRect(wnd, &now)) return false;
+    ::MapWindowPoints(nullptr, ::GetParent(wnd), reinterpret_cast<POINT*>(&now), 2);
+    return EqualRect(&now, &r) != FALSE;
+}
+
+// Moves a window to r, keeping its place in the z-order; nothing for a null window or one already there.
 inline void MoveKeepingZ(HWND wnd, const RECT& r) {
-    if (wnd)
+    if (wnd && !StandsAt(wnd, r))
         SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -1,11 +1,11 @@
 // What painting costs the landlord client: its processor time per hand of a robot table it watches, with the
 // frames coming in bursts (pace 0) or one at a time (3 ms and 30 ms between robot moves), with the paints,
-// blits, window contexts and polls of the user-interface thread counted per frame; and a full repaint of the
-// whole window mid-hand at two screen sizes beside a copy of one frame's pixels.
+// blits, window contexts, window placements and polls of the user-interface thread counted per frame; and a
+// full repaint of the whole window mid-hand at two screen sizes beside a copy of one frame's pixels.
 //
 // The counts come from the calls themselves: this program defines BeginPaint, GetDC, GetWindowDC, BitBlt,
-// StretchBlt and poll, counts the calls made on the benchmark's thread and passes them on to the platform's
-// (and the C library's) own, so nothing of the product is built for measuring.
+// StretchBlt, SetWindowPos and poll, counts the calls made on the benchmark's thread and passes them on to
+// the platform's (and the C library's) own, so nothing of the product is built for measuring.
 #include "landlord_host.h"
 #include "robot_bench.h"
 
@@ -31,7 +31,7 @@ using robot_bench::Server;
 using robot_bench::WorkDir;
 
 struct Counts {
-    long paints = 0, dcs = 0, blits = 0, polls = 0;
+    long paints = 0, dcs = 0, blits = 0, placements = 0, polls = 0;
 };
 Counts g_counts;
 thread_local bool t_counted = false; // the benchmark's (user-interface) thread
@@ -83,6 +83,12 @@ BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, 
     static auto next = Next(&StretchBlt);
     Count(g_counts.blits);
     return next(dst, x, y, cx, cy, src, sx, sy, scx, scy, rop);
+}
+
+BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    static auto next = Next(&SetWindowPos);
+    Count(g_counts.placements);
+    return next(h, after, x, y, cx, cy, flags);
 }
 
 extern "C" int poll(struct pollfd* fds, nfds_t n, int timeout) {
@@ -184,6 +190,7 @@ void BM_RobotHandsThroughTheClient(benchmark::State& state) {
     state.counters["blits_per_frame"] = double(g_counts.blits) / frames;
     state.counters["getdc_per_frame"] = double(g_counts.dcs) / frames;
     state.counters["getdc_per_hand"] = double(g_counts.dcs) / n;
+    state.counters["setwindowpos_per_frame"] = double(g_counts.placements) / frames;
     state.counters["polls_per_frame"] = double(g_counts.polls) / frames;
 }
 // Fewer hands where each takes longer.

@@ -129,7 +129,9 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
     bool restacked = !(flags & SWP_NOZORDER) && Restack(w, wp.hwndInsertAfter);
     if (!restacked) flags |= SWP_NOZORDER;
     bool frame = flags & SWP_FRAMECHANGED;
-    Region old_area = Covered(w);
+    // What it covered is of use only where its parent is to paint what it uncovers.
+    bool uncovers = redraw && !top && was_visible && (moved || sized || hide || restacked);
+    Region old_area = uncovers ? Covered(w) : Region();
     w->rect = nr;
     if (sized || frame)
         NcCalc(h, &wp, old, old_client);
@@ -150,7 +152,7 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
         if (show || hide) ShowNative(w);
         if (restacked) Backend().RaiseNativeWindow(h);
     }
-    if (redraw && !top && was_visible && (moved || sized || hide || restacked)) {
+    if (uncovers) {
         // What the window no longer covers shows the parent and the siblings below.
         if (!hide && !restacked) old_area = Region::Combine(old_area, Covered(w), RGN_DIFF);
         InvalidateParentArea(w, old_area);

@@ -436,9 +436,12 @@ TEST(Buttons, PlayButtonsGrowWhenShownAndShrinkAtTheNextLayout) {
     v.ShowPlayButtons();
     const RECT row = v.m_rcPlayRow;
     EXPECT_EQ(ChildRect(v.m_btnPass), (RECT{row.left + 52, row.top, row.left + 104, row.top + 36}));
+    EXPECT_EQ(ChildRect(v.m_btnSend), (RECT{row.left, row.top, row.left + 52, row.top + 36}))
+        << "where it was";
     EXPECT_FALSE(v.m_btnSend.IsWindowEnabled());
     t.Repaint();
     EXPECT_EQ(ChildRect(v.m_btnPass), (RECT{row.left + 48, row.top, row.left + 96, row.top + 27}));
+    EXPECT_EQ(ChildRect(v.m_btnSend), (RECT{row.left, row.top, row.left + 48, row.top + 27}));
 }
 
 // ---- Tricks and out-of-range locations ----
