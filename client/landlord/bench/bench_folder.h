@@ -1,6 +1,10 @@
 // The benchmarks' own registry, runtime folder and headless display, in a fresh folder under /tmp.
 #pragma once
 
+#include <platform/comobj.h>
+
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -13,4 +17,13 @@ inline std::string PrepareBenchFolder() {
     setenv("ORVANE_DISPLAY", "headless", 1);
     setenv("ORVANE_SOUND", "off", 1);
     return d;
+}
+
+// Every benchmark the command line selects, with COM started around them.
+inline void RunBenchmarks(int& argc, char** argv) {
+    CoInitialize(nullptr);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CoUninitialize();
 }

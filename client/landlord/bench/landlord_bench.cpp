@@ -74,11 +74,7 @@ int main(int argc, char** argv) {
     const std::string d = PrepareBenchFolder();
     if (d.empty()) return 1;
     if (plat::test::RunProgram(LANDLORD_PROGRAM, {"-RegServer"}) != 0) return 1;
-    CoInitialize(nullptr);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CoUninitialize();
+    RunBenchmarks(argc, argv);
     std::error_code ec;
     std::filesystem::remove_all(d, ec);
     return 0;

@@ -3,6 +3,8 @@
 // main that registers the controls first.
 #pragma once
 
+#include "bench_folder.h"
+
 #include <platform/comobj.h>
 #include <testing/loopback.h>
 #include <testing/process.h>
@@ -120,11 +122,7 @@ inline int RunWithControls(int argc, char** argv, const char* program) {
             return 1;
         }
     }
-    CoInitialize(nullptr);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CoUninitialize();
+    RunBenchmarks(argc, argv);
     std::error_code ec;
     fs::remove_all(WorkDir(), ec);
     return 0;

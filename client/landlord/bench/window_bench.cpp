@@ -156,11 +156,7 @@ int main(int argc, char** argv) {
     FILE* f = fdopen(out[0], "r");
     if (!f || std::fscanf(f, "port %d", &g_port) != 1) return 1;
 
-    CoInitialize(nullptr);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CoUninitialize();
+    RunBenchmarks(argc, argv);
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     std::error_code ec;

@@ -29,10 +29,21 @@ protected:
             std::string("screen_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
         screen = std::make_unique<plat::test::ScreenInvariant>(name);
-        host = std::make_unique<LandlordHost>();
-        host->makeDesk = [](LandlordServices& s) { return std::make_unique<ScoreCountingDesk>(s); };
+        NewHost();
         ASSERT_TRUE(host->Open(PACK_DIR "\\landres01.dll", who, server.port));
         screen->Watch(host->wnd.m_hWnd);
+    }
+    void NewHost() {
+        host = std::make_unique<LandlordHost>();
+        host->makeDesk = [](LandlordServices& s) { return std::make_unique<ScoreCountingDesk>(s); };
+    }
+    // A table of GetParam() seats at the server, robots in the seats left ("fill") or in all of them ("all"),
+    // and the client opened as `who`.
+    void OpenTable(short desk, const char* robots, const Seat& who) {
+        StartServer();
+        Ask(R"({"cmd": "table", "desk": )" + std::to_string(desk) + R"(, "seats": )" +
+            std::to_string(GetParam()) + R"(, "robots": ")" + robots + R"(", "pace": 0.005})");
+        Open(who);
     }
     ScoreCountingDesk& Desk() { return static_cast<ScoreCountingDesk&>(*host->desk); }
     void Click(HWND button) {
@@ -86,31 +97,22 @@ protected:
 };
 
 TEST_P(ScreenTest, PlayingHandsByClicks) {
-    StartServer();
     const short seats = GetParam();
-    Ask(R"({"cmd": "table", "desk": 1, "seats": )" + std::to_string(seats) +
-        R"(, "robots": "fill", "pace": 0.005})");
-    Open({4711, 1, 1, -1, seats});
+    OpenTable(1, "fill", {4711, 1, 1, -1, seats});
     Play(3);
 }
 
 TEST_P(ScreenTest, WatchingARobotTable) {
-    StartServer();
     const short seats = GetParam();
-    Ask(R"({"cmd": "table", "desk": 5, "seats": )" + std::to_string(seats) +
-        R"(, "robots": "all", "pace": 0.005})");
-    Open({6001, 5, 1, 1, seats});
+    OpenTable(5, "all", {6001, 5, 1, 1, seats});
     Play(3, 1);
 }
 
 // A hand played, saved with 保存 and loaded for review: every step forward and back, and the automatic
 // review to the end.
 TEST_P(ScreenTest, ReviewingASavedHand) {
-    StartServer();
     const short seats = GetParam();
-    Ask(R"({"cmd": "table", "desk": 3, "seats": )" + std::to_string(seats) +
-        R"(, "robots": "fill", "pace": 0.005})");
-    Open({4714, 3, 1, -1, seats});
+    OpenTable(3, "fill", {4714, 3, 1, -1, seats});
     Play(1);
     const std::string path =
         std::string(std::getenv("ORVANE_TEST_DIR")) + "/screen_review_" + std::to_string(seats) + ".lrd";
@@ -124,8 +126,7 @@ TEST_P(ScreenTest, ReviewingASavedHand) {
     host.reset();
 
     screen->Watch(nullptr);
-    host = std::make_unique<LandlordHost>();
-    host->makeDesk = [](LandlordServices& s) { return std::make_unique<ScoreCountingDesk>(s); };
+    NewHost();
     host->services.review = TRUE;
     host->services.reviewFile = path.c_str();
     ASSERT_TRUE(host->Open(PACK_DIR "\\landres01.dll", {4714, 3, 1, -1, seats}, server.port, false));
