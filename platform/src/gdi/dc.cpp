@@ -369,6 +369,6 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
            std::max(rect->left, rect->right) + c.dx, std::max(rect->top, rect->bottom) + c.dy};
     RECT meet{};
     for (const RECT& k : *c.clip)
-        if (IntersectRect(&meet, &r, &k)) return TRUE;
+        if (Meet(&meet, r, k)) return TRUE;
     return FALSE;
 }

@@ -89,7 +89,7 @@ template <class F> void ForEachClipped(const Canvas& c, const RECT& r, F&& f) {
         RECT i{r.left > k.left ? r.left : k.left, r.top > k.top ? r.top : k.top,
                r.right < k.right ? r.right : k.right, r.bottom < k.bottom ? r.bottom : k.bottom};
         if (i.left >= i.right || i.top >= i.bottom) continue;
-        if (c.touched && (c.touched->empty() || !EqualRect(&c.touched->back(), &i))) c.touched->push_back(i);
+        if (c.touched && (c.touched->empty() || !SameRect(c.touched->back(), i))) c.touched->push_back(i);
         f(i);
     }
 }

@@ -174,7 +174,9 @@ private:
         uint64_t key;
         Glyph glyph;
     };
-    static size_t Cost(const Glyph& g) { return sizeof(Entry) + 64 + g.coverage.size(); }
+    static size_t Cost(const Glyph& g) {
+        return sizeof(Entry) + 64 + g.coverage.size() + g.ink.size() * sizeof(g.ink[0]);
+    }
     void Drop(std::list<Entry>::iterator it) {
         bytes_ -= Cost(it->glyph);
         index_.erase(it->key);
@@ -223,6 +225,14 @@ Glyph FontInstance::Render(char32_t ch) {
         for (int x = 0; x < g.width; ++x)
             out[x] =
                 bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
+    }
+    g.ink.resize(size_t(g.height));
+    for (int y = 0; y < g.height; ++y) {
+        const uint8_t* row = g.coverage.data() + size_t(y) * size_t(g.width);
+        int first = 0, end = g.width;
+        while (first < end && !row[first]) ++first;
+        while (end > first && !row[end - 1]) --end;
+        g.ink[size_t(y)] = {first, end};
     }
     return g;
 }

@@ -18,6 +18,8 @@ struct Glyph {
     int left = 0, top = 0; // bitmap position relative to the pen on the baseline (top is up)
     int advance = 0;
     std::vector<uint8_t> coverage; // width x height, 0..255
+    // Per row, the columns [first, second) outside which the coverage is 0.
+    std::vector<std::pair<int, int>> ink;
 };
 
 class FontInstance {

@@ -35,7 +35,7 @@ Canvas Restrict(const Canvas& c, const RECT& r, std::vector<RECT>& storage) {
     out.clip_box = RECT{0, 0, 0, 0};
     if (!storage.empty()) {
         out.clip_box = storage[0];
-        for (const RECT& k : storage) UnionRect(&out.clip_box, &out.clip_box, &k);
+        for (const RECT& k : storage) Unite(&out.clip_box, out.clip_box, k);
     }
     return out;
 }
@@ -48,15 +48,22 @@ std::string_view TextBytes(const char* s, long count) {
 
 namespace {
 
-// Blends the glyph's coverage in colour px, without branches so partly covered edges cost no more.
+// Blends the glyph's coverage in colour px, without branches so partly covered edges cost no more. Where a
+// row has no ink the blend leaves the colour: only the pixel's alpha is made opaque there.
 void DrawGlyph(const Canvas& c, const Glyph& g, int gx, int gy, uint32_t px) {
     RECT box{gx, gy, gx + g.width, gy + g.height};
     const uint32_t s_rb = px & 0xFF00FFu, s_g = px & 0xFF00u;
     ForEachClipped(c, box, [&](const RECT& k) {
         for (int y = k.top; y < k.bottom; ++y) {
-            const uint8_t* cov = g.coverage.data() + size_t(y - gy) * size_t(g.width) + (k.left - gx);
-            uint32_t* row = c.surface->Row(y) + k.left;
-            int n = k.right - k.left;
+            const auto [first, end] = g.ink[size_t(y - gy)];
+            uint32_t* const line = c.surface->Row(y);
+            const int left = std::clamp(gx + first, int(k.left), int(k.right));
+            const int right = std::clamp(gx + end, left, int(k.right));
+            for (int x = k.left; x < left; ++x) line[x] |= 0xFF000000u;
+            for (int x = right; x < k.right; ++x) line[x] |= 0xFF000000u;
+            const uint8_t* cov = g.coverage.data() + size_t(y - gy) * size_t(g.width) + (left - gx);
+            uint32_t* row = line + left;
+            const int n = right - left;
             for (int i = 0; i < n; ++i) {
                 uint32_t a = cov[i];
                 a += a >> 7; // 0..256

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/region.h"
+#include "rect_ops.h"
 
 #include <memory>
 #include <vector>

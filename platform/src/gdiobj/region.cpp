@@ -141,7 +141,7 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
     if (mode == RGN_AND || mode == RGN_DIFF) {
         const RECT ba = a.Box(), bb = b.Box();
         RECT meet{};
-        if (!IntersectRect(&meet, &ba, &bb)) return mode == RGN_AND ? Region() : a;
+        if (!Meet(&meet, ba, bb)) return mode == RGN_AND ? Region() : a;
         if (mode == RGN_AND && a.Kind() == SIMPLEREGION && b.Kind() == SIMPLEREGION) return Region(meet);
     }
     // One sweep down both band lists: between two successive band edges neither region changes.

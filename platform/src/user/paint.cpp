@@ -59,7 +59,7 @@ bool NeedsPaint(Window* w) {
 }
 
 bool HasFrame(const Window* w) {
-    return !EqualRect(&w->rect, &w->client);
+    return !SameRect(w->rect, w->client);
 }
 
 Surface* ScreenSurface() {
@@ -141,16 +141,16 @@ void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase) {
     POINT org{tr.left, tr.top};
     // Most drawing meets no such window: the rectangles are merged only when one meets a window's box.
     RECT drawn_box{};
-    for (const RECT& r : drawn) UnionRect(&drawn_box, &drawn_box, &r);
+    for (const RECT& r : drawn) Unite(&drawn_box, drawn_box, r);
     std::vector<std::pair<Window*, bool>> met; // and whether a child
     ForEachOverdrawable(w, top, [&](HWND h, bool child) {
         Window* c = Find(h);
         if (!c || !(c->style & WS_VISIBLE)) return;
         const RECT box = Offset(ScreenRect(c), -org.x, -org.y);
         RECT meet{};
-        if (!IntersectRect(&meet, &box, &drawn_box)) return;
+        if (!Meet(&meet, box, drawn_box)) return;
         for (const RECT& r : drawn)
-            if (IntersectRect(&meet, &box, &r)) {
+            if (Meet(&meet, box, r)) {
                 met.emplace_back(c, child);
                 return;
             }
@@ -278,11 +278,8 @@ HWND FindPaintWindow(HWND filter) {
 }
 
 void MarkDirty(Window* top, const RECT& r) {
-    if (IsRectEmpty(&r)) return;
-    if (IsRectEmpty(&top->dirty))
-        top->dirty = r;
-    else
-        UnionRect(&top->dirty, &top->dirty, &r);
+    if (EmptyRect(r)) return;
+    Unite(&top->dirty, top->dirty, r);
 }
 
 void CopyWithinSurface(Window* top, const Region& to, int dx, int dy) {
@@ -310,7 +307,7 @@ void PresentDirty() {
     std::vector<HWND> tops = desk->children;
     for (HWND th : tops) {
         Window* t = Find(th);
-        if (!t || !t->surface || IsRectEmpty(&t->dirty)) continue;
+        if (!t || !t->surface || EmptyRect(t->dirty)) continue;
         RECT d = t->dirty;
         t->dirty = RECT{};
         if (!t->native || !VisibleChain(t)) continue;

@@ -115,11 +115,6 @@ POINT ClientOrigin(const Window* w) {
     return p;
 }
 
-RECT Offset(RECT r, int dx, int dy) {
-    OffsetRect(&r, dx, dy);
-    return r;
-}
-
 RECT ScreenRect(const Window* w) {
     POINT o{0, 0};
     if (const Window* p = Find(w->parent); p && p->parent) o = ClientOrigin(p);
@@ -166,7 +161,7 @@ Region WithinAncestors(Window* w, Window* top, POINT org, Region rgn, bool all_s
                 RECT r{}, meet{};
                 if (!s || !(s->style & WS_VISIBLE)) continue;
                 r = Offset(ScreenRect(s), -org.x, -org.y);
-                if (IntersectRect(&meet, &r, &box)) rgn = Region::Combine(rgn, CoverArea(s, org), RGN_DIFF);
+                if (Meet(&meet, r, box)) rgn = Region::Combine(rgn, CoverArea(s, org), RGN_DIFF);
             }
         }
         rgn = Region::Combine(rgn, Region(Offset(ScreenClient(p), -org.x, -org.y)), RGN_AND);
@@ -194,7 +189,7 @@ Region VisibleRegion(Window* w, bool client_only) {
             RECT r{}, inside{};
             if (!c || !(c->style & WS_VISIBLE)) continue;
             r = Offset(ScreenRect(c), -org.x, -org.y);
-            if (!IntersectRect(&inside, &r, &client)) continue;
+            if (!Meet(&inside, r, client)) continue;
             rgn = Region::Combine(rgn, Region::Combine(CoverArea(c, org), Region(inside), RGN_AND), RGN_DIFF);
         }
     }

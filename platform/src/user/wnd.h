@@ -161,7 +161,9 @@ Region ShownArea(Window* w);
 // The area w covers (rectangle and window region) in its top-level surface, given the surface's screen
 // origin.
 Region CoverArea(const Window* w, POINT top_origin);
-RECT Offset(RECT r, int dx, int dy);
+inline RECT Offset(RECT r, int dx, int dy) {
+    return Shifted(r, dx, dy);
+}
 RECT NcInsets(DWORD style, DWORD ex_style); // frame widths left, top, right, bottom
 HWND HitTestTree(POINT screen, bool skip_disabled, HWND exclude);
 bool InWindowArea(const Window* w, POINT screen); // inside rect and window region
