@@ -87,6 +87,14 @@ RECT Region::Box() const {
     return box;
 }
 
+int64_t Region::Area() const {
+    int64_t area = 0;
+    for (auto& b : bands_)
+        for (unsigned k = b.first; k < b.first + b.count; ++k)
+            area += int64_t(b.bottom - b.top) * (spans_[k].second - spans_[k].first);
+    return area;
+}
+
 int Region::Kind() const {
     if (bands_.empty()) return NULLREGION;
     return bands_.size() == 1 && bands_[0].count == 1 ? SIMPLEREGION : COMPLEXREGION;

@@ -45,13 +45,25 @@ Region ChildrenCover(const Window* w) {
     return all;
 }
 
+// Whether the children's rectangles together are at least as large as w's update region: a region larger
+// than all of them cannot lie under them (most paints are known to be needed without their cover).
+bool UnderChildrenOnly(const Window* w) {
+    int64_t children = 0;
+    for (HWND ch : w->children)
+        if (const Window* c = Find(ch); c && (c->style & WS_VISIBLE))
+            children += int64_t(std::max(0, c->rect.right - c->rect.left)) *
+                        std::max(0, c->rect.bottom - c->rect.top);
+    return children >= w->update.Area();
+}
+
 // A window that clips its children has nothing to paint where they stand: an update region they cover
 // whole is dropped without a paint. (Only when a paint is looked for: a child placed meanwhile without
 // redrawing takes its part of the region first.)
 bool NeedsPaint(Window* w) {
     if (w->nc_dirty || w->internal_paint) return true;
     if (w->update.Empty()) return false;
-    if (!(w->style & WS_CLIPCHILDREN) || !Region::Combine(w->update, ChildrenCover(w), RGN_DIFF).Empty())
+    if (!(w->style & WS_CLIPCHILDREN) || !UnderChildrenOnly(w) ||
+        !Region::Combine(w->update, ChildrenCover(w), RGN_DIFF).Empty())
         return true;
     w->update = Region();
     w->erase = false;

@@ -136,7 +136,10 @@ bool VisibleChain(const Window* w) {
 }
 
 Region CoverArea(const Window* w, POINT top_origin) {
-    RECT r = ScreenRect(w);
+    return CoverAreaAt(w, ScreenRect(w), top_origin);
+}
+
+Region CoverAreaAt(const Window* w, const RECT& r, POINT top_origin) {
     Region area(Offset(r, -top_origin.x, -top_origin.y));
     if (w->region) {
         Region shape = *w->region;
@@ -153,19 +156,30 @@ namespace {
 Region WithinAncestors(Window* w, Window* top, POINT org, Region rgn, bool all_siblings) {
     for (Window* c = w; c != top;) {
         Window* p = Find(c->parent);
+        // The siblings' rectangles are in p's client coordinates: one origin serves them all.
+        const POINT po = p->parent ? ClientOrigin(p) : POINT{0, 0};
         if (all_siblings || (c->style & WS_CLIPSIBLINGS)) {
             const RECT box = rgn.Box();
             for (HWND sib : p->children) {
                 if (sib == c->hwnd) break;
                 Window* s = Find(sib);
-                RECT r{}, meet{};
+                RECT meet{};
                 if (!s || !(s->style & WS_VISIBLE)) continue;
-                r = Offset(ScreenRect(s), -org.x, -org.y);
-                if (Meet(&meet, r, box)) rgn = Region::Combine(rgn, CoverArea(s, org), RGN_DIFF);
+                const RECT screen = Offset(s->rect, po.x, po.y);
+                if (Meet(&meet, Offset(screen, -org.x, -org.y), box))
+                    rgn = Region::Combine(rgn, CoverAreaAt(s, screen, org), RGN_DIFF);
             }
         }
-        rgn = Region::Combine(rgn, Region(Offset(ScreenClient(p), -org.x, -org.y)), RGN_AND);
-        rgn = Region::Combine(rgn, CoverArea(p, org), RGN_AND);
+        const RECT client = Offset(ScreenClient(p), -org.x, -org.y);
+        if (p->region) {
+            rgn = Region::Combine(rgn, Region(client), RGN_AND);
+            rgn = Region::Combine(rgn, CoverArea(p, org), RGN_AND);
+        } else {
+            // Without a window region p covers its rectangle: one cut to what of its client area that holds.
+            RECT shown{};
+            Meet(&shown, client, Offset(ScreenRect(p), -org.x, -org.y));
+            rgn = Region::Combine(rgn, Region(shown), RGN_AND);
+        }
         c = p;
     }
     RECT bounds{0, 0, top->surface->width, top->surface->height};
@@ -180,17 +194,29 @@ Region VisibleRegion(Window* w, bool client_only) {
     RECT tr = ScreenRect(top);
     POINT org{tr.left, tr.top};
     RECT own = client_only ? ScreenClient(w) : ScreenRect(w);
-    Region rgn = Region::Combine(Region(Offset(own, -org.x, -org.y)), CoverArea(w, org), RGN_AND);
+    Region rgn;
+    if (w->region) {
+        rgn = Region::Combine(Region(Offset(own, -org.x, -org.y)), CoverArea(w, org), RGN_AND);
+    } else {
+        RECT shown{};
+        Meet(&shown, Offset(own, -org.x, -org.y), Offset(ScreenRect(w), -org.x, -org.y));
+        rgn = Region(shown);
+    }
     if (w->style & WS_CLIPCHILDREN) {
         // Children show only inside the client area: the frame under one that sticks out is the window's.
         const RECT client = Offset(ScreenClient(w), -org.x, -org.y);
+        const POINT wo = ClientOrigin(w); // w has a parent: it stands in a top-level window
         for (HWND ch : w->children) {
             Window* c = Find(ch);
-            RECT r{}, inside{};
+            RECT inside{};
             if (!c || !(c->style & WS_VISIBLE)) continue;
-            r = Offset(ScreenRect(c), -org.x, -org.y);
-            if (!Meet(&inside, r, client)) continue;
-            rgn = Region::Combine(rgn, Region::Combine(CoverArea(c, org), Region(inside), RGN_AND), RGN_DIFF);
+            const RECT screen = Offset(c->rect, wo.x, wo.y);
+            if (!Meet(&inside, Offset(screen, -org.x, -org.y), client)) continue;
+            rgn = Region::Combine(rgn,
+                                  c->region
+                                      ? Region::Combine(CoverAreaAt(c, screen, org), Region(inside), RGN_AND)
+                                      : Region(inside),
+                                  RGN_DIFF);
         }
     }
     return WithinAncestors(w, top, org, rgn, false);

@@ -161,6 +161,8 @@ Region ShownArea(Window* w);
 // The area w covers (rectangle and window region) in its top-level surface, given the surface's screen
 // origin.
 Region CoverArea(const Window* w, POINT top_origin);
+// The same, given w's window rectangle on the screen.
+Region CoverAreaAt(const Window* w, const RECT& screen_rect, POINT top_origin);
 inline RECT Offset(RECT r, int dx, int dy) {
     return Shifted(r, dx, dy);
 }
