@@ -52,6 +52,11 @@ std::string_view TextBytes(const char* s, long count) {
 
 namespace {
 
+// Most surfaces are opaque already: only a pixel that is not is written.
+inline void MakeOpaque(uint32_t& px) {
+    if (px < 0xFF000000u) px |= 0xFF000000u;
+}
+
 // The blend below four pixels at a time, channel by channel in 16 bits (a channel's sum never passes
 // 255 * 256, so the result is the same to the bit); returns how many pixels of n it did.
 int BlendCoverage4(uint32_t* row, const uint8_t* cov, int n, uint32_t px) {
@@ -90,8 +95,8 @@ void DrawGlyph(const Canvas& c, const Glyph& g, int gx, int gy, uint32_t px) {
             uint32_t* const line = c.surface->Row(y);
             const int left = std::clamp(gx + first, int(k.left), int(k.right));
             const int right = std::clamp(gx + end, left, int(k.right));
-            for (int x = k.left; x < left; ++x) line[x] |= 0xFF000000u;
-            for (int x = right; x < k.right; ++x) line[x] |= 0xFF000000u;
+            for (int x = k.left; x < left; ++x) MakeOpaque(line[x]);
+            for (int x = right; x < k.right; ++x) MakeOpaque(line[x]);
             const uint8_t* cov = g.coverage.data() + size_t(y - gy) * size_t(g.width) + (left - gx);
             uint32_t* row = line + left;
             const int n = right - left;

@@ -151,9 +151,13 @@ void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase) {
     if (!top || drawn.empty()) return;
     RECT tr = ScreenRect(top);
     POINT org{tr.left, tr.top};
-    // Most drawing meets no such window: the rectangles are merged only when one meets a window's box.
+    // Most drawing meets no such window: the rectangles are merged only when one meets a window's box. The
+    // boxes of runs of successive rectangles (which lie near each other) rule out most of them at once.
+    constexpr size_t kRun = 16;
+    std::vector<RECT> run_boxes((drawn.size() + kRun - 1) / kRun);
     RECT drawn_box{};
-    for (const RECT& r : drawn) Unite(&drawn_box, drawn_box, r);
+    for (size_t i = 0; i < drawn.size(); ++i) Unite(&run_boxes[i / kRun], run_boxes[i / kRun], drawn[i]);
+    for (const RECT& b : run_boxes) Unite(&drawn_box, drawn_box, b);
     std::vector<std::pair<Window*, bool>> met; // and whether a child
     ForEachOverdrawable(w, top, [&](HWND h, bool child) {
         Window* c = Find(h);
@@ -161,11 +165,14 @@ void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase) {
         const RECT box = Offset(ScreenRect(c), -org.x, -org.y);
         RECT meet{};
         if (!Meet(&meet, box, drawn_box)) return;
-        for (const RECT& r : drawn)
-            if (Meet(&meet, box, r)) {
-                met.emplace_back(c, child);
-                return;
-            }
+        for (size_t run = 0; run < run_boxes.size(); ++run) {
+            if (!Meet(&meet, box, run_boxes[run])) continue;
+            for (size_t i = run * kRun; i < std::min(drawn.size(), (run + 1) * kRun); ++i)
+                if (Meet(&meet, box, drawn[i])) {
+                    met.emplace_back(c, child);
+                    return;
+                }
+        }
     });
     if (met.empty()) return;
     const Region all = RegionOf(std::move(drawn));
@@ -506,9 +513,10 @@ int ReleaseDC(HWND, HDC dc) {
     auto it = dcs.find(dc);
     if (it == dcs.end()) return 0;
     Window* w = Find(it->second.hwnd);
-    if (w && TopLevel(w) && TopLevel(w)->surface) {
+    Window* top = w ? TopLevel(w) : nullptr;
+    if (top && top->surface) {
         // Drawing after a presentation while the context was held is shown too.
-        MarkDirty(TopLevel(w), it->second.drawable);
+        MarkDirty(top, it->second.drawable);
         if (plat::DcObject* d = plat::FindDc(dc); d && !d->touched.empty())
             InvalidateOverdrawn(w, std::move(d->touched), true);
     }
