@@ -44,6 +44,13 @@ private:
     std::unique_ptr<Face> primary_, fallback_;
     bool embolden_ = false, oblique_ = false;
     uint64_t serial_; // names this instance's glyphs in the glyph cache; never reused
+    struct Recent {
+        char32_t ch = 0;
+        uint64_t drops = 0; // the cache's count of drops when it was found
+        const Glyph* glyph = nullptr;
+    };
+    static constexpr size_t kRecent = 64;
+    Recent recent_[kRecent];
     Glyph Render(char32_t ch);
 };
 

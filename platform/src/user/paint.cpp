@@ -131,13 +131,16 @@ Region RegionOf(std::vector<RECT> rects) {
 // siblings above it and above each ancestor. (Clipping styles do not rule one out: a window moved while the
 // context was held stands where the drawing went.)
 template <class F> void ForEachOverdrawable(Window* w, Window* top, F&& f) {
-    for (HWND ch : w->children) f(ch, true);
+    // Each list is of one parent's children: f gets that parent's client origin on the screen with them.
+    const POINT wo = ClientOrigin(w);
+    for (HWND ch : w->children) f(ch, wo, true);
     for (Window* c = w; c != top;) {
         Window* p = Find(c->parent);
         if (!p) break;
+        const POINT po = p->parent ? ClientOrigin(p) : POINT{0, 0};
         for (HWND sib : p->children) {
             if (sib == c->hwnd) break;
-            f(sib, false);
+            f(sib, po, false);
         }
         c = p;
     }
@@ -159,10 +162,10 @@ void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase) {
     for (size_t i = 0; i < drawn.size(); ++i) Unite(&run_boxes[i / kRun], run_boxes[i / kRun], drawn[i]);
     for (const RECT& b : run_boxes) Unite(&drawn_box, drawn_box, b);
     std::vector<std::pair<Window*, bool>> met; // and whether a child
-    ForEachOverdrawable(w, top, [&](HWND h, bool child) {
+    ForEachOverdrawable(w, top, [&](HWND h, POINT parent_origin, bool child) {
         Window* c = Find(h);
         if (!c || !(c->style & WS_VISIBLE)) return;
-        const RECT box = Offset(ScreenRect(c), -org.x, -org.y);
+        const RECT box = Offset(c->rect, parent_origin.x - org.x, parent_origin.y - org.y);
         RECT meet{};
         if (!Meet(&meet, box, drawn_box)) return;
         for (size_t run = 0; run < run_boxes.size(); ++run) {

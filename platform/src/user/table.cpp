@@ -70,6 +70,7 @@ Window* Find(HWND h) {
 void RemoveWindow(HWND h) {
     Slot* s = SlotOf(h);
     if (!s) return;
+    GeometryChanged();
     s->w.reset();
     if (++s->generation >= (1u << (40 - kIndexBits))) s->generation = 1;
     WindowTable().free.push_back(uint32_t(reinterpret_cast<uintptr_t>(h) & ((1u << kIndexBits) - 1)));
@@ -94,6 +95,7 @@ void EnsureRoots() {
         w->rect = w->client = RECT{0, 0, screen.cx, screen.cy};
         w->message_only = root == &st.message_root;
         *root = AddWindow(std::move(w));
+        GeometryChanged();
     }
 }
 
@@ -186,9 +188,7 @@ Region WithinAncestors(Window* w, Window* top, POINT org, Region rgn, bool all_s
     return Region::Combine(rgn, Region(bounds), RGN_AND);
 }
 
-} // namespace
-
-Region VisibleRegion(Window* w, bool client_only) {
+Region ComputeVisibleRegion(Window* w, bool client_only) {
     Window* top = TopLevel(w);
     if (!top || !top->surface || !VisibleChain(w)) return Region();
     RECT tr = ScreenRect(top);
@@ -220,6 +220,18 @@ Region VisibleRegion(Window* w, bool client_only) {
         }
     }
     return WithinAncestors(w, top, org, rgn, false);
+}
+
+} // namespace
+
+Region VisibleRegion(Window* w, bool client_only) {
+    // Windows ask for it again and again (erasing, painting, each context) while nothing moves.
+    const uint64_t now = WindowSystem().geometry;
+    if (w->visible_geometry[client_only] != now) {
+        w->visible[client_only] = ComputeVisibleRegion(w, client_only);
+        w->visible_geometry[client_only] = now;
+    }
+    return w->visible[client_only];
 }
 
 Region ShownArea(Window* w) {

@@ -68,6 +68,9 @@ struct Window {
     RECT normal_rect{}; // restored rectangle of a top-level window, screen coordinates
     bool restore_maximized = false;
     SCROLLINFO scroll[2]{};
+    // VisibleRegion's last answers (window, client area) and the geometry they were computed for.
+    uint64_t visible_geometry[2] = {0, 0};
+    Region visible[2];
 };
 
 // Mouse-drag state of a window move or size started by WM_NCLBUTTONDOWN / WM_SYSCOMMAND.
@@ -130,9 +133,16 @@ struct State {
     // Message time and position of the message last retrieved.
     DWORD msg_time = 0;
     POINT msg_pt{};
+    // Counts the changes to what decides where windows show: placement, z-order, visibility, clipping
+    // styles, window regions, parents, surfaces, windows made and destroyed.
+    uint64_t geometry = 1;
 };
 
 State& WindowSystem();
+// Every change of that kind calls this: what was computed from the old geometry is stale.
+inline void GeometryChanged() {
+    ++WindowSystem().geometry;
+}
 
 // Window table.
 HWND AddWindow(std::unique_ptr<Window> w);
