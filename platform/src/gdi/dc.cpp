@@ -67,6 +67,8 @@ void DcObject::ClipNarrowed(const Region& r, int mode) {
     if (!cache_valid_) return; // built from the parts at its next use
     Region in_surface = r;
     if (!memory) in_surface.Offset(origin.x, origin.y);
+    // Leaving out what the clip does not hold changes nothing (a window a paint's clip has left out already).
+    if (mode == RGN_DIFF && in_surface.Kind() == SIMPLEREGION && !clip_.Intersects(in_surface.Box())) return;
     clip_ = Region::Combine(clip_, in_surface, mode);
     rects_valid_ = false;
 }

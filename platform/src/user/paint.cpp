@@ -261,9 +261,22 @@ void InvalidateTree(Window* w, const Region& rgn, UINT flags) {
         if (flags & RDW_NOINTERNALPAINT) w->internal_paint = false;
     }
     if (!ChildrenAffected(w, flags)) return;
+    // Most invalidations are of one rectangle: its parts under the children are rectangles too.
+    const bool simple = part.Kind() == SIMPLEREGION;
+    const RECT part_box = part.Box();
     for (HWND ch : w->children) {
         Window* c = Find(ch);
         if (!c || !(c->style & WS_VISIBLE)) continue;
+        if (simple) {
+            RECT u{};
+            if (!Meet(&u, part_box, c->rect)) continue;
+            const bool inside_client = u.left >= c->client.left && u.top >= c->client.top &&
+                                       u.right <= c->client.right && u.bottom <= c->client.bottom;
+            if ((flags & RDW_INVALIDATE) && !inside_client && HasFrame(c)) c->nc_dirty = true;
+            InvalidateTree(c, Region(Offset(u, -c->client.left, -c->client.top)),
+                           flags & ~(RDW_FRAME | RDW_NOFRAME));
+            continue;
+        }
         Region under = Region::Combine(part, Region(c->rect), RGN_AND);
         if (under.Empty()) continue;
         if ((flags & RDW_INVALIDATE) && !Region::Combine(under, Region(c->client), RGN_DIFF).Empty() &&

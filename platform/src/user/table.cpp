@@ -109,11 +109,15 @@ Window* TopLevel(Window* w) {
 }
 
 POINT ClientOrigin(const Window* w) {
+    const uint64_t now = WindowSystem().geometry;
+    if (w->origin_geometry == now) return w->origin;
     POINT p{w->client.left, w->client.top};
     for (const Window* a = Find(w->parent); a && a->parent; a = Find(a->parent)) {
         p.x += a->client.left;
         p.y += a->client.top;
     }
+    w->origin = p;
+    w->origin_geometry = now;
     return p;
 }
 

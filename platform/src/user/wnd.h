@@ -71,6 +71,9 @@ struct Window {
     // VisibleRegion's last answers (window, client area) and the geometry they were computed for.
     uint64_t visible_geometry[2] = {0, 0};
     Region visible[2];
+    // ClientOrigin's last answer, likewise.
+    mutable uint64_t origin_geometry = 0;
+    mutable POINT origin{};
 };
 
 // Mouse-drag state of a window move or size started by WM_NCLBUTTONDOWN / WM_SYSCOMMAND.
