@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 IconObject* FindIcon(HICON h) {
@@ -57,6 +61,39 @@ Way WayOf(const MaskedImage& img, MaskMode mode, const uint32_t* fill, bool has_
     }
 }
 
+// BlendAlpha over n pixels of an image row drawn at its own size, four at a time, channel by channel in 16
+// bits as it blends (so the same to the bit); returns how many pixels of n it did.
+int BlendAlpha4(uint32_t* d, const uint32_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256),
+                  opaque = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        // Each pixel's alpha in all four of its 16-bit channels, made 0..256.
+        __m128i a = _mm_srli_epi32(sv, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        a = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+        const __m128i a_lo = _mm_unpacklo_epi32(a, a), a_hi = _mm_unpackhi_epi32(a, a);
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), a_lo),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(k256, a_lo))),
+            8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), a_hi),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(k256, a_hi))),
+            8);
+        const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+        // A fully transparent pixel leaves the destination as it is, alpha and all.
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(sv, opaque), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, blended)));
+    }
+#endif
+    return i;
+}
+
 // One clipped rectangle k of the drawing; xs maps destination columns from `left` to source columns.
 template <Way way>
 void ComposeRect(const Canvas& c, const RECT& k, const RECT& r, const MaskedImage& img, const int* xs,
@@ -68,7 +105,10 @@ void ComposeRect(const Canvas& c, const RECT& k, const RECT& r, const MaskedImag
         const uint32_t* srow = img.pixels.data() + size_t(sy) * size_t(img.width);
         const uint8_t* mrow = has_mask ? img.mask.data() + size_t(sy) * size_t(img.width) : nullptr;
         uint32_t* drow = c.surface->Row(y);
-        for (int x = k.left; x < k.right; ++x) {
+        int x = k.left;
+        if (way == Way::kBlend && img.width == r.right - r.left)
+            x += BlendAlpha4(drow + x, srow + xs[x - left], k.right - k.left);
+        for (; x < k.right; ++x) {
             const int sx = xs[x - left];
             drow[x] = Compose<way>(drow[x], srow[sx], mrow && mrow[sx], fill);
         }
