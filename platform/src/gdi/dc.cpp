@@ -140,8 +140,8 @@ int CombineClip(DcObject* d, const Region& r, int mode) {
     if (mode == RGN_COPY) {
         d->st.clip = r;
     } else {
-        Region cur = d->st.clip ? *d->st.clip : Everything();
-        d->st.clip = Region::Combine(cur, r, mode);
+        d->st.clip =
+            d->st.clip ? Region::Combine(*d->st.clip, r, mode) : Region::Combine(Everything(), r, mode);
     }
     if (mode == RGN_AND || mode == RGN_DIFF)
         d->ClipNarrowed(r, mode);

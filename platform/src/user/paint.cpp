@@ -103,7 +103,7 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     DeleteObject(rgn);
     if (dc) {
         clip.Offset(-origin.x, -origin.y);
-        WindowSystem().dcs[dc] = State::Dc{w->hwnd, clip, box};
+        WindowSystem().dcs[dc] = State::Dc{w->hwnd, clip, box, WindowSystem().geometry};
     }
     return dc;
 }
@@ -130,18 +130,22 @@ Region RegionOf(std::vector<RECT> rects) {
 // The windows drawing on w's context may have covered: its children (inside its client area) and the
 // siblings above it and above each ancestor. (Clipping styles do not rule one out: a window moved while the
 // context was held stands where the drawing went.)
-template <class F> void ForEachOverdrawable(Window* w, Window* top, F&& f) {
+// With `clipped_out`, the windows the context's clip left out are skipped: nothing has moved since it was
+// made, so no drawing reached them.
+template <class F> void ForEachOverdrawable(Window* w, Window* top, bool clipped_out, F&& f) {
     // Each list is of one parent's children: f gets that parent's client origin on the screen with them.
     const POINT wo = ClientOrigin(w);
-    for (HWND ch : w->children) f(ch, wo, true);
+    if (!clipped_out || !(w->style & WS_CLIPCHILDREN))
+        for (HWND ch : w->children) f(ch, wo, true);
     for (Window* c = w; c != top;) {
         Window* p = Find(c->parent);
         if (!p) break;
         const POINT po = p->parent ? ClientOrigin(p) : POINT{0, 0};
-        for (HWND sib : p->children) {
-            if (sib == c->hwnd) break;
-            f(sib, po, false);
-        }
+        if (!clipped_out || !(c->style & WS_CLIPSIBLINGS))
+            for (HWND sib : p->children) {
+                if (sib == c->hwnd) break;
+                f(sib, po, false);
+            }
         c = p;
     }
 }
@@ -149,7 +153,7 @@ template <class F> void ForEachOverdrawable(Window* w, Window* top, F&& f) {
 // Drawing on `drawn` (rectangles in surface coordinates) covers the windows that stand above w there
 // without being clipped out of its context. They get that part to paint again, so they paint after w and
 // stay on top.
-void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase) {
+void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase, bool clipped_out = false) {
     Window* top = TopLevel(w);
     if (!top || drawn.empty()) return;
     RECT tr = ScreenRect(top);
@@ -162,7 +166,7 @@ void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase) {
     for (size_t i = 0; i < drawn.size(); ++i) Unite(&run_boxes[i / kRun], run_boxes[i / kRun], drawn[i]);
     for (const RECT& b : run_boxes) Unite(&drawn_box, drawn_box, b);
     std::vector<std::pair<Window*, bool>> met; // and whether a child
-    ForEachOverdrawable(w, top, [&](HWND h, POINT parent_origin, bool child) {
+    ForEachOverdrawable(w, top, clipped_out, [&](HWND h, POINT parent_origin, bool child) {
         Window* c = Find(h);
         if (!c || !(c->style & WS_VISIBLE)) return;
         const RECT box = Offset(c->rect, parent_origin.x - org.x, parent_origin.y - org.y);
@@ -534,7 +538,8 @@ int ReleaseDC(HWND, HDC dc) {
         // Drawing after a presentation while the context was held is shown too.
         MarkDirty(top, it->second.drawable);
         if (plat::DcObject* d = plat::FindDc(dc); d && !d->touched.empty())
-            InvalidateOverdrawn(w, std::move(d->touched), true);
+            InvalidateOverdrawn(w, std::move(d->touched), true,
+                                it->second.geometry == WindowSystem().geometry);
     }
     dcs.erase(dc);
     plat::ReleaseSurfaceDC(dc);

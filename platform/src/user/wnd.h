@@ -129,7 +129,8 @@ struct State {
     struct Dc {
         HWND hwnd;
         Region clip;
-        RECT drawable{}; // the clip's box in the surface: presented again when the context is released
+        RECT drawable{};       // the clip's box in the surface: presented again when the context is released
+        uint64_t geometry = 0; // when it was made
     };
     std::unordered_map<HDC, Dc> dcs;
     std::unique_ptr<Surface> screen_surface;
