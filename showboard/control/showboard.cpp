@@ -87,8 +87,8 @@ bool CShowBoard::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT* result) {
         // The board paints (its drawing is done as its background is erased), then its card windows.
         PAINTSTRUCT ps{};
         ::BeginPaint(ControlWindow(), &ps);
+        m_board->PaintCards(ps.hdc);
         ::EndPaint(ControlWindow(), &ps);
-        m_board->PaintCards();
         *result = 0;
         return true;
     }

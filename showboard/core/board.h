@@ -101,8 +101,9 @@ public:
     HDC MeasureDC();
     // The card windows to the places of the last layout (kPlaceCardsMessage).
     void PlaceCards();
-    // After the board's paint: the card windows with something to paint are drawn in the same pass.
-    void PaintCards();
+    // Within the board's paint, on its context: the card windows go to their places, then those with
+    // something to paint are drawn in the same pass.
+    void PaintCards(HDC pass);
 
     // ---- What the elements read ----
     HFONT GetBoardFont();

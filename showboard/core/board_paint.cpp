@@ -51,12 +51,12 @@ void Board::PlaceCards() {
         if (auto* poke = dynamic_cast<CPokeElement*>(e)) poke->Place(m_nScrollX, m_nScrollY);
 }
 
-void Board::PaintCards() {
+void Board::PaintCards(HDC pass) {
     // The paint's layout is the last of the moment: the windows go to their places now, not with the
     // message it posted.
     PlaceCards();
     for (auto& [e, ink] : Inks())
-        if (auto* poke = dynamic_cast<CPokeElement*>(e)) poke->PaintWindow();
+        if (auto* poke = dynamic_cast<CPokeElement*>(e)) poke->PaintWindow(pass);
 }
 
 void Board::RedrawAll() {

@@ -55,8 +55,10 @@ private:
 } // namespace
 
 CardHost CreateCardHost(HWND board, int id) {
-    HWND host = ::CreateWindowEx(0, ATLAXWIN_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, board,
-                                 reinterpret_cast<HMENU>(INT_PTR(id)), nullptr, nullptr);
+    // Clipped by its siblings: a card window reaching under a scroll bar then draws nothing there that the
+    // bar would have to paint again.
+    HWND host = ::CreateWindowEx(0, ATLAXWIN_CLASS, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                 board, reinterpret_cast<HMENU>(INT_PTR(id)), nullptr, nullptr);
     if (!host) return {};
     plat::ComPtr<ICardPictureControl> poke;
     {

@@ -303,22 +303,12 @@ void CPokeElement::Paint(HDC dc, short sx, short sy) {
         m_pCardPicture->Refresh();
 }
 
-void CPokeElement::PaintWindow() {
+void CPokeElement::PaintWindow(HDC pass) {
     if (!m_pCardPicture || !m_hHostWnd || !::IsWindowVisible(m_hHostWnd)) return;
-    HWND fan = ::GetWindow(m_hHostWnd, GW_CHILD);
-    // Its background first, as its paint would.
-    if (!fan || !::GetUpdateRect(fan, nullptr, TRUE)) return;
-    HDC dc = ::GetDC(fan);
-    ::ValidateRect(fan, nullptr);
-    if (!dc) return;
-    RECT client{};
-    ::GetClientRect(fan, &client);
-    if (client.right > 0 && client.bottom > 0) {
-        const int saved = ::SaveDC(dc);
-        m_pCardPicture->Draw(dc, client);
-        ::RestoreDC(dc, saved);
-    }
-    ::ReleaseDC(fan, dc);
+    if (HWND fan = ::GetWindow(m_hHostWnd, GW_CHILD))
+        plat::PaintChildOn(pass, fan, [&](HDC dc, const RECT& client) {
+            if (client.right > 0 && client.bottom > 0) m_pCardPicture->Draw(dc, client);
+        });
 }
 
 void CPokeElement::Draw(HDC) {

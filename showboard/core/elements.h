@@ -146,8 +146,9 @@ public:
     POINT Layout(short x, short y, short width, short height) override;
     // The window placed for the scroll offsets (the paint's placement); false when it is out of view.
     bool Place(short scrollX, short scrollY);
-    // The fan drawn into its window now when that window has something to paint, which then has nothing.
-    void PaintWindow();
+    // Within the board's paint on its context `pass`: the fan drawn into its window when that window has
+    // something to paint, which then has nothing.
+    void PaintWindow(HDC pass);
 
     HWND m_hHostWnd = nullptr;
     std::unique_ptr<CardPicture> m_pCardPicture;

@@ -107,6 +107,7 @@ public:
     const plat::DialogTemplate* WindowDialog() const override;
     void OnInitDialog() override;
     bool OnEraseBackground(HDC dc) override;
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
     void OnDraw(HDC dc, const RECT& bounds) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnTimer(UINT_PTR id) override;

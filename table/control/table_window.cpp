@@ -32,6 +32,18 @@ bool CTable::OnEraseBackground(HDC dc) {
     return true;
 }
 
+// The table paints (as its background is erased), then the card areas with something to paint in the same
+// pass, on the paint's context.
+bool CTable::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT* result) {
+    if (msg != WM_PAINT) return false;
+    PAINTSTRUCT ps{};
+    BeginPaint(ControlWindow(), &ps);
+    plat::PaintHostedControls(ControlWindow(), ps.hdc);
+    EndPaint(ControlWindow(), &ps);
+    *result = 0;
+    return true;
+}
+
 void CTable::OnDraw(HDC dc, const RECT& bounds) {
     if (!m_pView) return;
     int saved = SaveDC(dc);

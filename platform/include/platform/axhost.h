@@ -45,3 +45,11 @@ PLATFORM_API BOOL AtlAxWinInit();
 PLATFORM_API HRESULT AtlAxGetHost(HWND hwnd, IUnknown** host);
 // The control hosted in an "AtlAxWin" window (E_FAIL when none); the caller releases it.
 PLATFORM_API HRESULT AtlAxGetControl(HWND hwnd, IUnknown** control);
+
+namespace plat {
+// Within a parent's paint, on its paint context `dc`: the controls hosted in its visible "AtlAxWin" children
+// whose windows have something to paint are drawn through their views in the same pass, bottom-most first
+// as their own paints would come, and their windows validated (PaintChildOn). Windows with children of
+// their own are left to their paints.
+PLATFORM_API void PaintHostedControls(HWND parent, HDC dc);
+} // namespace plat

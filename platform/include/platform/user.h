@@ -7,6 +7,7 @@
 #include "platform/rect.h"
 #include "platform/user_defs.h"
 
+#include <functional>
 #include <string>
 
 // Classes. A class is found by name (case-insensitive) and instance, else by name alone.
@@ -174,6 +175,13 @@ PLATFORM_API bool WriteWindowPng(HWND hwnd, const std::string& path);
 // The colour of a pixel of the window as composed in its top-level surface, (x, y) in client coordinates;
 // 0xFFFFFFFF outside the surface.
 PLATFORM_API COLORREF WindowPixel(HWND hwnd, int x, int y);
+
+// Within a parent's paint: paints `child` on the parent's paint context `dc`, which for the time of `draw`
+// stands for the child's client area as a paint of its own would (origin, clip to what of it is visible and
+// has to be painted, fresh drawing state; erased first when asked), so that a window drawn by its parent
+// takes no paint and no context of its own. The child's update region is taken. False when it had nothing
+// to paint.
+PLATFORM_API bool PaintChildOn(HDC dc, HWND child, const std::function<void(HDC, const RECT& client)>& draw);
 
 // Destroys every window, kills every timer, empties the queue and forgets the input state (capture,
 // focus, buttons held): the window system as at the start. Window classes stay registered. For a process

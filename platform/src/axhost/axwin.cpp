@@ -2,10 +2,13 @@
 #include "platform/axhost.h"
 #include "platform/comobj.h"
 #include "platform/ctlsite.h"
+#include "platform/gdi.h"
+#include "platform/ole.h"
 #include "platform/text.h"
 #include "platform/user.h"
 
 #include <map>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -178,4 +181,23 @@ HRESULT AtlAxGetControl(HWND hwnd, IUnknown** control) {
     *control = h->Control();
     (*control)->AddRef();
     return S_OK;
+}
+
+void plat::PaintHostedControls(HWND parent, HDC dc) {
+    std::vector<HWND> hosts;
+    for (HWND c = ::GetWindow(parent, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        if (HostOf(c) && ::IsWindowVisible(c)) hosts.push_back(c);
+    for (auto it = hosts.rbegin(); it != hosts.rend(); ++it) {
+        HWND win = ::GetWindow(*it, GW_CHILD);
+        if (!win || ::GetWindow(win, GW_CHILD)) continue;
+        ComPtr<IUnknown> unk;
+        if (FAILED(AtlAxGetControl(*it, unk.ReleaseAndGetAddressOf()))) continue;
+        auto view = unk.As<IViewObject>();
+        if (!view) continue;
+        PaintChildOn(dc, win, [&](HDC on, const RECT& client) {
+            if (client.right <= 0 || client.bottom <= 0) return;
+            RECTL bounds{0, 0, client.right, client.bottom};
+            view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, on, &bounds, nullptr, nullptr, 0);
+        });
+    }
 }

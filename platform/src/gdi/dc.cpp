@@ -4,10 +4,15 @@
 
 namespace plat {
 
-DcObject::DcObject(bool mem) : GdiObject(mem ? OBJ_MEMDC : OBJ_DC), memory(mem) {
+DcState DefaultDcState() {
+    DcState st;
     st.brush = GetStockObject(WHITE_BRUSH);
     st.pen = GetStockObject(BLACK_PEN);
     st.font = GetStockObject(SYSTEM_FONT);
+    return st;
+}
+
+DcObject::DcObject(bool mem) : GdiObject(mem ? OBJ_MEMDC : OBJ_DC), memory(mem), st(DefaultDcState()) {
     if (memory) SelectBitmap(StockBitmap());
 }
 

@@ -26,6 +26,9 @@ struct DcState {
     std::optional<Region> clip; // device coordinates
 };
 
+// A new context's state: the stock brush, pen and font selected.
+DcState DefaultDcState();
+
 // What a drawing call needs: the pixels, the clip in surface pixels and the logical-to-surface offset.
 struct Canvas {
     Surface* surface = nullptr;

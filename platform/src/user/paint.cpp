@@ -545,3 +545,57 @@ int ReleaseDC(HWND, HDC dc) {
     plat::ReleaseSurfaceDC(dc);
     return 1;
 }
+
+bool plat::PaintChildOn(HDC dc, HWND child, const std::function<void(HDC, const RECT&)>& draw) {
+    Window* c = Find(child);
+    plat::DcObject* d = plat::FindDc(dc);
+    if (!c || !d || d->memory || !WindowSystem().dcs.count(dc) || !VisibleChain(c) || !NeedsPaint(c))
+        return false;
+    Window* top = TopLevel(c);
+    if (!top || !top->surface || d->external != top->surface.get()) return false;
+    if (c->nc_dirty) {
+        c->nc_dirty = false;
+        SendMessage(child, WM_NCPAINT, 1, 0);
+        if (!(c = Find(child))) return false;
+    }
+    const plat::Region limit = UpdateInSurface(c);
+    const bool erase = c->erase;
+    c->update = plat::Region();
+    c->erase = false;
+    c->internal_paint = false;
+    plat::Region clip = plat::Region::Combine(VisibleRegion(c, true), limit, RGN_AND);
+    if (clip.Empty()) return true;
+    MarkDirty(top, clip.Box());
+
+    // The context stands for the child until it is given back.
+    const POINT origin = SurfaceOrigin(c, true);
+    const POINT parent_origin = d->origin;
+    std::optional<plat::Region> parent_clip = std::move(d->base_clip);
+    std::vector<RECT> parent_touched = std::move(d->touched);
+    plat::DcState parent_state = std::move(d->st);
+    std::vector<plat::DcState> parent_saved = std::move(d->saved);
+    State::Dc parent_entry = WindowSystem().dcs.at(dc);
+    d->origin = origin;
+    d->base_clip = clip;
+    d->touched.clear();
+    d->st = plat::DefaultDcState();
+    d->saved.clear();
+    d->ClipChanged();
+    clip.Offset(-origin.x, -origin.y);
+    WindowSystem().dcs[dc] = State::Dc{child, std::move(clip)};
+
+    if (erase) SendMessage(child, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    if ((c = Find(child)))
+        draw(dc, RECT{0, 0, c->client.right - c->client.left, c->client.bottom - c->client.top});
+
+    std::vector<RECT> touched = std::move(d->touched);
+    d->origin = parent_origin;
+    d->base_clip = std::move(parent_clip);
+    d->touched = std::move(parent_touched);
+    d->st = std::move(parent_state);
+    d->saved = std::move(parent_saved);
+    d->ClipChanged();
+    WindowSystem().dcs[dc] = std::move(parent_entry);
+    if ((c = Find(child)) && !touched.empty()) InvalidateOverdrawn(c, std::move(touched), true);
+    return true;
+}

@@ -215,6 +215,59 @@ TEST_F(PaintTest, ShrinkingAWindowClipsWhatItHasToPaint) {
     EXPECT_EQ(Of(c)->rc.bottom, 30);
 }
 
+TEST_F(PaintTest, AChildDrawnInItsParentsPaintTakesNoPaintOfItsOwn) {
+    HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND above = Child(top, 2, 40, 40, 50, 50); // over c's lower right corner
+    HWND c = Child(top, 1, 10, 10, 50, 50, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    Settle();
+    const COLORREF kAbove = RGB(0, 0, 200), kChild = RGB(200, 0, 0);
+    HBRUSH blue = CreateSolidBrush(kAbove), red = CreateSolidBrush(kChild);
+    RECT all{0, 0, 50, 50};
+    HDC dc = GetDC(above);
+    FillRect(dc, &all, blue);
+    ReleaseDC(above, dc);
+    RECT drawn_in{}, clip{};
+    POINT parent_viewport{};
+    bool painted = false, again = true;
+    g_on = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT || h != top) return std::nullopt;
+        PAINTSTRUCT ps;
+        HDC pass = BeginPaint(h, &ps);
+        SetViewportOrgEx(pass, 3, 4, nullptr);
+        painted = plat::PaintChildOn(pass, c, [&](HDC on, const RECT& client) {
+            drawn_in = client;
+            GetClipBox(on, &clip);
+            RECT far{-100, -100, 300, 300};
+            FillRect(on, &far, red); // a fresh state: no viewport offset of the parent's
+        });
+        GetViewportOrgEx(pass, &parent_viewport);
+        again = plat::PaintChildOn(pass, c, [](HDC, const RECT&) {});
+        EndPaint(h, &ps);
+        return 0;
+    };
+    InvalidateRect(c, nullptr, TRUE);
+    RECT corner{0, 0, 5, 5};
+    InvalidateRect(top, &corner, FALSE);
+    Pump();
+    EXPECT_TRUE(painted);
+    EXPECT_FALSE(again); // its update region was taken
+    EXPECT_EQ(Seen(c, {WM_ERASEBKGND, WM_PAINT}), (std::vector<UINT>{WM_ERASEBKGND}));
+    const RECT client{0, 0, 50, 50}, visible{0, 0, 50, 50};
+    EXPECT_TRUE(EqualRect(&drawn_in, &client));
+    EXPECT_TRUE(EqualRect(&clip, &visible));
+    EXPECT_EQ(parent_viewport.x, 3); // the parent's context is its own again
+    EXPECT_EQ(parent_viewport.y, 4);
+    // Drawn at the child's place, clipped to what of it is visible: the sibling above and the parent keep
+    // their pixels.
+    EXPECT_EQ(plat::WindowPixel(c, 0, 0), kChild);
+    EXPECT_EQ(plat::WindowPixel(c, 29, 29), kChild);
+    EXPECT_EQ(plat::WindowPixel(above, 1, 1), kAbove);
+    EXPECT_NE(plat::WindowPixel(top, 9, 9), kChild);
+    EXPECT_NE(plat::WindowPixel(top, 61, 20), kChild);
+    DeleteObject(blue);
+    DeleteObject(red);
+}
+
 TEST_F(PaintTest, UpdateWindowAndEraseNowAreImmediate) {
     HWND top = Top(0, 0, 100, 100);
     HWND c = Child(top, 1, 0, 0, 10, 10);
