@@ -1,6 +1,8 @@
 // One full repaint of a 1024 x 768 table window: stretched background, 60 cards with a transparent colour,
-// 20 lines of text, through the DC a window paint gets.
+// 20 lines of text, through the DC a window paint gets; and the primitives a window's paint leans on: fills
+// with a solid and a pattern brush, icons with alpha, a clip cut by the windows a paint leaves out.
 #include "platform/gdi.h"
+#include "platform/gdi_image.h"
 #include "platform/surface.h"
 
 #include <benchmark/benchmark.h>
@@ -83,6 +85,89 @@ BENCHMARK(BM_TableRepaint)
     ->Arg(Scene::kCards)
     ->Arg(Scene::kText)
     ->Unit(benchmark::kMicrosecond);
+
+// A FillRect of a 724 x 768 table area: arg 0 a solid brush, 1 a pattern brush of a 64 x 64 tile.
+void BM_FillRect(benchmark::State& state) {
+    plat::Surface surface;
+    surface.Resize(1024, 768);
+    HDC dc = plat::CreateSurfaceDC(&surface, POINT{0, 0}, nullptr);
+    HDC tile_dc = CreateCompatibleDC(nullptr);
+    HBITMAP tile = CreateBitmap(64, 64, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(tile_dc, tile);
+    for (int i = 0; i < 8; ++i) {
+        HBRUSH b = CreateSolidBrush(RGB(0, 90 + i * 10, 40));
+        RECT r{0, i * 8, 64, i * 8 + 8};
+        FillRect(tile_dc, &r, b);
+        DeleteObject(b);
+    }
+    SelectObject(tile_dc, old);
+    HBRUSH brush = state.range(0) ? CreatePatternBrush(tile) : CreateSolidBrush(RGB(0, 100, 40));
+    const RECT area{0, 0, 724, 768};
+    for (auto _ : state) {
+        FillRect(dc, &area, brush);
+        benchmark::DoNotOptimize(surface.pixels.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 724 * 768 * 4);
+    DeleteObject(brush);
+    DeleteObject(tile);
+    DeleteDC(tile_dc);
+    plat::ReleaseSurfaceDC(dc);
+}
+BENCHMARK(BM_FillRect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// 40 icons of 32 x 32 with an alpha channel (a disc over transparency), as a row of buttons draws them.
+void BM_DrawIconEx(benchmark::State& state) {
+    plat::Surface surface;
+    surface.Resize(1024, 768);
+    HDC dc = plat::CreateSurfaceDC(&surface, POINT{0, 0}, nullptr);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = 32;
+    bmi.bmiHeader.biHeight = -32;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP colour = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP mask = CreateBitmap(32, 32, 1, 1, nullptr);
+    auto* px = static_cast<uint32_t*>(bits);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int d2 = (x - 16) * (x - 16) + (y - 16) * (y - 16);
+            px[y * 32 + x] = d2 < 196 ? 0xFFE0A020u : d2 < 256 ? 0x80E0A020u : 0;
+        }
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    for (auto _ : state) {
+        for (int i = 0; i < 40; ++i) DrawIconEx(dc, 10 + i * 24, 100, icon, 32, 32, 0, nullptr, DI_NORMAL);
+        benchmark::DoNotOptimize(surface.pixels.data());
+    }
+    DestroyIcon(icon);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    plat::ReleaseSurfaceDC(dc);
+}
+BENCHMARK(BM_DrawIconEx)->Unit(benchmark::kMicrosecond);
+
+// A table's erase: ten windows left out of the clip one by one, then the background copied under the rest.
+void BM_ExcludedWindowsThenCopy(benchmark::State& state) {
+    plat::Surface surface;
+    surface.Resize(1024, 768);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bg = CreateBitmap(1024, 768, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(mem, bg);
+    for (auto _ : state) {
+        HDC dc = plat::CreateSurfaceDC(&surface, POINT{0, 0}, nullptr);
+        for (int i = 0; i < 10; ++i)
+            ExcludeClipRect(dc, 40 + i * 60, 300 + (i % 3) * 100, 111 + i * 60, 396 + (i % 3) * 100);
+        BitBlt(dc, 0, 0, 724, 768, mem, 0, 0, SRCCOPY);
+        plat::ReleaseSurfaceDC(dc);
+        benchmark::DoNotOptimize(surface.pixels.data());
+    }
+    SelectObject(mem, old);
+    DeleteObject(bg);
+    DeleteDC(mem);
+}
+BENCHMARK(BM_ExcludedWindowsThenCopy)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

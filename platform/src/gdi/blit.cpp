@@ -154,7 +154,7 @@ bool CopyUnscaled(const Job& j) {
     const Surface& src = *j.src->s;
     const int dx = j.sx - j.rect.left, dy = j.sy - j.rect.top;
     RECT from{-dx, -dy, src.width - dx, src.height - dy}, inside{};
-    if (!IntersectRect(&inside, &j.rect, &from)) return true;
+    if (!Meet(&inside, j.rect, from)) return true;
     ForEachClipped(*j.dst, inside, [&](const RECT& k) {
         const size_t bytes = size_t(k.right - k.left) * 4;
         for (int y = k.top; y < k.bottom; ++y)
@@ -167,7 +167,7 @@ void Run(const Job& j) {
     if (CopyUnscaled(j)) return;
     int w = j.rect.right - j.rect.left, h = j.rect.bottom - j.rect.top;
     RECT vis;
-    if (!IntersectRect(&vis, &j.rect, &j.dst->clip_box)) return;
+    if (!Meet(&vis, j.rect, j.dst->clip_box)) return;
     // Only the visible part of the destination is mapped, however large the blit.
     int cb = vis.left - j.rect.left, rb = vis.top - j.rect.top;
     std::vector<int> xmap, ymap;

@@ -52,20 +52,46 @@ void DcObject::RebuildClip(const Surface& s) {
         user.Offset(memory ? 0 : origin.x, memory ? 0 : origin.y);
         r = Region::Combine(r, user, RGN_AND);
     }
-    clip_rects_ = r.Rects();
-    clip_box_ = r.Box();
+    clip_ = std::move(r);
+    rects_valid_ = false;
     cache_surface_ = &s;
     cache_w_ = s.width;
     cache_h_ = s.height;
     cache_valid_ = true;
 }
 
-bool DcObject::Prepare(Canvas* c) {
-    bool mono = false;
-    Surface* s = Source(&mono);
-    if (!s) return false;
+Surface* DcObject::ClipFor(bool* mono) {
+    Surface* s = Source(mono);
+    if (!s) return nullptr;
     if (!cache_valid_ || cache_surface_ != s || cache_w_ != s->width || cache_h_ != s->height)
         RebuildClip(*s);
+    return s;
+}
+
+void DcObject::ClipNarrowed(const Region& r, int mode) {
+    if (!cache_valid_) return; // built from the parts at its next use
+    Region in_surface = r;
+    if (!memory) in_surface.Offset(origin.x, origin.y);
+    // Leaving out what the clip does not hold changes nothing (a window a paint's clip has left out already).
+    if (mode == RGN_DIFF && in_surface.Kind() == SIMPLEREGION && !clip_.Intersects(in_surface.Box())) return;
+    clip_ = Region::Combine(clip_, in_surface, mode);
+    rects_valid_ = false;
+}
+
+int DcObject::ClipKind() {
+    bool mono = false;
+    return ClipFor(&mono) ? clip_.Kind() : NULLREGION;
+}
+
+bool DcObject::Prepare(Canvas* c) {
+    bool mono = false;
+    Surface* s = ClipFor(&mono);
+    if (!s) return false;
+    if (!rects_valid_) {
+        clip_rects_ = clip_.Rects();
+        clip_box_ = clip_.Box();
+        rects_valid_ = true;
+    }
     c->surface = s;
     c->mono = mono;
     c->clip = &clip_rects_;
@@ -109,13 +135,6 @@ void ReleaseSurfaceDC(HDC dc) {
 
 namespace {
 
-int ClipKind(DcObject* d) {
-    Canvas c;
-    d->Prepare(&c);
-    if (!c.clip || c.clip->empty()) return NULLREGION;
-    return c.clip->size() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
 // The region a DC without a clip region of its own stands for.
 Region Everything() {
     constexpr int kFar = 1 << 28;
@@ -126,11 +145,14 @@ int CombineClip(DcObject* d, const Region& r, int mode) {
     if (mode == RGN_COPY) {
         d->st.clip = r;
     } else {
-        Region cur = d->st.clip ? *d->st.clip : Everything();
-        d->st.clip = Region::Combine(cur, r, mode);
+        d->st.clip =
+            d->st.clip ? Region::Combine(*d->st.clip, r, mode) : Region::Combine(Everything(), r, mode);
     }
-    d->ClipChanged();
-    return ClipKind(d);
+    if (mode == RGN_AND || mode == RGN_DIFF)
+        d->ClipNarrowed(r, mode);
+    else
+        d->ClipChanged();
+    return d->ClipKind();
 }
 
 } // namespace
@@ -317,7 +339,7 @@ int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
         if (rgn || mode != RGN_COPY) return ERROR;
         d->st.clip.reset();
         d->ClipChanged();
-        return ClipKind(d);
+        return d->ClipKind();
     }
     return CombineClip(d, *r, mode);
 }
@@ -374,6 +396,6 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
            std::max(rect->left, rect->right) + c.dx, std::max(rect->top, rect->bottom) + c.dy};
     RECT meet{};
     for (const RECT& k : *c.clip)
-        if (IntersectRect(&meet, &r, &k)) return TRUE;
+        if (Meet(&meet, r, k)) return TRUE;
     return FALSE;
 }

@@ -62,6 +62,11 @@ public:
     // The surface pixels the DC shows, for use as a blit source (no clip).
     Surface* Source(bool* mono);
     void ClipChanged() { cache_valid_ = false; }
+    // The user clip was just narrowed by device region r (RGN_AND or RGN_DIFF): the clip in use narrows the
+    // same way, without being built again from its parts.
+    void ClipNarrowed(const Region& r, int mode);
+    // The kind of the clip drawing goes through (NULLREGION when there is nothing to draw on).
+    int ClipKind();
     // Device <-> logical.
     POINT ToDevice(int x, int y) const {
         return POINT{x - st.window.x + st.viewport.x, y - st.window.y + st.viewport.y};
@@ -70,12 +75,16 @@ public:
     void SelectBitmap(HGDIOBJ bmp);
 
 private:
-    bool cache_valid_ = false;
+    bool cache_valid_ = false; // clip_ is the surface, base clip and user clip combined
+    bool rects_valid_ = false; // clip_rects_ and clip_box_ are clip_'s
     const Surface* cache_surface_ = nullptr;
     int cache_w_ = -1, cache_h_ = -1;
+    Region clip_; // surface pixels
     std::vector<RECT> clip_rects_;
     RECT clip_box_{0, 0, 0, 0};
     void RebuildClip(const Surface& s);
+    // The surface drawing goes to, with clip_ valid for it; null when there is none.
+    Surface* ClipFor(bool* mono);
 };
 
 DcObject* FindDc(HDC h);
@@ -92,7 +101,7 @@ template <class F> void ForEachClipped(const Canvas& c, const RECT& r, F&& f) {
         RECT i{r.left > k.left ? r.left : k.left, r.top > k.top ? r.top : k.top,
                r.right < k.right ? r.right : k.right, r.bottom < k.bottom ? r.bottom : k.bottom};
         if (i.left >= i.right || i.top >= i.bottom) continue;
-        if (c.touched && (c.touched->empty() || !EqualRect(&c.touched->back(), &i))) c.touched->push_back(i);
+        if (c.touched && (c.touched->empty() || !SameRect(c.touched->back(), i))) c.touched->push_back(i);
         f(i);
     }
 }

@@ -159,6 +159,8 @@ public:
         while (bytes_ > kBudget && lru_.size() > 1) Drop(std::prev(lru_.end()));
         return lru_.front().glyph;
     }
+    // Counts the glyphs dropped: a pointer to a glyph taken when it read the same is still good.
+    uint64_t Drops() const { return drops_; }
     // The glyphs of an instance that is gone.
     void Forget(uint64_t serial) {
         for (auto it = lru_.begin(); it != lru_.end();) {
@@ -174,8 +176,11 @@ private:
         uint64_t key;
         Glyph glyph;
     };
-    static size_t Cost(const Glyph& g) { return sizeof(Entry) + 64 + g.coverage.size(); }
+    static size_t Cost(const Glyph& g) {
+        return sizeof(Entry) + 64 + g.coverage.size() + g.ink.size() * sizeof(g.ink[0]);
+    }
     void Drop(std::list<Entry>::iterator it) {
+        ++drops_;
         bytes_ -= Cost(it->glyph);
         index_.erase(it->key);
         lru_.erase(it);
@@ -184,6 +189,7 @@ private:
     std::list<Entry> lru_; // most recently used first
     std::unordered_map<uint64_t, std::list<Entry>::iterator> index_;
     size_t bytes_ = 0;
+    uint64_t drops_ = 0;
 };
 
 FontInstance::FontInstance() {
@@ -224,11 +230,27 @@ Glyph FontInstance::Render(char32_t ch) {
             out[x] =
                 bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
     }
+    g.ink.resize(size_t(g.height));
+    for (int y = 0; y < g.height; ++y) {
+        const uint8_t* row = g.coverage.data() + size_t(y) * size_t(g.width);
+        int first = 0, end = g.width;
+        while (first < end && !row[first]) ++first;
+        while (end > first && !row[end - 1]) --end;
+        g.ink[size_t(y)] = {first, end};
+    }
     return g;
 }
 
 const Glyph& FontInstance::Get(char32_t ch) {
-    return GlyphCache::Get().Find(serial_, ch, [&] { return Render(ch); });
+    // A line of text asks for the same few characters several times over (measuring, laying out,
+    // drawing): those asked for lately are found here without the cache's lookup. (They keep their place
+    // in its order of use meanwhile; one dropped for that is only rendered again.)
+    GlyphCache& cache = GlyphCache::Get();
+    Recent& r = recent_[ch % kRecent];
+    if (r.glyph && r.ch == ch && r.drops == cache.Drops()) return *r.glyph;
+    const Glyph& g = cache.Find(serial_, ch, [&] { return Render(ch); });
+    r = Recent{ch, cache.Drops(), &g};
+    return g;
 }
 
 std::shared_ptr<FontInstance> MakeFontInstance(const LOGFONTA& lf) {

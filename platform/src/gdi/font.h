@@ -18,6 +18,8 @@ struct Glyph {
     int left = 0, top = 0; // bitmap position relative to the pen on the baseline (top is up)
     int advance = 0;
     std::vector<uint8_t> coverage; // width x height, 0..255
+    // Per row, the columns [first, second) outside which the coverage is 0.
+    std::vector<std::pair<int, int>> ink;
 };
 
 class FontInstance {
@@ -42,6 +44,13 @@ private:
     std::unique_ptr<Face> primary_, fallback_;
     bool embolden_ = false, oblique_ = false;
     uint64_t serial_; // names this instance's glyphs in the glyph cache; never reused
+    struct Recent {
+        char32_t ch = 0;
+        uint64_t drops = 0; // the cache's count of drops when it was found
+        const Glyph* glyph = nullptr;
+    };
+    static constexpr size_t kRecent = 64;
+    Recent recent_[kRecent];
     Glyph Render(char32_t ch);
 };
 

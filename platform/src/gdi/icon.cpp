@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 IconObject* FindIcon(HICON h) {
@@ -30,16 +34,84 @@ inline uint32_t BlendAlpha(uint32_t d, uint32_t s) {
     return 0xFF000000u | rb | g;
 }
 
-inline uint32_t Compose(uint32_t d, uint32_t s, bool masked, const MaskedImage& img, MaskMode mode,
-                        const uint32_t* fill) {
+// How the pixels of an image combine with the destination: one case per way, chosen once per drawing.
+enum class Way { kBlend, kOpaque, kMask, kBlendOnFill, kMaskedXor, kMaskedXorOnFill };
+
+template <Way way> inline uint32_t Compose(uint32_t d, uint32_t s, bool masked, uint32_t fill) {
+    switch (way) {
+    case Way::kBlend: return BlendAlpha(d, s);
+    case Way::kOpaque: return s | 0xFF000000u;
+    case Way::kMask: return masked ? d : 0xFF000000u;
+    case Way::kBlendOnFill: return BlendAlpha(fill, s);
+    // A masked pixel XORs the destination with the image (black image pixels leave it alone).
+    case Way::kMaskedXor: return masked ? (d ^ (s & 0xFFFFFFu)) | 0xFF000000u : s | 0xFF000000u;
+    case Way::kMaskedXorOnFill: return masked ? (fill ^ (s & 0xFFFFFFu)) | 0xFF000000u : s | 0xFF000000u;
+    }
+    return d;
+}
+
+Way WayOf(const MaskedImage& img, MaskMode mode, const uint32_t* fill, bool has_mask) {
     switch (mode) {
-    case MaskMode::Image: return img.alpha ? BlendAlpha(d, s) : s | 0xFF000000u;
-    case MaskMode::Mask: return masked ? d : 0xFF000000u;
+    case MaskMode::Image: return img.alpha ? Way::kBlend : Way::kOpaque;
+    case MaskMode::Mask: return Way::kMask;
     default:
-        if (img.alpha) return BlendAlpha(fill ? *fill : d, s);
-        if (!masked) return s | 0xFF000000u;
-        // A masked pixel XORs the destination with the image (black image pixels leave it alone).
-        return ((fill ? *fill : d) ^ (s & 0xFFFFFFu)) | 0xFF000000u;
+        if (img.alpha) return fill ? Way::kBlendOnFill : Way::kBlend;
+        if (!has_mask) return Way::kOpaque;
+        return fill ? Way::kMaskedXorOnFill : Way::kMaskedXor;
+    }
+}
+
+// BlendAlpha over n pixels of an image row drawn at its own size, four at a time, channel by channel in 16
+// bits as it blends (so the same to the bit); returns how many pixels of n it did.
+int BlendAlpha4(uint32_t* d, const uint32_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256),
+                  opaque = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        // Each pixel's alpha in all four of its 16-bit channels, made 0..256.
+        __m128i a = _mm_srli_epi32(sv, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        a = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+        const __m128i a_lo = _mm_unpacklo_epi32(a, a), a_hi = _mm_unpackhi_epi32(a, a);
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), a_lo),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(k256, a_lo))),
+            8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), a_hi),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(k256, a_hi))),
+            8);
+        const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+        // A fully transparent pixel leaves the destination as it is, alpha and all.
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(sv, opaque), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, blended)));
+    }
+#endif
+    return i;
+}
+
+// One clipped rectangle k of the drawing; xs maps destination columns from `left` to source columns.
+template <Way way>
+void ComposeRect(const Canvas& c, const RECT& k, const RECT& r, const MaskedImage& img, const int* xs,
+                 int left, uint32_t fill) {
+    const int64_t h = int64_t(r.bottom) - r.top;
+    const bool has_mask = !img.mask.empty();
+    for (int y = k.top; y < k.bottom; ++y) {
+        const int sy = int((y - r.top) * int64_t(img.height) / h);
+        const uint32_t* srow = img.pixels.data() + size_t(sy) * size_t(img.width);
+        const uint8_t* mrow = has_mask ? img.mask.data() + size_t(sy) * size_t(img.width) : nullptr;
+        uint32_t* drow = c.surface->Row(y);
+        int x = k.left;
+        if (way == Way::kBlend && img.width == r.right - r.left)
+            x += BlendAlpha4(drow + x, srow + xs[x - left], k.right - k.left);
+        for (; x < k.right; ++x) {
+            const int sx = xs[x - left];
+            drow[x] = Compose<way>(drow[x], srow[sx], mrow && mrow[sx], fill);
+        }
     }
 }
 
@@ -48,24 +120,23 @@ inline uint32_t Compose(uint32_t d, uint32_t s, bool masked, const MaskedImage& 
 void DrawMasked(const Canvas& c, const RECT& r, const MaskedImage& img, MaskMode mode, const uint32_t* fill) {
     int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
     RECT vis;
-    if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0 || !IntersectRect(&vis, &r, &c.clip_box))
-        return;
+    if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0 || !Meet(&vis, r, c.clip_box)) return;
     // Source columns for the visible destination columns only.
     std::vector<int> xs;
     xs.resize(size_t(vis.right - vis.left));
     for (int x = vis.left; x < vis.right; ++x)
         xs[size_t(x - vis.left)] = int((x - r.left) * int64_t(img.width) / w);
-    bool has_mask = !img.mask.empty();
+    const Way way = WayOf(img, mode, fill, !img.mask.empty());
+    const uint32_t f = fill ? *fill : 0;
     ForEachClipped(c, vis, [&](const RECT& k) {
-        for (int y = k.top; y < k.bottom; ++y) {
-            int sy = int((y - r.top) * int64_t(img.height) / h);
-            const uint32_t* srow = img.pixels.data() + size_t(sy) * size_t(img.width);
-            const uint8_t* mrow = has_mask ? img.mask.data() + size_t(sy) * size_t(img.width) : nullptr;
-            uint32_t* drow = c.surface->Row(y);
-            for (int x = k.left; x < k.right; ++x) {
-                int sx = xs[size_t(x - vis.left)];
-                drow[x] = Compose(drow[x], srow[sx], mrow && mrow[sx], img, mode, fill);
-            }
+        switch (way) {
+        case Way::kBlend: return ComposeRect<Way::kBlend>(c, k, r, img, xs.data(), vis.left, f);
+        case Way::kOpaque: return ComposeRect<Way::kOpaque>(c, k, r, img, xs.data(), vis.left, f);
+        case Way::kMask: return ComposeRect<Way::kMask>(c, k, r, img, xs.data(), vis.left, f);
+        case Way::kBlendOnFill: return ComposeRect<Way::kBlendOnFill>(c, k, r, img, xs.data(), vis.left, f);
+        case Way::kMaskedXor: return ComposeRect<Way::kMaskedXor>(c, k, r, img, xs.data(), vis.left, f);
+        case Way::kMaskedXorOnFill:
+            return ComposeRect<Way::kMaskedXorOnFill>(c, k, r, img, xs.data(), vis.left, f);
         }
     });
     QuantizeMono(c, vis);

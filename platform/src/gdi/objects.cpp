@@ -165,6 +165,8 @@ HBRUSH CreatePatternBrush(HBITMAP bmp) {
     br->style = BS_PATTERN;
     br->pattern = b->surface;
     br->mono_pattern = b->mono;
+    br->pattern_opaque = std::all_of(br->pattern.pixels.begin(), br->pattern.pixels.end(),
+                                     [](uint32_t px) { return (px >> 24) == 0xFF; });
     return reinterpret_cast<HBRUSH>(AddGdiObject(std::move(br)));
 }
 

@@ -48,6 +48,7 @@ public:
     COLORREF color = 0;
     Surface pattern;
     bool mono_pattern = false;
+    bool pattern_opaque = false; // every pattern pixel's alpha is 0xFF
 
     int Describe(int size, void* out) const override;
 };

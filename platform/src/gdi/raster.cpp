@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plat {
 namespace {
@@ -31,6 +36,21 @@ template <class F> void Loop(uint32_t* d, const uint32_t* s, const uint32_t* p, 
 
 } // namespace
 
+void FillPixels(uint32_t* d, uint32_t v, int n) {
+    if (n >= 64) {
+        // The C library's wide fill picks the widest stores the processor has.
+        static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(v), size_t(n));
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i x = _mm_set1_epi32(int(v));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), x);
+#endif
+    for (; i < n; ++i) d[i] = v;
+}
+
 void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const uint32_t* p, bool p_const, int n) {
     if (n <= 0) return;
     static const uint32_t kBlackPx = 0;
@@ -41,15 +61,7 @@ void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const uint32_t* p, boo
         return;
     case 0xF0:
         if (p_const) {
-            // A few pixels by hand, then copies that double what is filled.
-            const uint32_t v = p[0] | kOpaque;
-            int filled = std::min(n, 16);
-            for (int i = 0; i < filled; ++i) d[i] = v;
-            while (filled < n) {
-                const int more = std::min(filled, n - filled);
-                std::memcpy(d + filled, d, size_t(more) * 4);
-                filled += more;
-            }
+            FillPixels(d, p[0] | kOpaque, n);
         } else {
             for (int i = 0; i < n; ++i) d[i] = p[i] | kOpaque;
         }
@@ -88,10 +100,14 @@ void Paint::CopyRow(int x, int y, int n, uint32_t* out, uint32_t set) const {
     const uint32_t* prow = Pixels() + size_t(py) * size_t(pw);
     int px = (x - ox) % pw;
     if (px < 0) px += pw;
-    // Runs of the pattern's row, each up to its right edge.
+    // Runs of the pattern's row, each up to its right edge: copied whole when the bits are set already.
+    const bool copy = (set & ~opaque_bits) == 0;
     while (n > 0) {
         const int run = std::min(n, pw - px);
-        for (int i = 0; i < run; ++i) out[i] = prow[px + i] | set;
+        if (copy)
+            std::memcpy(out, prow + px, size_t(run) * 4);
+        else
+            for (int i = 0; i < run; ++i) out[i] = prow[px + i] | set;
         out += run;
         n -= run;
         px = 0;
@@ -126,7 +142,9 @@ bool ResolveBrush(DcObject* d, HGDIOBJ brush, const Canvas& c, Paint* out) {
     out->ox = c.dev_x + d->st.brush_org.x;
     out->oy = c.dev_y + d->st.brush_org.y;
     out->pattern = b->pattern.pixels.data();
+    out->opaque_bits = b->pattern_opaque ? kOpaque : 0;
     if (!b->mono_pattern && !c.mono) return true;
+    out->opaque_bits = kOpaque; // recoloured pixels are opaque
     out->recoloured = b->pattern.pixels;
     uint32_t fg = ToPixel(d->st.text), bg = ToPixel(d->st.bk);
     for (uint32_t& px : out->recoloured) {

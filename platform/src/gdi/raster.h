@@ -21,6 +21,8 @@ inline bool RopUsesPattern(uint8_t c) {
 // d[i] = rop(p, s[i], d[i]). s may be null when the code ignores the source; p is a row of n pixels or,
 // with p_const, one pixel for the whole row. Results are opaque, except a plain source copy, which keeps
 // the source's alpha.
+// d[0..n) = v.
+void FillPixels(uint32_t* d, uint32_t v, int n);
 void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const uint32_t* p, bool p_const, int n);
 
 // A brush ready to fill on one canvas: a solid pixel or a pattern aligned to the brush origin.
@@ -32,7 +34,8 @@ struct Paint {
     const uint32_t* pattern = nullptr;
     std::vector<uint32_t> recoloured;
     int pw = 0, ph = 0;
-    int ox = 0, oy = 0; // surface position of the pattern's (0, 0)
+    int ox = 0, oy = 0;       // surface position of the pattern's (0, 0)
+    uint32_t opaque_bits = 0; // bits every pattern pixel has set
 
     // n pixels of row y from x: a pointer into buf (n pixels) or, when solid, to color.
     const uint32_t* Row(int x, int y, int n, std::vector<uint32_t>& buf) const;

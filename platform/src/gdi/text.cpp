@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 FontInstance& FontObject::Instance() {
@@ -35,7 +39,7 @@ Canvas Restrict(const Canvas& c, const RECT& r, std::vector<RECT>& storage) {
     out.clip_box = RECT{0, 0, 0, 0};
     if (!storage.empty()) {
         out.clip_box = storage[0];
-        for (const RECT& k : storage) UnionRect(&out.clip_box, &out.clip_box, &k);
+        for (const RECT& k : storage) Unite(&out.clip_box, out.clip_box, k);
     }
     return out;
 }
@@ -48,16 +52,56 @@ std::string_view TextBytes(const char* s, long count) {
 
 namespace {
 
-// Blends the glyph's coverage in colour px, without branches so partly covered edges cost no more.
+// Most surfaces are opaque already: only a pixel that is not is written.
+inline void MakeOpaque(uint32_t& px) {
+    if (px < 0xFF000000u) px |= 0xFF000000u;
+}
+
+// The blend below four pixels at a time, channel by channel in 16 bits (a channel's sum never passes
+// 255 * 256, so the result is the same to the bit); returns how many pixels of n it did.
+int BlendCoverage4(uint32_t* row, const uint8_t* cov, int n, uint32_t px) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256),
+                  opaque = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i ink = _mm_unpacklo_epi8(_mm_set1_epi32(int(px)), zero);
+    for (; i + 4 <= n; i += 4) {
+        uint32_t c4;
+        std::memcpy(&c4, cov + i, 4);
+        __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(c4)), zero);
+        a = _mm_add_epi16(a, _mm_srli_epi16(a, 7)); // 0..256
+        const __m128i pairs = _mm_unpacklo_epi16(a, a);
+        const __m128i a_lo = _mm_unpacklo_epi32(pairs, pairs), a_hi = _mm_unpackhi_epi32(pairs, pairs);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i d_lo = _mm_unpacklo_epi8(d, zero), d_hi = _mm_unpackhi_epi8(d, zero);
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(ink, a_lo), _mm_mullo_epi16(d_lo, _mm_sub_epi16(k256, a_lo))), 8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(ink, a_hi), _mm_mullo_epi16(d_hi, _mm_sub_epi16(k256, a_hi))), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    return i;
+}
+
+// Blends the glyph's coverage in colour px, without branches so partly covered edges cost no more. Where a
+// row has no ink the blend leaves the colour: only the pixel's alpha is made opaque there.
 void DrawGlyph(const Canvas& c, const Glyph& g, int gx, int gy, uint32_t px) {
     RECT box{gx, gy, gx + g.width, gy + g.height};
     const uint32_t s_rb = px & 0xFF00FFu, s_g = px & 0xFF00u;
     ForEachClipped(c, box, [&](const RECT& k) {
         for (int y = k.top; y < k.bottom; ++y) {
-            const uint8_t* cov = g.coverage.data() + size_t(y - gy) * size_t(g.width) + (k.left - gx);
-            uint32_t* row = c.surface->Row(y) + k.left;
-            int n = k.right - k.left;
-            for (int i = 0; i < n; ++i) {
+            const auto [first, end] = g.ink[size_t(y - gy)];
+            uint32_t* const line = c.surface->Row(y);
+            const int left = std::clamp(gx + first, int(k.left), int(k.right));
+            const int right = std::clamp(gx + end, left, int(k.right));
+            for (int x = k.left; x < left; ++x) MakeOpaque(line[x]);
+            for (int x = right; x < k.right; ++x) MakeOpaque(line[x]);
+            const uint8_t* cov = g.coverage.data() + size_t(y - gy) * size_t(g.width) + (left - gx);
+            uint32_t* row = line + left;
+            const int n = right - left;
+            int i = BlendCoverage4(row, cov, n, px);
+            for (; i < n; ++i) {
                 uint32_t a = cov[i];
                 a += a >> 7; // 0..256
                 uint32_t d = row[i];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/region.h"
+#include "rect_ops.h"
 
 #include <memory>
 #include <vector>
@@ -54,7 +55,8 @@ public:
 
     bool Empty() const { return bands_.empty(); }
     RECT Box() const;
-    int Kind() const; // NULLREGION, SIMPLEREGION or COMPLEXREGION
+    int Kind() const;     // NULLREGION, SIMPLEREGION or COMPLEXREGION
+    int64_t Area() const; // pixels covered
     bool Contains(int x, int y) const;
     bool Intersects(const RECT& r) const;
     void Offset(int dx, int dy);

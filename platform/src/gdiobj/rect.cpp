@@ -1,5 +1,7 @@
 #include "platform/rect.h"
 
+#include "gdiobj/rect_ops.h"
+
 #include <algorithm>
 
 BOOL SetRect(LPRECT r, int left, int top, int right, int bottom) {
@@ -19,11 +21,11 @@ BOOL CopyRect(LPRECT dst, const RECT* src) {
 }
 
 BOOL IsRectEmpty(const RECT* r) {
-    return !r || r->right <= r->left || r->bottom <= r->top;
+    return !r || plat::EmptyRect(*r);
 }
 
 BOOL EqualRect(const RECT* a, const RECT* b) {
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+    return a && b && plat::SameRect(*a, *b);
 }
 
 BOOL PtInRect(const RECT* r, POINT pt) {
@@ -50,33 +52,12 @@ BOOL InflateRect(LPRECT r, int dx, int dy) {
 
 BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b) {
     if (!dst || !a || !b) return FALSE;
-    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-           std::min(a->bottom, b->bottom)};
-    if (IsRectEmpty(&r)) {
-        SetRectEmpty(dst);
-        return FALSE;
-    }
-    *dst = r;
-    return TRUE;
+    return plat::Meet(dst, *a, *b) ? TRUE : FALSE;
 }
 
 BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b) {
     if (!dst || !a || !b) return FALSE;
-    if (IsRectEmpty(a) && IsRectEmpty(b)) {
-        SetRectEmpty(dst);
-        return FALSE;
-    }
-    if (IsRectEmpty(a)) {
-        *dst = *b;
-        return TRUE;
-    }
-    if (IsRectEmpty(b)) {
-        *dst = *a;
-        return TRUE;
-    }
-    *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                std::max(a->bottom, b->bottom)};
-    return TRUE;
+    return plat::Unite(dst, *a, *b) ? TRUE : FALSE;
 }
 
 BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b) {

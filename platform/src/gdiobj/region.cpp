@@ -87,6 +87,14 @@ RECT Region::Box() const {
     return box;
 }
 
+int64_t Region::Area() const {
+    int64_t area = 0;
+    for (auto& b : bands_)
+        for (unsigned k = b.first; k < b.first + b.count; ++k)
+            area += int64_t(b.bottom - b.top) * (spans_[k].second - spans_[k].first);
+    return area;
+}
+
 int Region::Kind() const {
     if (bands_.empty()) return NULLREGION;
     return bands_.size() == 1 && bands_[0].count == 1 ? SIMPLEREGION : COMPLEXREGION;
@@ -141,7 +149,7 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
     if (mode == RGN_AND || mode == RGN_DIFF) {
         const RECT ba = a.Box(), bb = b.Box();
         RECT meet{};
-        if (!IntersectRect(&meet, &ba, &bb)) return mode == RGN_AND ? Region() : a;
+        if (!Meet(&meet, ba, bb)) return mode == RGN_AND ? Region() : a;
         if (mode == RGN_AND && a.Kind() == SIMPLEREGION && b.Kind() == SIMPLEREGION) return Region(meet);
     }
     // One sweep down both band lists: between two successive band edges neither region changes.

@@ -7,6 +7,7 @@ namespace plat::ui {
 namespace {
 
 void LinkIntoParent(Window* w) {
+    GeometryChanged();
     Window* p = Find(w->parent);
     if (!p) return;
     if (!IsTop(w)) {
@@ -20,6 +21,7 @@ void LinkIntoParent(Window* w) {
 }
 
 void UnlinkFromParent(Window* w) {
+    GeometryChanged();
     if (Window* p = Find(w->parent)) std::erase(p->children, w->hwnd);
 }
 
@@ -41,6 +43,7 @@ void ClampToTrackSize(HWND h, CREATESTRUCT& cs) {
     cs.cy = std::clamp(cs.cy, int(mmi.ptMinTrackSize.y),
                        std::max(int(mmi.ptMinTrackSize.y), int(mmi.ptMaxTrackSize.y)));
     if (Window* w = Find(h)) w->rect = w->client = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+    GeometryChanged();
 }
 
 void ComputeClient(HWND h) {
@@ -64,6 +67,7 @@ void ComputeClient(HWND h) {
     c.bottom = std::max(c.top, c.bottom);
     IntersectRect(&w->client, &c, &w->rect);
     if (IsRectEmpty(&w->client)) w->client = RECT{c.left, c.top, c.left, c.top};
+    GeometryChanged();
 }
 
 // Undoes a creation refused by the hook, WM_NCCREATE or WM_CREATE.
@@ -167,6 +171,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
     if (top) w->surface = std::make_unique<plat::Surface>();
     HWND h = AddWindow(std::move(w));
     if (!h) return nullptr;
+    GeometryChanged();
     Window* win = Find(h);
     ++cls->windows;
     LinkIntoParent(win);

@@ -45,13 +45,25 @@ Region ChildrenCover(const Window* w) {
     return all;
 }
 
+// Whether the children's rectangles together are at least as large as w's update region: a region larger
+// than all of them cannot lie under them (most paints are known to be needed without their cover).
+bool UnderChildrenOnly(const Window* w) {
+    int64_t children = 0;
+    for (HWND ch : w->children)
+        if (const Window* c = Find(ch); c && (c->style & WS_VISIBLE))
+            children += int64_t(std::max(0, c->rect.right - c->rect.left)) *
+                        std::max(0, c->rect.bottom - c->rect.top);
+    return children >= w->update.Area();
+}
+
 // A window that clips its children has nothing to paint where they stand: an update region they cover
 // whole is dropped without a paint. (Only when a paint is looked for: a child placed meanwhile without
 // redrawing takes its part of the region first.)
 bool NeedsPaint(Window* w) {
     if (w->nc_dirty || w->internal_paint) return true;
     if (w->update.Empty()) return false;
-    if (!(w->style & WS_CLIPCHILDREN) || !Region::Combine(w->update, ChildrenCover(w), RGN_DIFF).Empty())
+    if (!(w->style & WS_CLIPCHILDREN) || !UnderChildrenOnly(w) ||
+        !Region::Combine(w->update, ChildrenCover(w), RGN_DIFF).Empty())
         return true;
     w->update = Region();
     w->erase = false;
@@ -59,7 +71,7 @@ bool NeedsPaint(Window* w) {
 }
 
 bool HasFrame(const Window* w) {
-    return !EqualRect(&w->rect, &w->client);
+    return !SameRect(w->rect, w->client);
 }
 
 Surface* ScreenSurface() {
@@ -91,7 +103,7 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     DeleteObject(rgn);
     if (dc) {
         clip.Offset(-origin.x, -origin.y);
-        WindowSystem().dcs[dc] = State::Dc{w->hwnd, clip, box};
+        WindowSystem().dcs[dc] = State::Dc{w->hwnd, clip, box, WindowSystem().geometry};
     }
     return dc;
 }
@@ -118,15 +130,22 @@ Region RegionOf(std::vector<RECT> rects) {
 // The windows drawing on w's context may have covered: its children (inside its client area) and the
 // siblings above it and above each ancestor. (Clipping styles do not rule one out: a window moved while the
 // context was held stands where the drawing went.)
-template <class F> void ForEachOverdrawable(Window* w, Window* top, F&& f) {
-    for (HWND ch : w->children) f(ch, true);
+// With `clipped_out`, the windows the context's clip left out are skipped: nothing has moved since it was
+// made, so no drawing reached them.
+template <class F> void ForEachOverdrawable(Window* w, Window* top, bool clipped_out, F&& f) {
+    // Each list is of one parent's children: f gets that parent's client origin on the screen with them.
+    const POINT wo = ClientOrigin(w);
+    if (!clipped_out || !(w->style & WS_CLIPCHILDREN))
+        for (HWND ch : w->children) f(ch, wo, true);
     for (Window* c = w; c != top;) {
         Window* p = Find(c->parent);
         if (!p) break;
-        for (HWND sib : p->children) {
-            if (sib == c->hwnd) break;
-            f(sib, false);
-        }
+        const POINT po = p->parent ? ClientOrigin(p) : POINT{0, 0};
+        if (!clipped_out || !(c->style & WS_CLIPSIBLINGS))
+            for (HWND sib : p->children) {
+                if (sib == c->hwnd) break;
+                f(sib, po, false);
+            }
         c = p;
     }
 }
@@ -134,26 +153,33 @@ template <class F> void ForEachOverdrawable(Window* w, Window* top, F&& f) {
 // Drawing on `drawn` (rectangles in surface coordinates) covers the windows that stand above w there
 // without being clipped out of its context. They get that part to paint again, so they paint after w and
 // stay on top.
-void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase) {
+void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase, bool clipped_out = false) {
     Window* top = TopLevel(w);
     if (!top || drawn.empty()) return;
     RECT tr = ScreenRect(top);
     POINT org{tr.left, tr.top};
-    // Most drawing meets no such window: the rectangles are merged only when one meets a window's box.
+    // Most drawing meets no such window: the rectangles are merged only when one meets a window's box. The
+    // boxes of runs of successive rectangles (which lie near each other) rule out most of them at once.
+    constexpr size_t kRun = 16;
+    std::vector<RECT> run_boxes((drawn.size() + kRun - 1) / kRun);
     RECT drawn_box{};
-    for (const RECT& r : drawn) UnionRect(&drawn_box, &drawn_box, &r);
+    for (size_t i = 0; i < drawn.size(); ++i) Unite(&run_boxes[i / kRun], run_boxes[i / kRun], drawn[i]);
+    for (const RECT& b : run_boxes) Unite(&drawn_box, drawn_box, b);
     std::vector<std::pair<Window*, bool>> met; // and whether a child
-    ForEachOverdrawable(w, top, [&](HWND h, bool child) {
+    ForEachOverdrawable(w, top, clipped_out, [&](HWND h, POINT parent_origin, bool child) {
         Window* c = Find(h);
         if (!c || !(c->style & WS_VISIBLE)) return;
-        const RECT box = Offset(ScreenRect(c), -org.x, -org.y);
+        const RECT box = Offset(c->rect, parent_origin.x - org.x, parent_origin.y - org.y);
         RECT meet{};
-        if (!IntersectRect(&meet, &box, &drawn_box)) return;
-        for (const RECT& r : drawn)
-            if (IntersectRect(&meet, &box, &r)) {
-                met.emplace_back(c, child);
-                return;
-            }
+        if (!Meet(&meet, box, drawn_box)) return;
+        for (size_t run = 0; run < run_boxes.size(); ++run) {
+            if (!Meet(&meet, box, run_boxes[run])) continue;
+            for (size_t i = run * kRun; i < std::min(drawn.size(), (run + 1) * kRun); ++i)
+                if (Meet(&meet, box, drawn[i])) {
+                    met.emplace_back(c, child);
+                    return;
+                }
+        }
     });
     if (met.empty()) return;
     const Region all = RegionOf(std::move(drawn));
@@ -239,9 +265,22 @@ void InvalidateTree(Window* w, const Region& rgn, UINT flags) {
         if (flags & RDW_NOINTERNALPAINT) w->internal_paint = false;
     }
     if (!ChildrenAffected(w, flags)) return;
+    // Most invalidations are of one rectangle: its parts under the children are rectangles too.
+    const bool simple = part.Kind() == SIMPLEREGION;
+    const RECT part_box = part.Box();
     for (HWND ch : w->children) {
         Window* c = Find(ch);
         if (!c || !(c->style & WS_VISIBLE)) continue;
+        if (simple) {
+            RECT u{};
+            if (!Meet(&u, part_box, c->rect)) continue;
+            const bool inside_client = u.left >= c->client.left && u.top >= c->client.top &&
+                                       u.right <= c->client.right && u.bottom <= c->client.bottom;
+            if ((flags & RDW_INVALIDATE) && !inside_client && HasFrame(c)) c->nc_dirty = true;
+            InvalidateTree(c, Region(Offset(u, -c->client.left, -c->client.top)),
+                           flags & ~(RDW_FRAME | RDW_NOFRAME));
+            continue;
+        }
         Region under = Region::Combine(part, Region(c->rect), RGN_AND);
         if (under.Empty()) continue;
         if ((flags & RDW_INVALIDATE) && !Region::Combine(under, Region(c->client), RGN_DIFF).Empty() &&
@@ -278,11 +317,8 @@ HWND FindPaintWindow(HWND filter) {
 }
 
 void MarkDirty(Window* top, const RECT& r) {
-    if (IsRectEmpty(&r)) return;
-    if (IsRectEmpty(&top->dirty))
-        top->dirty = r;
-    else
-        UnionRect(&top->dirty, &top->dirty, &r);
+    if (EmptyRect(r)) return;
+    Unite(&top->dirty, top->dirty, r);
 }
 
 void CopyWithinSurface(Window* top, const Region& to, int dx, int dy) {
@@ -310,7 +346,7 @@ void PresentDirty() {
     std::vector<HWND> tops = desk->children;
     for (HWND th : tops) {
         Window* t = Find(th);
-        if (!t || !t->surface || IsRectEmpty(&t->dirty)) continue;
+        if (!t || !t->surface || EmptyRect(t->dirty)) continue;
         RECT d = t->dirty;
         t->dirty = RECT{};
         if (!t->native || !VisibleChain(t)) continue;
@@ -497,11 +533,13 @@ int ReleaseDC(HWND, HDC dc) {
     auto it = dcs.find(dc);
     if (it == dcs.end()) return 0;
     Window* w = Find(it->second.hwnd);
-    if (w && TopLevel(w) && TopLevel(w)->surface) {
+    Window* top = w ? TopLevel(w) : nullptr;
+    if (top && top->surface) {
         // Drawing after a presentation while the context was held is shown too.
-        MarkDirty(TopLevel(w), it->second.drawable);
+        MarkDirty(top, it->second.drawable);
         if (plat::DcObject* d = plat::FindDc(dc); d && !d->touched.empty())
-            InvalidateOverdrawn(w, std::move(d->touched), true);
+            InvalidateOverdrawn(w, std::move(d->touched), true,
+                                it->second.geometry == WindowSystem().geometry);
     }
     dcs.erase(dc);
     plat::ReleaseSurfaceDC(dc);

@@ -70,6 +70,7 @@ Window* Find(HWND h) {
 void RemoveWindow(HWND h) {
     Slot* s = SlotOf(h);
     if (!s) return;
+    GeometryChanged();
     s->w.reset();
     if (++s->generation >= (1u << (40 - kIndexBits))) s->generation = 1;
     WindowTable().free.push_back(uint32_t(reinterpret_cast<uintptr_t>(h) & ((1u << kIndexBits) - 1)));
@@ -94,6 +95,7 @@ void EnsureRoots() {
         w->rect = w->client = RECT{0, 0, screen.cx, screen.cy};
         w->message_only = root == &st.message_root;
         *root = AddWindow(std::move(w));
+        GeometryChanged();
     }
 }
 
@@ -107,17 +109,16 @@ Window* TopLevel(Window* w) {
 }
 
 POINT ClientOrigin(const Window* w) {
+    const uint64_t now = WindowSystem().geometry;
+    if (w->origin_geometry == now) return w->origin;
     POINT p{w->client.left, w->client.top};
     for (const Window* a = Find(w->parent); a && a->parent; a = Find(a->parent)) {
         p.x += a->client.left;
         p.y += a->client.top;
     }
+    w->origin = p;
+    w->origin_geometry = now;
     return p;
-}
-
-RECT Offset(RECT r, int dx, int dy) {
-    OffsetRect(&r, dx, dy);
-    return r;
 }
 
 RECT ScreenRect(const Window* w) {
@@ -141,7 +142,10 @@ bool VisibleChain(const Window* w) {
 }
 
 Region CoverArea(const Window* w, POINT top_origin) {
-    RECT r = ScreenRect(w);
+    return CoverAreaAt(w, ScreenRect(w), top_origin);
+}
+
+Region CoverAreaAt(const Window* w, const RECT& r, POINT top_origin) {
     Region area(Offset(r, -top_origin.x, -top_origin.y));
     if (w->region) {
         Region shape = *w->region;
@@ -158,47 +162,80 @@ namespace {
 Region WithinAncestors(Window* w, Window* top, POINT org, Region rgn, bool all_siblings) {
     for (Window* c = w; c != top;) {
         Window* p = Find(c->parent);
+        // The siblings' rectangles are in p's client coordinates: one origin serves them all.
+        const POINT po = p->parent ? ClientOrigin(p) : POINT{0, 0};
         if (all_siblings || (c->style & WS_CLIPSIBLINGS)) {
             const RECT box = rgn.Box();
             for (HWND sib : p->children) {
                 if (sib == c->hwnd) break;
                 Window* s = Find(sib);
-                RECT r{}, meet{};
+                RECT meet{};
                 if (!s || !(s->style & WS_VISIBLE)) continue;
-                r = Offset(ScreenRect(s), -org.x, -org.y);
-                if (IntersectRect(&meet, &r, &box)) rgn = Region::Combine(rgn, CoverArea(s, org), RGN_DIFF);
+                const RECT screen = Offset(s->rect, po.x, po.y);
+                if (Meet(&meet, Offset(screen, -org.x, -org.y), box))
+                    rgn = Region::Combine(rgn, CoverAreaAt(s, screen, org), RGN_DIFF);
             }
         }
-        rgn = Region::Combine(rgn, Region(Offset(ScreenClient(p), -org.x, -org.y)), RGN_AND);
-        rgn = Region::Combine(rgn, CoverArea(p, org), RGN_AND);
+        const RECT client = Offset(ScreenClient(p), -org.x, -org.y);
+        if (p->region) {
+            rgn = Region::Combine(rgn, Region(client), RGN_AND);
+            rgn = Region::Combine(rgn, CoverArea(p, org), RGN_AND);
+        } else {
+            // Without a window region p covers its rectangle: one cut to what of its client area that holds.
+            RECT shown{};
+            Meet(&shown, client, Offset(ScreenRect(p), -org.x, -org.y));
+            rgn = Region::Combine(rgn, Region(shown), RGN_AND);
+        }
         c = p;
     }
     RECT bounds{0, 0, top->surface->width, top->surface->height};
     return Region::Combine(rgn, Region(bounds), RGN_AND);
 }
 
-} // namespace
-
-Region VisibleRegion(Window* w, bool client_only) {
+Region ComputeVisibleRegion(Window* w, bool client_only) {
     Window* top = TopLevel(w);
     if (!top || !top->surface || !VisibleChain(w)) return Region();
     RECT tr = ScreenRect(top);
     POINT org{tr.left, tr.top};
     RECT own = client_only ? ScreenClient(w) : ScreenRect(w);
-    Region rgn = Region::Combine(Region(Offset(own, -org.x, -org.y)), CoverArea(w, org), RGN_AND);
+    Region rgn;
+    if (w->region) {
+        rgn = Region::Combine(Region(Offset(own, -org.x, -org.y)), CoverArea(w, org), RGN_AND);
+    } else {
+        RECT shown{};
+        Meet(&shown, Offset(own, -org.x, -org.y), Offset(ScreenRect(w), -org.x, -org.y));
+        rgn = Region(shown);
+    }
     if (w->style & WS_CLIPCHILDREN) {
         // Children show only inside the client area: the frame under one that sticks out is the window's.
         const RECT client = Offset(ScreenClient(w), -org.x, -org.y);
+        const POINT wo = ClientOrigin(w); // w has a parent: it stands in a top-level window
         for (HWND ch : w->children) {
             Window* c = Find(ch);
-            RECT r{}, inside{};
+            RECT inside{};
             if (!c || !(c->style & WS_VISIBLE)) continue;
-            r = Offset(ScreenRect(c), -org.x, -org.y);
-            if (!IntersectRect(&inside, &r, &client)) continue;
-            rgn = Region::Combine(rgn, Region::Combine(CoverArea(c, org), Region(inside), RGN_AND), RGN_DIFF);
+            const RECT screen = Offset(c->rect, wo.x, wo.y);
+            if (!Meet(&inside, Offset(screen, -org.x, -org.y), client)) continue;
+            rgn = Region::Combine(rgn,
+                                  c->region
+                                      ? Region::Combine(CoverAreaAt(c, screen, org), Region(inside), RGN_AND)
+                                      : Region(inside),
+                                  RGN_DIFF);
         }
     }
     return WithinAncestors(w, top, org, rgn, false);
+}
+
+} // namespace
+
+Region VisibleRegion(Window* w, bool client_only) {
+    // Windows ask for it again and again (erasing, painting, each context) while nothing moves.
+    const uint64_t now = WindowSystem().geometry;
+    if (w->visible_geometry[client_only] != now) {
+        w->visible[client_only] = ComputeVisibleRegion(w, client_only);
+        w->visible_geometry[client_only] = now;
+    }
+    return w->visible[client_only];
 }
 
 Region ShownArea(Window* w) {

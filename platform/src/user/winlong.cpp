@@ -109,6 +109,7 @@ LONG_PTR SetWindowLongPtr(HWND h, int index, LONG_PTR value) {
         SendMessage(h, WM_STYLECHANGING, which, reinterpret_cast<LPARAM>(&ss));
         if (!(w = Find(h))) return old;
         (index == GWL_STYLE ? w->style : w->ex_style) = ss.styleNew;
+        GeometryChanged();
         SendMessage(h, WM_STYLECHANGED, which, reinterpret_cast<LPARAM>(&ss));
         return old;
     }

@@ -43,6 +43,7 @@ bool Restack(Window* w, HWND after) {
         pos = it == list.end() ? list.begin() + std::ptrdiff_t(std::min(old_index, list.size())) : it + 1;
     }
     pos = list.insert(pos, w->hwnd);
+    GeometryChanged();
     return size_t(pos - list.begin()) != old_index;
 }
 
@@ -75,6 +76,7 @@ void NcCalc(HWND h, WINDOWPOS* wp, const RECT& old_rect, const RECT& old_client)
     c.right = std::clamp(c.right, c.left, r.right);
     c.bottom = std::clamp(c.bottom, c.top, r.bottom);
     w->client = c;
+    GeometryChanged();
 }
 
 void ShowNative(Window* w) {
@@ -133,6 +135,7 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
     bool uncovers = redraw && !top && was_visible && (moved || sized || hide || restacked);
     Region old_area = uncovers ? Covered(w) : Region();
     w->rect = nr;
+    GeometryChanged();
     if (sized || frame)
         NcCalc(h, &wp, old, old_client);
     else if (moved)
@@ -146,6 +149,7 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
     }
     if (show) w->style |= WS_VISIBLE;
     if (hide) w->style &= ~WS_VISIBLE;
+    GeometryChanged();
     if (top && sized) ResizeSurface(w);
     if (top && w->native) {
         if (moved || sized) Backend().MoveNativeWindow(h, ScreenRect(w));
@@ -219,6 +223,7 @@ bool Maximize(HWND h, bool activate) {
     if (!was) SendMessage(h, WM_SHOWWINDOW, TRUE, 0);
     if (!(w = Find(h))) return was;
     w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+    GeometryChanged();
     w->restore_maximized = false;
     SetWindowPos(h, nullptr, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
                  SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW | (activate ? 0 : SWP_NOACTIVATE));
@@ -236,6 +241,7 @@ bool Minimize(HWND h, bool activate_next) {
     if (!was) SendMessage(h, WM_SHOWWINDOW, TRUE, 0);
     if (!(w = Find(h))) return was;
     w->style = (w->style | WS_MINIMIZE | WS_VISIBLE) & ~WS_MAXIMIZE;
+    GeometryChanged();
     ShowNative(w);
     if (activate_next && WindowSystem().active == h) ActivateNextAfter(h);
     SendMessage(h, WM_SIZE, SIZE_MINIMIZED, 0);
@@ -248,8 +254,10 @@ bool Restore(HWND h, bool activate) {
     bool was = w->style & WS_VISIBLE;
     if (w->style & WS_MINIMIZE) {
         w->style &= ~WS_MINIMIZE;
+        GeometryChanged();
         if (w->restore_maximized) return Maximize(h, activate);
         w->style |= WS_VISIBLE;
+        GeometryChanged();
         ShowNative(w);
         InvalidateAll(w, true);
         SendSizeMove(h);
@@ -267,6 +275,7 @@ bool Restore(HWND h, bool activate) {
 } // namespace
 
 void ResizeSurface(Window* w) {
+    GeometryChanged();
     if (w->surface) {
         w->surface->Resize(Width(w->rect), Height(w->rect));
         w->dirty = RECT{0, 0, w->surface->width, w->surface->height};
@@ -513,6 +522,7 @@ int SetWindowRgn(HWND h, HRGN rgn, BOOL redraw) {
     } else {
         w->region.reset();
     }
+    GeometryChanged();
     if (redraw && (w->style & WS_VISIBLE)) {
         if (!IsTop(w)) InvalidateParentArea(w, plat::Region(old));
         InvalidateAll(w, true);

@@ -68,6 +68,12 @@ struct Window {
     RECT normal_rect{}; // restored rectangle of a top-level window, screen coordinates
     bool restore_maximized = false;
     SCROLLINFO scroll[2]{};
+    // VisibleRegion's last answers (window, client area) and the geometry they were computed for.
+    uint64_t visible_geometry[2] = {0, 0};
+    Region visible[2];
+    // ClientOrigin's last answer, likewise.
+    mutable uint64_t origin_geometry = 0;
+    mutable POINT origin{};
 };
 
 // Mouse-drag state of a window move or size started by WM_NCLBUTTONDOWN / WM_SYSCOMMAND.
@@ -123,16 +129,24 @@ struct State {
     struct Dc {
         HWND hwnd;
         Region clip;
-        RECT drawable{}; // the clip's box in the surface: presented again when the context is released
+        RECT drawable{};       // the clip's box in the surface: presented again when the context is released
+        uint64_t geometry = 0; // when it was made
     };
     std::unordered_map<HDC, Dc> dcs;
     std::unique_ptr<Surface> screen_surface;
     // Message time and position of the message last retrieved.
     DWORD msg_time = 0;
     POINT msg_pt{};
+    // Counts the changes to what decides where windows show: placement, z-order, visibility, clipping
+    // styles, window regions, parents, surfaces, windows made and destroyed.
+    uint64_t geometry = 1;
 };
 
 State& WindowSystem();
+// Every change of that kind calls this: what was computed from the old geometry is stale.
+inline void GeometryChanged() {
+    ++WindowSystem().geometry;
+}
 
 // Window table.
 HWND AddWindow(std::unique_ptr<Window> w);
@@ -161,7 +175,11 @@ Region ShownArea(Window* w);
 // The area w covers (rectangle and window region) in its top-level surface, given the surface's screen
 // origin.
 Region CoverArea(const Window* w, POINT top_origin);
-RECT Offset(RECT r, int dx, int dy);
+// The same, given w's window rectangle on the screen.
+Region CoverAreaAt(const Window* w, const RECT& screen_rect, POINT top_origin);
+inline RECT Offset(RECT r, int dx, int dy) {
+    return Shifted(r, dx, dy);
+}
 RECT NcInsets(DWORD style, DWORD ex_style); // frame widths left, top, right, bottom
 HWND HitTestTree(POINT screen, bool skip_disabled, HWND exclude);
 bool InWindowArea(const Window* w, POINT screen); // inside rect and window region

@@ -322,3 +322,71 @@ TEST(GdiDraw, ExtremeCoordinatesStayInsideTheSurface) {
     EXPECT_LE(box.right, 32768);
     DeleteObject(big);
 }
+
+// Text and alpha icons blend the same, to the bit and the alpha, whether a row is drawn whole (several
+// pixels at a time) or cut by the clip into single pixels, over a background that is partly not opaque.
+TEST(GdiDraw, BlendsAreTheSameWhateverTheClipCutsThemInto) {
+    const int w = 96, h = 40;
+    auto background = [&](Window& win) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                win.surface.Row(y)[x] =
+                    (y % 7 == 3 ? 0x40000000u : 0xFF000000u) | uint32_t(x * 2621 + y * 40503);
+    };
+    // Every other column from `first`: spans of one pixel that the region does not merge.
+    auto columns = [&](int first) {
+        HRGN all = CreateRectRgn(0, 0, 0, 0);
+        for (int x = first; x < w; x += 2) {
+            HRGN col = CreateRectRgn(x, 0, x + 1, h);
+            CombineRgn(all, all, col, RGN_OR);
+            DeleteObject(col);
+        }
+        return all;
+    };
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof bmi.bmiHeader, 16, -8, 1, 32, 0, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP colour = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP mask = CreateBitmap(16, 8, 1, 1, nullptr);
+    const uint32_t alphas[] = {0, 1, 64, 127, 128, 200, 254, 255};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            static_cast<uint32_t*>(bits)[y * 16 + x] =
+                alphas[(x + y) % 8] << 24 | uint32_t(0x10A0F0 + x * 0x0B0407);
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    HFONT font = CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+    auto draw = [&](HDC dc) {
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(200, 30, 90));
+        RECT r{2, 2, w, 22};
+        DrawText(dc, "玩家 Agw", -1, &r, DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old);
+        DrawIconEx(dc, 5, 24, icon, 16, 8, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, 40, 24, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    };
+    Window whole(w, h);
+    background(whole);
+    draw(whole.dc);
+    Window cut(w, h);
+    background(cut);
+    for (int first : {0, 1}) {
+        HRGN clip = columns(first);
+        Window pass(w, h, POINT{0, 0}, clip);
+        pass.surface = cut.surface;
+        draw(pass.dc);
+        cut.surface = pass.surface;
+        DeleteObject(clip);
+    }
+    Window untouched(w, h);
+    background(untouched);
+    EXPECT_NE(whole.surface.pixels, untouched.surface.pixels) << "the text and icons drew";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) ASSERT_EQ(whole.surface.At(x, y), cut.surface.At(x, y)) << x << "," << y;
+    DeleteObject(font);
+    DestroyIcon(icon);
+    DeleteObject(colour);
+    DeleteObject(mask);
+}
