@@ -95,11 +95,14 @@ void CPokeTable::DrawClock(short loc) {
 void CPokeTable::DrawClockOn(HDC dc, const CLocation& seat) {
     if (!seat.m_bClockShown || seat.m_nClockCount < 0) return;
     const RECT& r = seat.m_rcClock;
-    const RECT drawn{r.left, r.top, r.left + 13 * 4, r.top + 24};
+    // Four digits' icons side by side: minutes, colon, tens and units of seconds.
+    constexpr int kDigitW = 13, kDigitH = 24;
+    const RECT drawn{r.left, r.top, r.left + kDigitW * 4, r.top + kDigitH};
     if (!RectVisible(dc, &drawn)) return;
     const int shown = std::min<int>(seat.m_nClockCount, kLargestClock);
     const int m = shown / 60, s = shown % 60;
     HICON icons[4] = {m_hClockIcons[m], m_hClockIcons[10], m_hClockIcons[s / 10], m_hClockIcons[s % 10]};
     for (int i = 0; i < 4; ++i)
-        if (icons[i]) DrawIconEx(dc, r.left + 13 * i, r.top, icons[i], 13, 24, 0, nullptr, DI_NORMAL);
+        if (icons[i])
+            DrawIconEx(dc, r.left + kDigitW * i, r.top, icons[i], kDigitW, kDigitH, 0, nullptr, DI_NORMAL);
 }

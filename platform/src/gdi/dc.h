@@ -98,9 +98,8 @@ template <class F> void ForEachClipped(const Canvas& c, const RECT& r, F&& f) {
         return;
     for (const RECT& k : *c.clip) {
         if (k.top >= r.bottom) break;
-        RECT i{r.left > k.left ? r.left : k.left, r.top > k.top ? r.top : k.top,
-               r.right < k.right ? r.right : k.right, r.bottom < k.bottom ? r.bottom : k.bottom};
-        if (i.left >= i.right || i.top >= i.bottom) continue;
+        RECT i{};
+        if (!Meet(&i, r, k)) continue;
         if (c.touched && (c.touched->empty() || !SameRect(c.touched->back(), i))) c.touched->push_back(i);
         f(i);
     }

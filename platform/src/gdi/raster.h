@@ -18,11 +18,11 @@ inline bool RopUsesPattern(uint8_t c) {
     return (((c >> 4) ^ c) & 0x0F) != 0;
 }
 
+// d[0..n) = v.
+void FillPixels(uint32_t* d, uint32_t v, int n);
 // d[i] = rop(p, s[i], d[i]). s may be null when the code ignores the source; p is a row of n pixels or,
 // with p_const, one pixel for the whole row. Results are opaque, except a plain source copy, which keeps
 // the source's alpha.
-// d[0..n) = v.
-void FillPixels(uint32_t* d, uint32_t v, int n);
 void RopRow(uint8_t code, uint32_t* d, const uint32_t* s, const uint32_t* p, bool p_const, int n);
 
 // A brush ready to fill on one canvas: a solid pixel or a pattern aligned to the brush origin.

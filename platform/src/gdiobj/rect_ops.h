@@ -42,8 +42,4 @@ inline bool Unite(RECT* out, const RECT& a, const RECT& b) {
     return true;
 }
 
-inline RECT Shifted(RECT r, int dx, int dy) {
-    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
 } // namespace plat

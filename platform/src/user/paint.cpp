@@ -224,6 +224,29 @@ void UpdateNow(HWND h, UINT flags) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) UpdateNow(*it, flags);
 }
 
+// What a paint of h takes: its frame painted first when due, then its update region (in surface
+// coordinates and its own box) and erase flag, which it no longer has. Null when h went meanwhile.
+struct TakenUpdate {
+    Window* w;
+    Region limit;
+    RECT box;
+    bool erase;
+};
+TakenUpdate TakeUpdate(HWND h) {
+    Window* w = Find(h);
+    if (w && w->nc_dirty) {
+        w->nc_dirty = false;
+        SendMessage(h, WM_NCPAINT, 1, 0);
+        w = Find(h);
+    }
+    if (!w) return {nullptr, Region(), RECT{}, false};
+    TakenUpdate t{w, UpdateInSurface(w), w->update.Box(), w->erase};
+    w->update = Region();
+    w->erase = false;
+    w->internal_paint = false;
+    return t;
+}
+
 void EraseTree(HWND h, UINT flags) {
     Window* w = Find(h);
     if (!w || !VisibleChain(w)) return;
@@ -486,23 +509,14 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
     Window* w = Find(h);
     if (!w || !ps) return nullptr;
     *ps = PAINTSTRUCT{};
-    if (w->nc_dirty) {
-        w->nc_dirty = false;
-        SendMessage(h, WM_NCPAINT, 1, 0);
-        if (!(w = Find(h))) return nullptr;
-    }
-    plat::Region limit = UpdateInSurface(w);
-    RECT box = w->update.Box();
-    bool erase = w->erase;
-    w->update = plat::Region();
-    w->erase = false;
-    w->internal_paint = false;
-    HDC dc = MakeDc(w, true, &limit);
+    TakenUpdate t = TakeUpdate(h);
+    if (!(w = t.w)) return nullptr;
+    HDC dc = MakeDc(w, true, &t.limit);
     if (!dc) return nullptr;
     ps->hdc = dc;
     RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
-    IntersectRect(&ps->rcPaint, &box, &client);
-    if (erase) ps->fErase = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    IntersectRect(&ps->rcPaint, &t.box, &client);
+    if (t.erase) ps->fErase = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     return dc;
 }
 
@@ -553,17 +567,10 @@ bool plat::PaintChildOn(HDC dc, HWND child, const std::function<void(HDC, const 
         return false;
     Window* top = TopLevel(c);
     if (!top || !top->surface || d->external != top->surface.get()) return false;
-    if (c->nc_dirty) {
-        c->nc_dirty = false;
-        SendMessage(child, WM_NCPAINT, 1, 0);
-        if (!(c = Find(child))) return false;
-    }
-    const plat::Region limit = UpdateInSurface(c);
-    const bool erase = c->erase;
-    c->update = plat::Region();
-    c->erase = false;
-    c->internal_paint = false;
-    plat::Region clip = plat::Region::Combine(VisibleRegion(c, true), limit, RGN_AND);
+    TakenUpdate t = TakeUpdate(child);
+    if (!(c = t.w)) return false;
+    const bool erase = t.erase;
+    plat::Region clip = plat::Region::Combine(VisibleRegion(c, true), t.limit, RGN_AND);
     if (clip.Empty()) return true;
     MarkDirty(top, clip.Box());
 

@@ -159,6 +159,15 @@ namespace {
 
 // rgn (of w, in its surface) cut to what w's ancestors show, less the siblings above w and above each
 // ancestor: those with WS_CLIPSIBLINGS only, or all of them.
+// r (surface coordinates) cut to what w covers, given w's window rectangle on the screen: without a window
+// region that is its rectangle, one cut.
+Region CutToCover(const Window* w, const RECT& r, const RECT& screen_rect, POINT org) {
+    if (w->region) return Region::Combine(Region(r), CoverAreaAt(w, screen_rect, org), RGN_AND);
+    RECT shown{};
+    Meet(&shown, r, Offset(screen_rect, -org.x, -org.y));
+    return Region(shown);
+}
+
 Region WithinAncestors(Window* w, Window* top, POINT org, Region rgn, bool all_siblings) {
     for (Window* c = w; c != top;) {
         Window* p = Find(c->parent);
@@ -177,15 +186,7 @@ Region WithinAncestors(Window* w, Window* top, POINT org, Region rgn, bool all_s
             }
         }
         const RECT client = Offset(ScreenClient(p), -org.x, -org.y);
-        if (p->region) {
-            rgn = Region::Combine(rgn, Region(client), RGN_AND);
-            rgn = Region::Combine(rgn, CoverArea(p, org), RGN_AND);
-        } else {
-            // Without a window region p covers its rectangle: one cut to what of its client area that holds.
-            RECT shown{};
-            Meet(&shown, client, Offset(ScreenRect(p), -org.x, -org.y));
-            rgn = Region::Combine(rgn, Region(shown), RGN_AND);
-        }
+        rgn = Region::Combine(rgn, CutToCover(p, client, ScreenRect(p), org), RGN_AND);
         c = p;
     }
     RECT bounds{0, 0, top->surface->width, top->surface->height};
@@ -198,14 +199,7 @@ Region ComputeVisibleRegion(Window* w, bool client_only) {
     RECT tr = ScreenRect(top);
     POINT org{tr.left, tr.top};
     RECT own = client_only ? ScreenClient(w) : ScreenRect(w);
-    Region rgn;
-    if (w->region) {
-        rgn = Region::Combine(Region(Offset(own, -org.x, -org.y)), CoverArea(w, org), RGN_AND);
-    } else {
-        RECT shown{};
-        Meet(&shown, Offset(own, -org.x, -org.y), Offset(ScreenRect(w), -org.x, -org.y));
-        rgn = Region(shown);
-    }
+    Region rgn = CutToCover(w, Offset(own, -org.x, -org.y), ScreenRect(w), org);
     if (w->style & WS_CLIPCHILDREN) {
         // Children show only inside the client area: the frame under one that sticks out is the window's.
         const RECT client = Offset(ScreenClient(w), -org.x, -org.y);
@@ -216,11 +210,7 @@ Region ComputeVisibleRegion(Window* w, bool client_only) {
             if (!c || !(c->style & WS_VISIBLE)) continue;
             const RECT screen = Offset(c->rect, wo.x, wo.y);
             if (!Meet(&inside, Offset(screen, -org.x, -org.y), client)) continue;
-            rgn = Region::Combine(rgn,
-                                  c->region
-                                      ? Region::Combine(CoverAreaAt(c, screen, org), Region(inside), RGN_AND)
-                                      : Region(inside),
-                                  RGN_DIFF);
+            rgn = Region::Combine(rgn, CutToCover(c, inside, screen, org), RGN_DIFF);
         }
     }
     return WithinAncestors(w, top, org, rgn, false);

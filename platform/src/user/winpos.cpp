@@ -43,8 +43,9 @@ bool Restack(Window* w, HWND after) {
         pos = it == list.end() ? list.begin() + std::ptrdiff_t(std::min(old_index, list.size())) : it + 1;
     }
     pos = list.insert(pos, w->hwnd);
-    GeometryChanged();
-    return size_t(pos - list.begin()) != old_index;
+    const bool changed = size_t(pos - list.begin()) != old_index;
+    if (changed) GeometryChanged();
+    return changed;
 }
 
 // The area w covers in its parent's client coordinates.
@@ -135,7 +136,7 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
     bool uncovers = redraw && !top && was_visible && (moved || sized || hide || restacked);
     Region old_area = uncovers ? Covered(w) : Region();
     w->rect = nr;
-    GeometryChanged();
+    if (moved || sized) GeometryChanged();
     if (sized || frame)
         NcCalc(h, &wp, old, old_client);
     else if (moved)
@@ -149,7 +150,7 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
     }
     if (show) w->style |= WS_VISIBLE;
     if (hide) w->style &= ~WS_VISIBLE;
-    GeometryChanged();
+    if (show || hide) GeometryChanged();
     if (top && sized) ResizeSurface(w);
     if (top && w->native) {
         if (moved || sized) Backend().MoveNativeWindow(h, ScreenRect(w));

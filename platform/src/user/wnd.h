@@ -178,7 +178,7 @@ Region CoverArea(const Window* w, POINT top_origin);
 // The same, given w's window rectangle on the screen.
 Region CoverAreaAt(const Window* w, const RECT& screen_rect, POINT top_origin);
 inline RECT Offset(RECT r, int dx, int dy) {
-    return Shifted(r, dx, dy);
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 RECT NcInsets(DWORD style, DWORD ex_style); // frame widths left, top, right, bottom
 HWND HitTestTree(POINT screen, bool skip_disabled, HWND exclude);
