@@ -189,7 +189,10 @@ void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase, bool cl
         Region hit = Region::Combine(child ? inside : all, CoverArea(c, org), RGN_AND);
         if (hit.Empty()) continue;
         POINT o = SurfaceOrigin(c, true);
-        if (HasFrame(c) && !Region::Combine(hit, SurfaceClient(c), RGN_DIFF).Empty()) c->nc_dirty = true;
+        if (HasFrame(c) && !Region::Combine(hit, SurfaceClient(c), RGN_DIFF).Empty()) {
+            c->nc_dirty = true;
+            PaintMarked();
+        }
         hit.Offset(-o.x, -o.y);
         InvalidateTree(c, hit, flags);
     }
@@ -275,6 +278,7 @@ void InvalidateTree(Window* w, const Region& rgn, UINT flags) {
     if (!(w->style & WS_VISIBLE) || w->message_only) return;
     Region part = Region::Combine(rgn, ClientArea(w), RGN_AND);
     if (flags & RDW_INVALIDATE) {
+        PaintMarked(); // children's frames included
         if (!part.Empty()) {
             w->update = Region::Combine(w->update, part, RGN_OR);
             if (flags & RDW_ERASE) w->erase = true;
@@ -316,7 +320,10 @@ void InvalidateTree(Window* w, const Region& rgn, UINT flags) {
 
 void InvalidateAll(Window* w, bool erase) {
     if (!VisibleChain(w)) return;
-    if (HasFrame(w)) w->nc_dirty = true;
+    if (HasFrame(w)) {
+        w->nc_dirty = true;
+        PaintMarked();
+    }
     InvalidateTree(w, ClientArea(w), RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0));
 }
 
@@ -331,11 +338,15 @@ HWND FindPaintWindow(HWND filter) {
         Window* w = Find(filter);
         return w && VisibleChain(w) ? SearchPaint(w) : nullptr;
     }
-    Window* desk = Find(WindowSystem().desktop);
+    State& st = WindowSystem();
+    if (st.none_to_paint_marks == st.paint_marks && st.none_to_paint_geometry == st.geometry) return nullptr;
+    Window* desk = Find(st.desktop);
     if (!desk) return nullptr;
     for (HWND th : desk->children)
         if (Window* t = Find(th); t && VisibleChain(t))
             if (HWND found = SearchPaint(t)) return found;
+    st.none_to_paint_marks = st.paint_marks;
+    st.none_to_paint_geometry = st.geometry;
     return nullptr;
 }
 

@@ -140,12 +140,22 @@ struct State {
     // Counts the changes to what decides where windows show: placement, z-order, visibility, clipping
     // styles, window regions, parents, surfaces, windows made and destroyed.
     uint64_t geometry = 1;
+    // Counts the times a window got something to paint (update region, frame, internal paint), and when a
+    // look at every window last found none to paint. Until either count moves, none is still the answer
+    // (a window hidden before it painted keeps its update region: windows with one are not none).
+    uint64_t paint_marks = 0;
+    uint64_t none_to_paint_marks = ~uint64_t(0);
+    uint64_t none_to_paint_geometry = 0;
 };
 
 State& WindowSystem();
 // Every change of that kind calls this: what was computed from the old geometry is stale.
 inline void GeometryChanged() {
     ++WindowSystem().geometry;
+}
+// Every change that gives a window something to paint calls this.
+inline void PaintMarked() {
+    ++WindowSystem().paint_marks;
 }
 
 // Window table.
