@@ -68,8 +68,8 @@ void Wrap(FontInstance& f, const std::vector<char32_t>& p, size_t begin, size_t 
 }
 
 // Where each line begins and ends in text.
-std::vector<std::pair<size_t, size_t>> LineSpans(FontInstance& f, const std::vector<char32_t>& text, UINT format,
-                                                 int width, int tab) {
+std::vector<std::pair<size_t, size_t>> LineSpans(FontInstance& f, const std::vector<char32_t>& text,
+                                                 UINT format, int width, int tab) {
     std::vector<std::pair<size_t, size_t>> spans;
     if (format & DT_SINGLELINE) {
         spans.emplace_back(0, text.size());
