@@ -158,9 +158,31 @@ inline void PaintMarked() {
     ++WindowSystem().paint_marks;
 }
 
-// Window table.
+// Window table. A handle holds its slot's index and the slot's generation, which moves on when the window
+// goes: a stale handle finds nothing. Find is inline: every call into the window system starts with it.
+struct WindowSlot {
+    std::unique_ptr<Window> w;
+    uint32_t generation = 1;
+};
+extern std::vector<WindowSlot> g_window_slots; // constant-initialised: usable at any time
+constexpr unsigned kWindowIndexBits = 20;
+// Handles stay clear of the small values Win32 gives meaning (HWND_BOTTOM, HWND_TOPMOST, ...).
+constexpr uintptr_t kWindowTag = uintptr_t(1) << 40;
+inline WindowSlot* SlotOf(HWND h) {
+    uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    if (!(v & kWindowTag)) return nullptr;
+    v &= ~kWindowTag;
+    const uint32_t index = uint32_t(v & ((1u << kWindowIndexBits) - 1));
+    const uint32_t generation = uint32_t(v >> kWindowIndexBits);
+    if (index == 0 || index >= g_window_slots.size()) return nullptr;
+    WindowSlot& s = g_window_slots[index];
+    return s.w && s.generation == generation ? &s : nullptr;
+}
+inline Window* Find(HWND h) {
+    WindowSlot* s = SlotOf(h);
+    return s ? s->w.get() : nullptr;
+}
 HWND AddWindow(std::unique_ptr<Window> w);
-Window* Find(HWND h);
 void RemoveWindow(HWND h);
 std::vector<HWND> AllWindows();
 void EnsureRoots();
