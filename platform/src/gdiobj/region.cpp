@@ -19,7 +19,8 @@ bool Apply(bool a, bool b, int mode) {
 }
 
 // Appends to out the combination of two sorted lists of disjoint spans, sweeping their edges in order.
-void CombineSpans(const Span* a, size_t na, const Span* b, size_t nb, int mode, std::vector<Span>& out) {
+template <class Spans>
+void CombineSpans(const Span* a, size_t na, const Span* b, size_t nb, int mode, Spans& out) {
     const size_t start = out.size();
     size_t i = 0, j = 0;
     bool in_a = false, in_b = false;
@@ -183,7 +184,7 @@ Region Region::FromRows(int top, const std::vector<std::pair<int, int>>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const int y = top + int(i);
         const unsigned first = unsigned(out.spans_.size());
-        if (rows[i].second > rows[i].first) out.spans_.push_back(rows[i]);
+        if (rows[i].second > rows[i].first) out.spans_.push_back(Span{rows[i].first, rows[i].second});
         out.CloseBand(y, y + 1, first);
     }
     return out;
