@@ -87,9 +87,7 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     Window* top = TopLevel(w);
     if (!top || !top->surface) {
         // A window with nowhere to draw (message-only) still gets a context; it draws nothing.
-        HRGN none = MakeRgn(Region());
-        HDC dc = CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, none);
-        DeleteObject(none);
+        HDC dc = CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, Region());
         if (dc) WindowSystem().dcs[dc] = State::Dc{w->hwnd, Region()};
         return dc;
     }
@@ -97,13 +95,11 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     if (limit) clip = Region::Combine(clip, *limit, RGN_AND);
     RECT box = clip.Box();
     MarkDirty(top, box);
-    HRGN rgn = MakeRgn(clip);
     POINT origin = SurfaceOrigin(w, client_only);
-    HDC dc = CreateSurfaceDC(top->surface.get(), origin, rgn);
-    DeleteObject(rgn);
+    HDC dc = CreateSurfaceDC(top->surface.get(), origin, clip);
     if (dc) {
         clip.Offset(-origin.x, -origin.y);
-        WindowSystem().dcs[dc] = State::Dc{w->hwnd, clip, box, WindowSystem().geometry};
+        WindowSystem().dcs[dc] = State::Dc{w->hwnd, std::move(clip), box, WindowSystem().geometry};
     }
     return dc;
 }
