@@ -151,7 +151,12 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
         const RECT ba = a.Box(), bb = b.Box();
         RECT meet{};
         if (!Meet(&meet, ba, bb)) return mode == RGN_AND ? Region() : a;
-        if (mode == RGN_AND && a.Kind() == SIMPLEREGION && b.Kind() == SIMPLEREGION) return Region(meet);
+        if (mode == RGN_AND) {
+            // A rectangle holding the other region's box leaves it as it is (a clip within its surface).
+            if (a.Kind() == SIMPLEREGION && SameRect(meet, bb)) return b;
+            if (b.Kind() == SIMPLEREGION && SameRect(meet, ba)) return a;
+            if (a.Kind() == SIMPLEREGION && b.Kind() == SIMPLEREGION) return Region(meet);
+        }
     }
     // One sweep down both band lists: between two successive band edges neither region changes.
     Region out;
