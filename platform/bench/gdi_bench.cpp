@@ -188,6 +188,25 @@ void BM_ExcludedWindowsThenCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_ExcludedWindowsThenCopy)->Unit(benchmark::kMicrosecond);
 
+// A table's walk over its 30 child windows: each left out of the clip of a paint of a card area, most of
+// them away from it, then the clip box asked for.
+void BM_ExcludeThirtyWindows(benchmark::State& state) {
+    plat::Surface surface;
+    surface.Resize(1024, 768);
+    HRGN area = CreateRectRgn(300, 300, 500, 420);
+    for (auto _ : state) {
+        HDC dc = plat::CreateSurfaceDC(&surface, POINT{0, 0}, area);
+        for (int i = 0; i < 30; ++i)
+            ExcludeClipRect(dc, (i % 10) * 100 + 10, (i / 10) * 250 + 20, (i % 10) * 100 + 90,
+                            (i / 10) * 250 + 80);
+        RECT box;
+        benchmark::DoNotOptimize(GetClipBox(dc, &box));
+        plat::ReleaseSurfaceDC(dc);
+    }
+    DeleteObject(area);
+}
+BENCHMARK(BM_ExcludeThirtyWindows)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -21,6 +21,14 @@ bool Apply(bool a, bool b, int mode) {
 // Appends to out the combination of two sorted lists of disjoint spans, sweeping their edges in order.
 template <class Spans>
 void CombineSpans(const Span* a, size_t na, const Span* b, size_t nb, int mode, Spans& out) {
+    if (na == 0 || nb == 0) {
+        // One list alone is kept or dropped whole: its spans neither overlap nor touch already.
+        const bool keep = na == 0 ? Apply(false, true, mode) : Apply(true, false, mode);
+        const Span* s = na == 0 ? b : a;
+        if (keep)
+            for (size_t k = 0; k < na + nb; ++k) out.push_back(s[k]);
+        return;
+    }
     const size_t start = out.size();
     size_t i = 0, j = 0;
     bool in_a = false, in_b = false;
