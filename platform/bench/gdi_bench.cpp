@@ -1,6 +1,7 @@
 // One full repaint of a 1024 x 768 table window: stretched background, 60 cards with a transparent colour,
 // 20 lines of text, through the DC a window paint gets; and the primitives a window's paint leans on: fills
-// with a solid and a pattern brush, icons with alpha, a clip cut by the windows a paint leaves out.
+// with a solid and a pattern brush, icons with alpha, a clip cut by the windows a paint leaves out, text a
+// paint's clip leaves out.
 #include "platform/gdi.h"
 #include "platform/gdi_image.h"
 #include "platform/surface.h"
@@ -86,6 +87,24 @@ BENCHMARK(BM_TableRepaint)
     ->Arg(Scene::kText)
     ->Unit(benchmark::kMicrosecond);
 
+// The 20 lines of text of the table through a clip that holds them (arg 0) and through the clip of a paint
+// of one card elsewhere (arg 1), which draws nothing; items are lines.
+void BM_DrawTextThroughAClip(benchmark::State& state) {
+    plat::Surface surface;
+    surface.Resize(1024, 768);
+    Scene scene;
+    scene.Paint(&surface, Scene::kText); // warms the glyph cache
+    HDC dc = plat::CreateSurfaceDC(&surface, POINT{0, 0}, nullptr);
+    if (state.range(0)) IntersectClipRect(dc, 40, 100, 111, 196);
+    for (auto _ : state) {
+        scene.Text(dc);
+        benchmark::DoNotOptimize(surface.pixels.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 20);
+    plat::ReleaseSurfaceDC(dc);
+}
+BENCHMARK(BM_DrawTextThroughAClip)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A FillRect of a 724 x 768 table area: arg 0 a solid brush, 1 a pattern brush of a 64 x 64 tile.
 void BM_FillRect(benchmark::State& state) {
     plat::Surface surface;
@@ -168,6 +187,25 @@ void BM_ExcludedWindowsThenCopy(benchmark::State& state) {
     DeleteDC(mem);
 }
 BENCHMARK(BM_ExcludedWindowsThenCopy)->Unit(benchmark::kMicrosecond);
+
+// A table's walk over its 30 child windows: each left out of the clip of a paint of a card area, most of
+// them away from it, then the clip box asked for.
+void BM_ExcludeThirtyWindows(benchmark::State& state) {
+    plat::Surface surface;
+    surface.Resize(1024, 768);
+    HRGN area = CreateRectRgn(300, 300, 500, 420);
+    for (auto _ : state) {
+        HDC dc = plat::CreateSurfaceDC(&surface, POINT{0, 0}, area);
+        for (int i = 0; i < 30; ++i)
+            ExcludeClipRect(dc, (i % 10) * 100 + 10, (i / 10) * 250 + 20, (i % 10) * 100 + 90,
+                            (i / 10) * 250 + 80);
+        RECT box;
+        benchmark::DoNotOptimize(GetClipBox(dc, &box));
+        plat::ReleaseSurfaceDC(dc);
+    }
+    DeleteObject(area);
+}
+BENCHMARK(BM_ExcludeThirtyWindows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

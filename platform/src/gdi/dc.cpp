@@ -120,11 +120,16 @@ void QuantizeMono(const Canvas& c, const RECT& r) {
 }
 
 HDC CreateSurfaceDC(Surface* surface, POINT origin, HRGN clip) {
+    Region* r = FindRegion(clip);
+    return CreateSurfaceDC(surface, origin, r ? std::optional<Region>(*r) : std::nullopt);
+}
+
+HDC CreateSurfaceDC(Surface* surface, POINT origin, std::optional<Region> clip) {
     if (!surface) return nullptr;
     auto dc = std::make_unique<DcObject>(false);
     dc->external = surface;
     dc->origin = origin;
-    if (Region* r = FindRegion(clip)) dc->base_clip = *r;
+    dc->base_clip = std::move(clip);
     return reinterpret_cast<HDC>(AddGdiObject(std::move(dc)));
 }
 

@@ -88,6 +88,8 @@ private:
 };
 
 DcObject* FindDc(HDC h);
+// CreateSurfaceDC with its clip (surface pixels) given as it stands.
+HDC CreateSurfaceDC(Surface* surface, POINT origin, std::optional<Region> clip);
 
 // Calls f(RECT) for each clip rectangle's intersection with r (surface pixels). The clip's rectangles run
 // from top to bottom: those below r end the search.

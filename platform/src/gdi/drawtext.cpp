@@ -67,8 +67,9 @@ void Wrap(FontInstance& f, const std::vector<char32_t>& p, size_t begin, size_t 
     }
 }
 
-std::vector<Line> Layout(FontInstance& f, const std::vector<char32_t>& text, const std::vector<int>& marks,
-                         UINT format, int width, int tab) {
+// Where each line begins and ends in text.
+std::vector<std::pair<size_t, size_t>> LineSpans(FontInstance& f, const std::vector<char32_t>& text,
+                                                 UINT format, int width, int tab) {
     std::vector<std::pair<size_t, size_t>> spans;
     if (format & DT_SINGLELINE) {
         spans.emplace_back(0, text.size());
@@ -88,6 +89,11 @@ std::vector<Line> Layout(FontInstance& f, const std::vector<char32_t>& text, con
             p = e + (text[e] == U'\r' && e + 1 < text.size() && text[e + 1] == U'\n' ? 2 : 1);
         }
     }
+    return spans;
+}
+
+std::vector<Line> Layout(FontInstance& f, const std::vector<char32_t>& text, const std::vector<int>& marks,
+                         const std::vector<std::pair<size_t, size_t>>& spans, int tab) {
     std::vector<Line> lines;
     for (auto [b, e] : spans) {
         Line l;
@@ -131,15 +137,7 @@ int DrawTextImpl(HDC dc, std::string_view bytes, LPRECT r, UINT format, int tab_
     FontInstance& f = DcFont(d);
     int line_h = f.ascent + f.descent;
     int tab = (format & DT_EXPANDTABS) ? f.ave_width * (tab_chars > 0 ? tab_chars : 8) : 0;
-    std::vector<int> marks;
-    std::vector<char32_t> text = StripPrefixes(DecodeCp936(bytes).chars, format, &marks);
     int width = std::max(0, ClampAdd(r->right, -int64_t(r->left)));
-    std::vector<Line> lines = Layout(f, text, marks, format, width, tab);
-    if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))
-        for (Line& l : lines) Ellipsize(f, l, width, tab);
-    int total = line_h * int(lines.size());
-    int max_w = 0;
-    for (const Line& l : lines) max_w = std::max(max_w, l.width);
     int top = r->top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
@@ -147,15 +145,33 @@ int DrawTextImpl(HDC dc, std::string_view bytes, LPRECT r, UINT format, int tab_
         else if (format & DT_BOTTOM)
             top = ClampAdd(r->bottom, -line_h);
     }
-    if (format & DT_CALCRECT) {
+    // A call that draws nothing (no surface, or a rectangle outside the clip) answers the same height from
+    // the count of lines alone. (On a monochrome canvas the drawing's box is made black or white even
+    // outside the rectangle.)
+    const bool measure = format & DT_CALCRECT;
+    Canvas c, clipped;
+    std::vector<RECT> storage;
+    bool draws = !measure && d->Prepare(&c);
+    if (draws) {
+        clipped = (format & DT_NOCLIP) ? c : Restrict(c, ToSurface(c, *r), storage);
+        draws = (format & DT_NOCLIP) || !storage.empty() || c.mono;
+    }
+    if (!measure && !draws && (format & DT_SINGLELINE)) return ClampAdd(int64_t(top) - r->top, line_h);
+    std::vector<int> marks;
+    std::vector<char32_t> text = StripPrefixes(DecodeCp936(bytes).chars, format, &marks);
+    const auto spans = LineSpans(f, text, format, width, tab);
+    int total = line_h * int(spans.size());
+    if (!measure && !draws) return ClampAdd(int64_t(top) - r->top, total);
+    std::vector<Line> lines = Layout(f, text, marks, spans, tab);
+    if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))
+        for (Line& l : lines) Ellipsize(f, l, width, tab);
+    if (measure) {
+        int max_w = 0;
+        for (const Line& l : lines) max_w = std::max(max_w, l.width);
         r->right = ClampAdd(r->left, max_w);
         r->bottom = ClampAdd(r->top, total);
         return total;
     }
-    Canvas c;
-    if (!d->Prepare(&c)) return ClampAdd(int64_t(top) - r->top, total);
-    std::vector<RECT> storage;
-    Canvas clipped = (format & DT_NOCLIP) ? c : Restrict(c, ToSurface(c, *r), storage);
     uint32_t ink = ToPixel(d->st.text);
     RECT touched{0, 0, 0, 0};
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -3,6 +3,7 @@
 
 #include "platform/region.h"
 #include "rect_ops.h"
+#include "small_vector.h"
 
 #include <memory>
 #include <vector>
@@ -43,7 +44,10 @@ template <class T> T* FindGdi(HGDIOBJ h, DWORD type) {
 // adjacent bands with equal intervals are merged, so equal areas have equal representations.
 class Region {
 public:
-    using Span = std::pair<int, int>; // [left, right)
+    struct Span { // [left, right)
+        int first, second;
+        bool operator==(const Span&) const = default;
+    };
     // Rows top..bottom, covered by spans_[first, first + count).
     struct Band {
         int top, bottom;
@@ -72,9 +76,10 @@ private:
     // Adds a band whose spans were appended to spans_ from `first` on, or merges it into the band above.
     void CloseBand(int top, int bottom, unsigned first);
 
-    // Bands and spans in two flat lists: a region costs two allocations however many bands it has.
-    std::vector<Band> bands_;
-    std::vector<Span> spans_;
+    // Bands and spans in two flat lists: a region costs two allocations however many bands it has, and
+    // none when it has few.
+    SmallVector<Band, 2> bands_;
+    SmallVector<Span, 2> spans_;
 };
 
 class RegionObject : public GdiObject {

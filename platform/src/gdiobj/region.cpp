@@ -19,7 +19,16 @@ bool Apply(bool a, bool b, int mode) {
 }
 
 // Appends to out the combination of two sorted lists of disjoint spans, sweeping their edges in order.
-void CombineSpans(const Span* a, size_t na, const Span* b, size_t nb, int mode, std::vector<Span>& out) {
+template <class Spans>
+void CombineSpans(const Span* a, size_t na, const Span* b, size_t nb, int mode, Spans& out) {
+    if (na == 0 || nb == 0) {
+        // One list alone is kept or dropped whole: its spans neither overlap nor touch already.
+        const bool keep = na == 0 ? Apply(false, true, mode) : Apply(true, false, mode);
+        const Span* s = na == 0 ? b : a;
+        if (keep)
+            for (size_t k = 0; k < na + nb; ++k) out.push_back(s[k]);
+        return;
+    }
     const size_t start = out.size();
     size_t i = 0, j = 0;
     bool in_a = false, in_b = false;
@@ -150,7 +159,12 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
         const RECT ba = a.Box(), bb = b.Box();
         RECT meet{};
         if (!Meet(&meet, ba, bb)) return mode == RGN_AND ? Region() : a;
-        if (mode == RGN_AND && a.Kind() == SIMPLEREGION && b.Kind() == SIMPLEREGION) return Region(meet);
+        if (mode == RGN_AND) {
+            // A rectangle holding the other region's box leaves it as it is (a clip within its surface).
+            if (a.Kind() == SIMPLEREGION && SameRect(meet, bb)) return b;
+            if (b.Kind() == SIMPLEREGION && SameRect(meet, ba)) return a;
+            if (a.Kind() == SIMPLEREGION && b.Kind() == SIMPLEREGION) return Region(meet);
+        }
     }
     // One sweep down both band lists: between two successive band edges neither region changes.
     Region out;
@@ -183,7 +197,7 @@ Region Region::FromRows(int top, const std::vector<std::pair<int, int>>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const int y = top + int(i);
         const unsigned first = unsigned(out.spans_.size());
-        if (rows[i].second > rows[i].first) out.spans_.push_back(rows[i]);
+        if (rows[i].second > rows[i].first) out.spans_.push_back(Span{rows[i].first, rows[i].second});
         out.CloseBand(y, y + 1, first);
     }
     return out;

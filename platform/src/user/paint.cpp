@@ -87,9 +87,7 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     Window* top = TopLevel(w);
     if (!top || !top->surface) {
         // A window with nowhere to draw (message-only) still gets a context; it draws nothing.
-        HRGN none = MakeRgn(Region());
-        HDC dc = CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, none);
-        DeleteObject(none);
+        HDC dc = CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, Region());
         if (dc) WindowSystem().dcs[dc] = State::Dc{w->hwnd, Region()};
         return dc;
     }
@@ -97,13 +95,11 @@ HDC MakeDc(Window* w, bool client_only, const Region* limit) {
     if (limit) clip = Region::Combine(clip, *limit, RGN_AND);
     RECT box = clip.Box();
     MarkDirty(top, box);
-    HRGN rgn = MakeRgn(clip);
     POINT origin = SurfaceOrigin(w, client_only);
-    HDC dc = CreateSurfaceDC(top->surface.get(), origin, rgn);
-    DeleteObject(rgn);
+    HDC dc = CreateSurfaceDC(top->surface.get(), origin, clip);
     if (dc) {
         clip.Offset(-origin.x, -origin.y);
-        WindowSystem().dcs[dc] = State::Dc{w->hwnd, clip, box, WindowSystem().geometry};
+        WindowSystem().dcs[dc] = State::Dc{w->hwnd, std::move(clip), box, WindowSystem().geometry};
     }
     return dc;
 }
@@ -189,7 +185,10 @@ void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase, bool cl
         Region hit = Region::Combine(child ? inside : all, CoverArea(c, org), RGN_AND);
         if (hit.Empty()) continue;
         POINT o = SurfaceOrigin(c, true);
-        if (HasFrame(c) && !Region::Combine(hit, SurfaceClient(c), RGN_DIFF).Empty()) c->nc_dirty = true;
+        if (HasFrame(c) && !Region::Combine(hit, SurfaceClient(c), RGN_DIFF).Empty()) {
+            c->nc_dirty = true;
+            PaintMarked();
+        }
         hit.Offset(-o.x, -o.y);
         InvalidateTree(c, hit, flags);
     }
@@ -275,6 +274,7 @@ void InvalidateTree(Window* w, const Region& rgn, UINT flags) {
     if (!(w->style & WS_VISIBLE) || w->message_only) return;
     Region part = Region::Combine(rgn, ClientArea(w), RGN_AND);
     if (flags & RDW_INVALIDATE) {
+        PaintMarked(); // children's frames included
         if (!part.Empty()) {
             w->update = Region::Combine(w->update, part, RGN_OR);
             if (flags & RDW_ERASE) w->erase = true;
@@ -316,7 +316,10 @@ void InvalidateTree(Window* w, const Region& rgn, UINT flags) {
 
 void InvalidateAll(Window* w, bool erase) {
     if (!VisibleChain(w)) return;
-    if (HasFrame(w)) w->nc_dirty = true;
+    if (HasFrame(w)) {
+        w->nc_dirty = true;
+        PaintMarked();
+    }
     InvalidateTree(w, ClientArea(w), RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0));
 }
 
@@ -331,11 +334,15 @@ HWND FindPaintWindow(HWND filter) {
         Window* w = Find(filter);
         return w && VisibleChain(w) ? SearchPaint(w) : nullptr;
     }
-    Window* desk = Find(WindowSystem().desktop);
+    State& st = WindowSystem();
+    if (st.none_to_paint_marks == st.paint_marks && st.none_to_paint_geometry == st.geometry) return nullptr;
+    Window* desk = Find(st.desktop);
     if (!desk) return nullptr;
     for (HWND th : desk->children)
         if (Window* t = Find(th); t && VisibleChain(t))
             if (HWND found = SearchPaint(t)) return found;
+    st.none_to_paint_marks = st.paint_marks;
+    st.none_to_paint_geometry = st.geometry;
     return nullptr;
 }
 

@@ -6,38 +6,14 @@
 namespace plat::ui {
 namespace {
 
-struct Slot {
-    std::unique_ptr<Window> w;
-    uint32_t generation = 1;
-};
-
-struct Table {
-    std::vector<Slot> slots = std::vector<Slot>(1); // index 0 unused: no handle is null
-    std::vector<uint32_t> free;
-};
-
-Table& WindowTable() {
-    static Table t;
-    return t;
-}
-
-constexpr unsigned kIndexBits = 20;
-// Handles stay clear of the small values Win32 gives meaning (HWND_BOTTOM, HWND_TOPMOST, ...).
-constexpr uintptr_t kTag = uintptr_t(1) << 40;
-
-Slot* SlotOf(HWND h) {
-    uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    if (!(v & kTag)) return nullptr;
-    v &= ~kTag;
-    uint32_t index = uint32_t(v & ((1u << kIndexBits) - 1));
-    uint32_t generation = uint32_t(v >> kIndexBits);
-    auto& slots = WindowTable().slots;
-    if (index == 0 || index >= slots.size()) return nullptr;
-    Slot& s = slots[index];
-    return s.w && s.generation == generation ? &s : nullptr;
+std::vector<uint32_t>& FreeSlots() {
+    static std::vector<uint32_t> free;
+    return free;
 }
 
 } // namespace
+
+std::vector<WindowSlot> g_window_slots;
 
 State& WindowSystem() {
     static State s;
@@ -45,40 +21,37 @@ State& WindowSystem() {
 }
 
 HWND AddWindow(std::unique_ptr<Window> w) {
-    Table& t = WindowTable();
+    auto& slots = g_window_slots;
+    auto& free = FreeSlots();
+    if (slots.empty()) slots.emplace_back(); // index 0 unused: no handle is null
     uint32_t index;
-    if (!t.free.empty()) {
-        index = t.free.back();
-        t.free.pop_back();
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
     } else {
-        if (t.slots.size() >= (1u << kIndexBits)) return nullptr;
-        index = uint32_t(t.slots.size());
-        t.slots.emplace_back();
+        if (slots.size() >= (1u << kWindowIndexBits)) return nullptr;
+        index = uint32_t(slots.size());
+        slots.emplace_back();
     }
-    Slot& s = t.slots[index];
-    HWND h = reinterpret_cast<HWND>(kTag | (uintptr_t(s.generation) << kIndexBits) | index);
+    WindowSlot& s = slots[index];
+    HWND h = reinterpret_cast<HWND>(kWindowTag | (uintptr_t(s.generation) << kWindowIndexBits) | index);
     w->hwnd = h;
     s.w = std::move(w);
     return h;
 }
 
-Window* Find(HWND h) {
-    Slot* s = SlotOf(h);
-    return s ? s->w.get() : nullptr;
-}
-
 void RemoveWindow(HWND h) {
-    Slot* s = SlotOf(h);
+    WindowSlot* s = SlotOf(h);
     if (!s) return;
     GeometryChanged();
     s->w.reset();
-    if (++s->generation >= (1u << (40 - kIndexBits))) s->generation = 1;
-    WindowTable().free.push_back(uint32_t(reinterpret_cast<uintptr_t>(h) & ((1u << kIndexBits) - 1)));
+    if (++s->generation >= (1u << (40 - kWindowIndexBits))) s->generation = 1;
+    FreeSlots().push_back(uint32_t(reinterpret_cast<uintptr_t>(h) & ((1u << kWindowIndexBits) - 1)));
 }
 
 std::vector<HWND> AllWindows() {
     std::vector<HWND> out;
-    for (auto& s : WindowTable().slots)
+    for (auto& s : g_window_slots)
         if (s.w) out.push_back(s.w->hwnd);
     return out;
 }

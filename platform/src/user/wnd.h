@@ -140,6 +140,12 @@ struct State {
     // Counts the changes to what decides where windows show: placement, z-order, visibility, clipping
     // styles, window regions, parents, surfaces, windows made and destroyed.
     uint64_t geometry = 1;
+    // Counts the times a window got something to paint (update region, frame, internal paint), and when a
+    // look at every window last found none to paint. Until either count moves, none is still the answer
+    // (a window hidden before it painted keeps its update region: windows with one are not none).
+    uint64_t paint_marks = 0;
+    uint64_t none_to_paint_marks = ~uint64_t(0);
+    uint64_t none_to_paint_geometry = 0;
 };
 
 State& WindowSystem();
@@ -147,10 +153,36 @@ State& WindowSystem();
 inline void GeometryChanged() {
     ++WindowSystem().geometry;
 }
+// Every change that gives a window something to paint calls this.
+inline void PaintMarked() {
+    ++WindowSystem().paint_marks;
+}
 
-// Window table.
+// Window table. A handle holds its slot's index and the slot's generation, which moves on when the window
+// goes: a stale handle finds nothing. Find is inline: every call into the window system starts with it.
+struct WindowSlot {
+    std::unique_ptr<Window> w;
+    uint32_t generation = 1;
+};
+extern std::vector<WindowSlot> g_window_slots; // constant-initialised: usable at any time
+constexpr unsigned kWindowIndexBits = 20;
+// Handles stay clear of the small values Win32 gives meaning (HWND_BOTTOM, HWND_TOPMOST, ...).
+constexpr uintptr_t kWindowTag = uintptr_t(1) << 40;
+inline WindowSlot* SlotOf(HWND h) {
+    uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    if (!(v & kWindowTag)) return nullptr;
+    v &= ~kWindowTag;
+    const uint32_t index = uint32_t(v & ((1u << kWindowIndexBits) - 1));
+    const uint32_t generation = uint32_t(v >> kWindowIndexBits);
+    if (index == 0 || index >= g_window_slots.size()) return nullptr;
+    WindowSlot& s = g_window_slots[index];
+    return s.w && s.generation == generation ? &s : nullptr;
+}
+inline Window* Find(HWND h) {
+    WindowSlot* s = SlotOf(h);
+    return s ? s->w.get() : nullptr;
+}
 HWND AddWindow(std::unique_ptr<Window> w);
-Window* Find(HWND h);
 void RemoveWindow(HWND h);
 std::vector<HWND> AllWindows();
 void EnsureRoots();

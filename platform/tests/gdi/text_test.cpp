@@ -159,6 +159,41 @@ TEST(GdiText, DrawTextAlignsAndMeasures) {
     SelectObject(win.dc, GetStockObject(SYSTEM_FONT));
 }
 
+// Outside the clip DrawText draws nothing and answers the height it answers when it draws.
+TEST(GdiText, DrawTextOutsideTheClipAnswersTheHeightOfTheDrawnText) {
+    Font f(-12, "宋体");
+    struct Case {
+        const char* text;
+        UINT format;
+        RECT r;
+        int height;
+    } cases[] = {
+        {"斗地主", DT_SINGLELINE, {10, 10, 100, 50}, 12},
+        {"斗地主", DT_SINGLELINE | DT_VCENTER | DT_CENTER, {10, 10, 100, 50}, 26},
+        {"斗地主", DT_SINGLELINE | DT_BOTTOM, {10, 10, 100, 50}, 40},
+        {"ab\ncd\r\nef\n", 0, {10, 10, 100, 50}, 48},
+        {"&a\n&&b&", DT_RIGHT, {10, 10, 100, 50}, 24},
+        {"", 0, {10, 10, 100, 50}, 12},
+        {"aaaa bbbb cccc", DT_WORDBREAK, {10, 10, 70, 50}, 24},
+        {"不符合出牌规则", DT_WORDBREAK | DT_END_ELLIPSIS, {10, 10, 50, 20}, 36},
+    };
+    for (const Case& c : cases) {
+        for (bool clipped : {false, true}) {
+            Window win(200, 100);
+            SelectObject(win.dc, f.h);
+            SetTextColor(win.dc, kRed);
+            if (clipped) IntersectClipRect(win.dc, 150, 60, 200, 100);
+            RECT r = c.r;
+            EXPECT_EQ(DrawText(win.dc, c.text, -1, &r, c.format), c.height) << c.text << clipped;
+            EXPECT_TRUE(EqualRect(&r, &c.r));
+            if (clipped) {
+                EXPECT_EQ(win.Ink(), (RECT{0, 0, 0, 0})) << c.text;
+            }
+            SelectObject(win.dc, GetStockObject(SYSTEM_FONT));
+        }
+    }
+}
+
 TEST(GdiText, PrefixClipAndEllipsis) {
     Font f(-12, "宋体");
     Window win(200, 40);

@@ -321,6 +321,31 @@ TEST_F(PaintTest, HiddenWindowsDoNotPaintAndMovesRepaintWhatChanged) {
     EXPECT_EQ(Of(top)->rc.left, 30);
 }
 
+// A window hidden before it painted keeps its update region: shown again by its style alone (no
+// invalidation), it paints it; and a look that found nothing to paint does not hide a later invalidation.
+TEST_F(PaintTest, AnUpdateRegionKeptWhileHiddenIsPaintedWhenTheStyleShowsItAgain) {
+    HWND top = Top(0, 0, 200, 200);
+    HWND c = Child(top, 1, 10, 10, 50, 50);
+    HWND d = Child(top, 2, 100, 10, 50, 50);
+    Settle();
+    RECT r{0, 0, 20, 20};
+    InvalidateRect(c, &r, TRUE);
+    ShowWindow(c, SW_HIDE);
+    Settle();
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    SetWindowLongPtr(c, GWL_STYLE, GetWindowLongPtr(c, GWL_STYLE) | WS_VISIBLE);
+    Pump();
+    EXPECT_EQ(Order(), (std::vector<HWND>{c}));
+    ASSERT_TRUE(Of(c));
+    EXPECT_EQ(Of(c)->rc.right, 20);
+    Settle();
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    InvalidateRect(d, nullptr, TRUE);
+    EXPECT_TRUE(PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    EXPECT_EQ(m.hwnd, d);
+}
+
 // What a move repaints, by how it is asked for: the uncovered strip of the parent, and of the window only
 // what must be drawn anew; told not to redraw, nothing.
 TEST_F(PaintTest, MovesRepaintAsTheirFlagsSay) {
