@@ -9,6 +9,12 @@ void Board::Refresh() {
     auto before = Inks();
     LayoutBoard();
     RepaintChanged(before);
+    m_bLayoutStale = false;
+}
+
+bool Board::Paints(const RECT& r) const {
+    RECT meet{};
+    return IntersectRect(&meet, &m_rcPaint, &r);
 }
 
 std::vector<std::pair<CDrawElement*, RECT>> Board::Inks() {
@@ -47,16 +53,14 @@ void Board::RepaintChanged(const std::vector<std::pair<CDrawElement*, RECT>>& be
 
 void Board::PlaceCards() {
     m_bPlacePosted = false;
-    for (auto& [e, ink] : Inks())
-        if (auto* poke = dynamic_cast<CPokeElement*>(e)) poke->Place(m_nScrollX, m_nScrollY);
+    for (CPokeElement* poke : CardElements()) poke->Place(m_nScrollX, m_nScrollY);
 }
 
 void Board::PaintCards(HDC pass) {
     // The paint's layout is the last of the moment: the windows go to their places now, not with the
     // message it posted.
     PlaceCards();
-    for (auto& [e, ink] : Inks())
-        if (auto* poke = dynamic_cast<CPokeElement*>(e)) poke->PaintWindow(pass);
+    for (CPokeElement* poke : CardElements()) poke->PaintWindow(pass);
 }
 
 void Board::RedrawAll() {
@@ -71,6 +75,7 @@ void Board::LayoutBoard() {
 
 void Board::LayoutBoard(int cx, int cy) {
     m_Root.Layout(0, 0, short(cx - 20), short(cy - 20));
+    m_szLaidOut = SIZE{cx, cy};
 }
 
 POINT Board::LayoutRow(CRow& row, short x, short y, short width, short height) {
@@ -123,10 +128,14 @@ void Board::Paint(HDC dc) {
         const int saved = ::SaveDC(m_hCanvasDC);
         ::IntersectClipRect(m_hCanvasDC, painted.left, painted.top, painted.right, painted.bottom);
         ::FillRect(m_hCanvasDC, &painted, m_hBackBrush);
+        // Elements that draw nothing there are left out.
+        m_rcPaint = painted;
         m_Root.Paint(m_hCanvasDC, m_nScrollX, m_nScrollY);
+        m_rcPaint = RECT{};
         ::RestoreDC(m_hCanvasDC, saved);
     }
-    Refresh(); // the layout serves the next paint
+    // The layout serves the next paint; laid out again only when the elements or the size changed since.
+    if (m_bLayoutStale || client.right != m_szLaidOut.cx || client.bottom != m_szLaidOut.cy) Refresh();
     if (m_clrBoardBack != m_clrBackColor || m_clrBoardText != m_clrForeColor)
         SetColor(m_clrBackColor, m_clrForeColor);
     ::BitBlt(dc, 0, 0, client.right - 15, client.bottom - 15, m_hCanvasDC, m_nScrollX, m_nScrollY, SRCCOPY);
@@ -139,6 +148,9 @@ void Board::PlaceScrollBars() {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     int cw = client.right, ch = client.bottom;
+    // Only this code moves the bars: they stand where they belong while the size holds.
+    if (cw == m_szBarsPlaced.cx && ch == m_szBarsPlaced.cy) return;
+    m_szBarsPlaced = SIZE{cw, ch};
     // A bar that stays where it is keeps its picture (it draws itself when painted).
     auto place = [&](auto& bar, RECT to) {
         if (MoveChild(bar.m_hWnd, m_hWnd, to)) bar.UpdateThumb();
