@@ -106,8 +106,10 @@ public:
     void PaintCards(HDC pass);
     // Something the layout reads changed without a refresh: the next paint lays the board out.
     void NeedsLayout() { m_bLayoutStale = true; }
-    // Whether the canvas part the board paints now meets r (canvas pixels); only within its paint.
-    bool Paints(const RECT& r) const;
+    // Within the board's paint, r in canvas pixels: whether the box of the canvas part painted anew
+    // meets r, and whether r reaches a pixel the paint shows (only what it shows is copied to the window).
+    bool PaintBoxMeets(const RECT& r) const;
+    bool PaintShows(const RECT& r) const;
 
     // ---- What the elements read ----
     HFONT GetBoardFont();
@@ -169,8 +171,10 @@ private:
     SIZE m_szLaidOut{-1, -1};
     // The client size the scroll bars were placed for.
     SIZE m_szBarsPlaced{-1, -1};
-    // The canvas part the paint in progress draws anew.
+    // The canvas part the paint in progress draws anew, and the window's context it is copied to (null
+    // when the whole canvas is drawn anew).
     RECT m_rcPaint{};
+    HDC m_hPaintDC = nullptr;
     std::vector<CPokeElement*> m_CardElements;
     bool m_bCardsGathered = false;
 };

@@ -12,9 +12,17 @@ void Board::Refresh() {
     m_bLayoutStale = false;
 }
 
-bool Board::Paints(const RECT& r) const {
+bool Board::PaintBoxMeets(const RECT& r) const {
     RECT meet{};
     return IntersectRect(&meet, &m_rcPaint, &r);
+}
+
+bool Board::PaintShows(const RECT& r) const {
+    if (!PaintBoxMeets(r)) return false;
+    if (!m_hPaintDC) return true;
+    RECT shown = r;
+    OffsetRect(&shown, -m_nScrollX, -m_nScrollY);
+    return ::RectVisible(m_hPaintDC, &shown);
 }
 
 std::vector<std::pair<CDrawElement*, RECT>> Board::Inks() {
@@ -119,21 +127,24 @@ void Board::Paint(HDC dc) {
     RECT painted{}, canvas{0, 0, kCanvasWidth, kCanvasHeight};
     ::GetClipBox(dc, &painted);
     OffsetRect(&painted, m_nScrollX, m_nScrollY);
+    m_hPaintDC = dc;
     if (m_bCanvasStale) {
         m_bCanvasStale = false;
         painted = canvas;
+        m_hPaintDC = nullptr;
         InvalidateBoard();
     }
     if (IntersectRect(&painted, &painted, &canvas)) {
         const int saved = ::SaveDC(m_hCanvasDC);
         ::IntersectClipRect(m_hCanvasDC, painted.left, painted.top, painted.right, painted.bottom);
         ::FillRect(m_hCanvasDC, &painted, m_hBackBrush);
-        // Elements that draw nothing there are left out.
+        // Elements that draw nothing the window shows are left out.
         m_rcPaint = painted;
         m_Root.Paint(m_hCanvasDC, m_nScrollX, m_nScrollY);
         m_rcPaint = RECT{};
         ::RestoreDC(m_hCanvasDC, saved);
     }
+    m_hPaintDC = nullptr;
     // The layout serves the next paint; laid out again only when the elements or the size changed since.
     if (m_bLayoutStale || client.right != m_szLaidOut.cx || client.bottom != m_szLaidOut.cy) Refresh();
     if (m_clrBoardBack != m_clrBackColor || m_clrBoardText != m_clrForeColor)

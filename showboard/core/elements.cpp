@@ -149,7 +149,7 @@ void CSingleLineStringElement::Paint(HDC dc, short, short) {
     // A second line is drawn unclipped: it may reach right of the rectangle.
     RECT reach = Ink();
     if (m_strText.find('\n') != std::string::npos) reach.right = kCanvasWidth;
-    if (m_pBoard->Paints(reach)) Draw(dc);
+    if (m_pBoard->PaintShows(reach)) Draw(dc);
 }
 
 void CSingleLineStringElement::Draw(HDC dc) {
@@ -249,7 +249,7 @@ POINT CIconElement::Layout(short x, short y, short width, short height) {
 }
 
 void CIconElement::Paint(HDC dc, short, short) {
-    if (m_pBoard->Paints(m_rc)) Draw(dc);
+    if (m_pBoard->PaintShows(m_rc)) Draw(dc);
 }
 
 void CIconElement::Draw(HDC dc) {
@@ -308,7 +308,7 @@ bool CPokeElement::Place(short sx, short sy) {
 
 void CPokeElement::Paint(HDC, short sx, short sy) {
     // The fan repaints with the board where the board paints over its place.
-    if (Place(sx, sy) && m_pCardPicture && m_pBoard->Paints(m_rc)) m_pCardPicture->Refresh();
+    if (Place(sx, sy) && m_pCardPicture && m_pBoard->PaintBoxMeets(m_rc)) m_pCardPicture->Refresh();
 }
 
 void CPokeElement::PaintWindow(HDC pass) {
