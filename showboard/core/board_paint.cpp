@@ -114,18 +114,20 @@ void Board::Paint(HDC dc) {
     if (!m_hBackBrush) SetColor(m_clrBackColor, m_clrForeColor);
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    {
-        // The canvas copy covers the rest.
+    RECT painted{}, canvas{0, 0, kCanvasWidth, kCanvasHeight};
+    ::GetClipBox(dc, &painted);
+    // The canvas copy covers the rest: nothing to fill when the paint lies within the copy.
+    const RECT copied{0, 0, std::min<int>(client.right - 15, kCanvasWidth - m_nScrollX),
+                      std::min<int>(client.bottom - 15, kCanvasHeight - m_nScrollY)};
+    RECT meet{};
+    if (!IsRectEmpty(&painted) && !(IntersectRect(&meet, &painted, &copied) && EqualRect(&meet, &painted))) {
         const int saved = ::SaveDC(dc);
-        ::ExcludeClipRect(dc, 0, 0, std::min<int>(client.right - 15, kCanvasWidth - m_nScrollX),
-                          std::min<int>(client.bottom - 15, kCanvasHeight - m_nScrollY));
+        ::ExcludeClipRect(dc, copied.left, copied.top, copied.right, copied.bottom);
         ::FillRect(dc, &client, m_hBackBrush);
         ::RestoreDC(dc, saved);
     }
     // The canvas keeps what it holds: only the part the window paints now is drawn anew, unless its colours
     // changed.
-    RECT painted{}, canvas{0, 0, kCanvasWidth, kCanvasHeight};
-    ::GetClipBox(dc, &painted);
     OffsetRect(&painted, m_nScrollX, m_nScrollY);
     m_hPaintDC = dc;
     if (m_bCanvasStale) {
