@@ -166,7 +166,8 @@ private:
     // New colours or background: the next paint draws the whole canvas, and the whole window shows it.
     bool m_bCanvasStale = true;
     bool m_bPlacePosted = false;
-    // The layout is that of the elements as they stand, for the client size m_szLaidOut.
+    // Something the layout reads changed since the last refresh (elements added, an alignment, a wrapped
+    // text drawn off its laid-out place); otherwise the layout stands for the client size m_szLaidOut.
     bool m_bLayoutStale = true;
     SIZE m_szLaidOut{-1, -1};
     // The client size the scroll bars were placed for.
