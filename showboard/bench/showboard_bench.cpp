@@ -1,6 +1,6 @@
 // A full repaint of a score board holding 4 card lines and 20 text lines: the board's own paint (canvas,
 // texts, placing the card windows, the copy to the window, the bars), and the same with the card fans
-// drawing themselves.
+// drawing themselves; then the paint of one of its text lines, as after a change of that line.
 #include "testing/process.h"
 
 #include <platform/comutil.h>
@@ -92,8 +92,20 @@ void BM_BoardRepaint(benchmark::State& state) {
 void BM_BoardRepaintWithCardFans(benchmark::State& state) {
     Repaint(state, RDW_ALLCHILDREN);
 }
+void BM_BoardRepaintOfOneLine(benchmark::State& state) {
+    Board b;
+    if (!b.ok) {
+        state.SkipWithError("the board could not be made");
+        return;
+    }
+    const RECT line{0, 200, 280, 220}; // the eleventh text line
+    for (auto _ : state)
+        RedrawWindow(b.control.m_hWnd, &line, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
 BENCHMARK(BM_BoardRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardRepaintWithCardFans)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardRepaintOfOneLine)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -114,9 +114,25 @@ CDrawElement* Board::Find(short parentid, short id) {
 
 // ---- Adding ----
 
+void Board::Append(CRow& list, std::unique_ptr<CDrawElement> e) {
+    list.m_Children.push_back(std::move(e));
+    m_bLayoutStale = true;
+    m_bCardsGathered = false;
+}
+
 void Board::Append(short parentid, std::unique_ptr<CDrawElement> e) {
     CRow* list = parentid == 0 ? &m_Root : FindRow(parentid);
-    if (list) list->m_Children.push_back(std::move(e));
+    if (list) Append(*list, std::move(e));
+}
+
+const std::vector<CPokeElement*>& Board::CardElements() {
+    if (!m_bCardsGathered) {
+        m_CardElements.clear();
+        for (auto& [e, ink] : Inks())
+            if (auto* poke = dynamic_cast<CPokeElement*>(e)) m_CardElements.push_back(poke);
+        m_bCardsGathered = true;
+    }
+    return m_CardElements;
 }
 
 void Board::AddString(short id, short parentid, short count, const char* str, bool ismulti, short alignstyle,
@@ -136,8 +152,7 @@ void Board::AddOneIcon(short id, short parentid, HICON icon, short showwidth, sh
                        short alignstyle, short isempty) {
     CRow* list = parentid == 0 ? &m_Root : FindRow(parentid);
     if (!list) return; // the icon stays the caller's
-    list->m_Children.push_back(
-        std::make_unique<CIconElement>(id, alignstyle, isempty, this, icon, showwidth, showheight));
+    Append(*list, std::make_unique<CIconElement>(id, alignstyle, isempty, this, icon, showwidth, showheight));
 }
 
 void Board::AddPoke(const PokeArgs& a, PokeKind kind) {
@@ -163,11 +178,11 @@ void Board::AddPoke(const PokeArgs& a, PokeKind kind) {
         if (a.poke_separate_type == 1 || a.poke_separate_type == 3) p->SetTrumpColor(s.trump_color);
         p->SetSeparate(a.is_separate == 1 ? 1 : 0);
     }
-    list->m_Children.push_back(std::move(e));
+    Append(*list, std::move(e));
 }
 
 void Board::AddOneRow(short id, short alignstyle, short isempty) {
-    m_Root.m_Children.push_back(std::make_unique<CRow>(id, alignstyle, isempty, this));
+    Append(m_Root, std::make_unique<CRow>(id, alignstyle, isempty, this));
 }
 
 // ---- Cards ----
@@ -232,6 +247,7 @@ void Board::SetAlign(short parentid, short id, short alignstyle) {
     CDrawElement* e = Find(parentid, id);
     if (!e || e->m_nAlign == alignstyle) return;
     e->m_nAlign = alignstyle;
+    NeedsLayout();
     DrawDirect(*e, false);
 }
 

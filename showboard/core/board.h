@@ -104,6 +104,12 @@ public:
     // Within the board's paint, on its context: the card windows go to their places, then those with
     // something to paint are drawn in the same pass.
     void PaintCards(HDC pass);
+    // Something the layout reads changed without a refresh: the next paint lays the board out.
+    void NeedsLayout() { m_bLayoutStale = true; }
+    // Within the board's paint, r in canvas pixels: whether the box of the canvas part painted anew
+    // meets r, and whether r reaches a pixel the paint shows (only what it shows is copied to the window).
+    bool PaintBoxMeets(const RECT& r) const;
+    bool PaintShows(const RECT& r) const;
 
     // ---- What the elements read ----
     HFONT GetBoardFont();
@@ -133,7 +139,10 @@ public:
     HWND m_hWnd = nullptr; // the board window (not a framework window: a container wraps it)
 
 private:
+    void Append(CRow& list, std::unique_ptr<CDrawElement> e);
     void Append(short parentid, std::unique_ptr<CDrawElement> e);
+    // The card elements in board order, gathered again after elements were added.
+    const std::vector<CPokeElement*>& CardElements();
     void LayoutBoard();
     void LayoutBoard(int cx, int cy);
     // Every element with where it may draw, in board order (rows give their children).
@@ -157,6 +166,18 @@ private:
     // New colours or background: the next paint draws the whole canvas, and the whole window shows it.
     bool m_bCanvasStale = true;
     bool m_bPlacePosted = false;
+    // Something the layout reads changed since the last refresh (elements added, an alignment, a wrapped
+    // text drawn off its laid-out place); otherwise the layout stands for the client size m_szLaidOut.
+    bool m_bLayoutStale = true;
+    SIZE m_szLaidOut{-1, -1};
+    // The client size the scroll bars were placed for.
+    SIZE m_szBarsPlaced{-1, -1};
+    // The canvas part the paint in progress draws anew, and the window's context it is copied to (null
+    // when the whole canvas is drawn anew).
+    RECT m_rcPaint{};
+    HDC m_hPaintDC = nullptr;
+    std::vector<CPokeElement*> m_CardElements;
+    bool m_bCardsGathered = false;
 };
 
 } // namespace showboard

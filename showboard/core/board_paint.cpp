@@ -9,6 +9,20 @@ void Board::Refresh() {
     auto before = Inks();
     LayoutBoard();
     RepaintChanged(before);
+    m_bLayoutStale = false;
+}
+
+bool Board::PaintBoxMeets(const RECT& r) const {
+    RECT meet{};
+    return IntersectRect(&meet, &m_rcPaint, &r);
+}
+
+bool Board::PaintShows(const RECT& r) const {
+    if (!PaintBoxMeets(r)) return false;
+    if (!m_hPaintDC) return true;
+    RECT shown = r;
+    OffsetRect(&shown, -m_nScrollX, -m_nScrollY);
+    return ::RectVisible(m_hPaintDC, &shown);
 }
 
 std::vector<std::pair<CDrawElement*, RECT>> Board::Inks() {
@@ -47,16 +61,14 @@ void Board::RepaintChanged(const std::vector<std::pair<CDrawElement*, RECT>>& be
 
 void Board::PlaceCards() {
     m_bPlacePosted = false;
-    for (auto& [e, ink] : Inks())
-        if (auto* poke = dynamic_cast<CPokeElement*>(e)) poke->Place(m_nScrollX, m_nScrollY);
+    for (CPokeElement* poke : CardElements()) poke->Place(m_nScrollX, m_nScrollY);
 }
 
 void Board::PaintCards(HDC pass) {
     // The paint's layout is the last of the moment: the windows go to their places now, not with the
     // message it posted.
     PlaceCards();
-    for (auto& [e, ink] : Inks())
-        if (auto* poke = dynamic_cast<CPokeElement*>(e)) poke->PaintWindow(pass);
+    for (CPokeElement* poke : CardElements()) poke->PaintWindow(pass);
 }
 
 void Board::RedrawAll() {
@@ -71,6 +83,7 @@ void Board::LayoutBoard() {
 
 void Board::LayoutBoard(int cx, int cy) {
     m_Root.Layout(0, 0, short(cx - 20), short(cy - 20));
+    m_szLaidOut = SIZE{cx, cy};
 }
 
 POINT Board::LayoutRow(CRow& row, short x, short y, short width, short height) {
@@ -101,32 +114,41 @@ void Board::Paint(HDC dc) {
     if (!m_hBackBrush) SetColor(m_clrBackColor, m_clrForeColor);
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    {
-        // The canvas copy covers the rest.
+    RECT painted{}, canvas{0, 0, kCanvasWidth, kCanvasHeight};
+    ::GetClipBox(dc, &painted);
+    // The canvas copy covers the rest: nothing to fill when the paint lies within the copy.
+    const RECT copied{0, 0, std::min<int>(client.right - 15, kCanvasWidth - m_nScrollX),
+                      std::min<int>(client.bottom - 15, kCanvasHeight - m_nScrollY)};
+    RECT meet{};
+    if (!IsRectEmpty(&painted) && !(IntersectRect(&meet, &painted, &copied) && EqualRect(&meet, &painted))) {
         const int saved = ::SaveDC(dc);
-        ::ExcludeClipRect(dc, 0, 0, std::min<int>(client.right - 15, kCanvasWidth - m_nScrollX),
-                          std::min<int>(client.bottom - 15, kCanvasHeight - m_nScrollY));
+        ::ExcludeClipRect(dc, copied.left, copied.top, copied.right, copied.bottom);
         ::FillRect(dc, &client, m_hBackBrush);
         ::RestoreDC(dc, saved);
     }
     // The canvas keeps what it holds: only the part the window paints now is drawn anew, unless its colours
     // changed.
-    RECT painted{}, canvas{0, 0, kCanvasWidth, kCanvasHeight};
-    ::GetClipBox(dc, &painted);
     OffsetRect(&painted, m_nScrollX, m_nScrollY);
+    m_hPaintDC = dc;
     if (m_bCanvasStale) {
         m_bCanvasStale = false;
         painted = canvas;
+        m_hPaintDC = nullptr;
         InvalidateBoard();
     }
     if (IntersectRect(&painted, &painted, &canvas)) {
         const int saved = ::SaveDC(m_hCanvasDC);
         ::IntersectClipRect(m_hCanvasDC, painted.left, painted.top, painted.right, painted.bottom);
         ::FillRect(m_hCanvasDC, &painted, m_hBackBrush);
+        // Elements that draw nothing the window shows are left out.
+        m_rcPaint = painted;
         m_Root.Paint(m_hCanvasDC, m_nScrollX, m_nScrollY);
+        m_rcPaint = RECT{};
         ::RestoreDC(m_hCanvasDC, saved);
     }
-    Refresh(); // the layout serves the next paint
+    m_hPaintDC = nullptr;
+    // The layout serves the next paint; laid out again only when the elements or the size changed since.
+    if (m_bLayoutStale || client.right != m_szLaidOut.cx || client.bottom != m_szLaidOut.cy) Refresh();
     if (m_clrBoardBack != m_clrBackColor || m_clrBoardText != m_clrForeColor)
         SetColor(m_clrBackColor, m_clrForeColor);
     ::BitBlt(dc, 0, 0, client.right - 15, client.bottom - 15, m_hCanvasDC, m_nScrollX, m_nScrollY, SRCCOPY);
@@ -139,6 +161,9 @@ void Board::PlaceScrollBars() {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     int cw = client.right, ch = client.bottom;
+    // Only this code moves the bars: they stand where they belong while the size holds.
+    if (cw == m_szBarsPlaced.cx && ch == m_szBarsPlaced.cy) return;
+    m_szBarsPlaced = SIZE{cw, ch};
     // A bar that stays where it is keeps its picture (it draws itself when painted).
     auto place = [&](auto& bar, RECT to) {
         if (MoveChild(bar.m_hWnd, m_hWnd, to)) bar.UpdateThumb();

@@ -146,7 +146,10 @@ RECT CSingleLineStringElement::Ink() const {
 }
 
 void CSingleLineStringElement::Paint(HDC dc, short, short) {
-    Draw(dc);
+    // A second line is drawn unclipped: it may reach right of the rectangle.
+    RECT reach = Ink();
+    if (m_strText.find('\n') != std::string::npos) reach.right = kCanvasWidth;
+    if (m_pBoard->PaintShows(reach)) Draw(dc);
 }
 
 void CSingleLineStringElement::Draw(HDC dc) {
@@ -216,6 +219,7 @@ RECT CMultiLineStringElement::Ink() const {
 }
 
 void CMultiLineStringElement::Paint(HDC dc, short, short) {
+    // Where it draws is known only once it measured in the board font: drawn in every paint.
     Draw(dc);
 }
 
@@ -226,6 +230,8 @@ void CMultiLineStringElement::Draw(HDC dc) {
     RECT r = MeasureWrapped(dc, m_strText, m_rc);
     std::string text = m_strText;
     ::DrawTextEx(dc, text.data(), int(text.size()), &r, kWrap, nullptr);
+    // The next paint draws from where the layout puts it again.
+    if (!EqualRect(&r, &m_rc)) m_pBoard->NeedsLayout();
     m_rc = r;
 }
 
@@ -243,7 +249,7 @@ POINT CIconElement::Layout(short x, short y, short width, short height) {
 }
 
 void CIconElement::Paint(HDC dc, short, short) {
-    Draw(dc);
+    if (m_pBoard->PaintShows(m_rc)) Draw(dc);
 }
 
 void CIconElement::Draw(HDC dc) {
@@ -284,23 +290,25 @@ bool CPokeElement::Place(short sx, short sy) {
     int vw = client.right - 15, vh = client.bottom - 15;
     bool visible = m_rc.bottom >= sy && m_rc.top < sy + vh && m_rc.right >= sx && m_rc.left < sx + vw;
     if (!visible) {
-        ::ShowWindow(m_hHostWnd, SW_HIDE);
+        if (m_placed != Placed::kHidden) ::ShowWindow(m_hHostWnd, SW_HIDE);
+        m_placed = Placed::kHidden;
         return false;
     }
     int x = m_rc.left - sx, y = m_rc.top - sy;
     short w = short(std::min<int>(m_rc.right - m_rc.left, vw - x));
     short h = short(std::min<int>(m_rc.bottom - m_rc.top, vh - y));
-    MoveChild(m_hHostWnd, m_hBoardWnd, RECT{x, y, x + w, y + h});
+    const RECT to{x, y, x + w, y + h};
+    if (m_placed == Placed::kShown && EqualRect(&to, &m_rcPlaced)) return true;
+    MoveChild(m_hHostWnd, m_hBoardWnd, to);
     ::ShowWindow(m_hHostWnd, SW_SHOWNORMAL);
+    m_placed = Placed::kShown;
+    m_rcPlaced = to;
     return true;
 }
 
-void CPokeElement::Paint(HDC dc, short sx, short sy) {
+void CPokeElement::Paint(HDC, short sx, short sy) {
     // The fan repaints with the board where the board paints over its place.
-    RECT painted{}, fan{};
-    if (Place(sx, sy) && m_pCardPicture && ::GetClipBox(dc, &painted) >= SIMPLEREGION &&
-        ::IntersectRect(&fan, &painted, &m_rc))
-        m_pCardPicture->Refresh();
+    if (Place(sx, sy) && m_pCardPicture && m_pBoard->PaintBoxMeets(m_rc)) m_pCardPicture->Refresh();
 }
 
 void CPokeElement::PaintWindow(HDC pass) {
@@ -313,6 +321,7 @@ void CPokeElement::PaintWindow(HDC pass) {
 
 void CPokeElement::Draw(HDC) {
     if (!m_hHostWnd) return;
+    m_placed = Placed::kUnknown;
     ::SetWindowPos(m_hHostWnd, nullptr, m_rc.left, m_rc.top, m_rc.right - m_rc.left, m_rc.bottom - m_rc.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -135,6 +135,14 @@ TEST_F(CardTest, FansArePlacedByTheLayoutAndFollowTheScroll) {
     EXPECT_FALSE(IsWindowVisible(Fan(150))) << "scrolled out of view: hidden";
     EXPECT_EQ(Place(151).top, b.top - 80);
     EXPECT_TRUE(IsWindowVisible(Fan(151)));
+
+    // Drawn directly (an alignment that leaves it where it is), the window goes to the unscrolled place;
+    // the next placement puts it back.
+    board->SetAlign(301, 151, 3);
+    EXPECT_EQ(Place(151).top, b.top);
+    board->SetString(300, 400, 2, Ptr("HH"));
+    Paint();
+    EXPECT_EQ(Place(151).top, b.top - 80);
 }
 
 // The landlord client's board: the set-up of its score-board adapter, then a trick of three plays.

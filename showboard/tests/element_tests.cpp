@@ -137,6 +137,23 @@ TEST_F(ElementTest, AlignmentCentresOrFlushesInTheLayoutWidth) {
     EXPECT_EQ(InkOf(kRed).right, r.right);
 }
 
+TEST_F(ElementTest, ARepaintLaysOutWhatChangedSinceTheLastLayout) {
+    board->AddString(1, 0, 4, Ptr("HHHH"), 0, 0, 0); // added: not laid out yet
+    board->SetTextColor(0, 1, LONG(kRed));
+    board->Redraw();
+    Paint();
+    RECT left = InkOf(kRed);
+    EXPECT_GE(left.left, 10);
+    EXPECT_LT(left.left, 18);
+
+    board->SetAlign(0, 1, 2);
+    board->Redraw(); // no refresh: the paint finds the new alignment
+    Paint();
+    RECT right = InkOf(kRed);
+    EXPECT_GT(right.left, 200);
+    EXPECT_EQ(right.top, left.top);
+}
+
 TEST_F(ElementTest, FocusHighlightsEveryTextOfTheIdUntilMoved) {
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     Text(1, 0, "HH", kRed);

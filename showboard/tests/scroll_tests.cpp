@@ -112,6 +112,22 @@ TEST_F(ScrollTest, ScrollingMovesTheCanvasUnderTheWindow) {
     EXPECT_EQ(moved.right, at.right - 20);
 }
 
+TEST_F(ScrollTest, TextsBelowTheWindowAreDrawnOnceScrolledIntoIt) {
+    const COLORREF blue = RGB(0, 0, 200);
+    for (SHORT id = 1; id <= 5; ++id) board->AddString(id, 0, 1, Ptr("H"), 0, 0, 0);
+    board->AddString(6, 0, 4, Ptr("HHHH"), 0, 0, 0); // canvas y 300..360: out of the window
+    board->SetTextColor(0, 6, LONG(blue));
+    board->SetRowHeight(60);
+    Paint();
+    EXPECT_EQ(InkOf(blue, {0, 0, 284, 284}), RECT{});
+    SendMessage(Board(), WM_VSCROLL, SB_BOTTOM, 0);
+    Paint();
+    EXPECT_EQ(Y(), 300);
+    RECT shown = InkOf(blue, {0, 0, 284, 284});
+    EXPECT_GT(shown.top, 10);
+    EXPECT_LT(shown.bottom, 50);
+}
+
 TEST_F(ScrollTest, APageLargerThanTheCanvasNeverScrolls) {
     control.DestroyWindow();
     board.Reset();
