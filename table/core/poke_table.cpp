@@ -42,13 +42,26 @@ SIZE CPokeTable::ClientSize() const {
 
 void CPokeTable::UpdateLocation(short loc) {
     if (loc < -1 || loc >= m_nSeatCount) return;
+    if (loc >= 0) {
+        if (CLocation* seat = Location(loc)) DrawInfoOnWindow(*seat, nullptr);
+        return;
+    }
     HDC dc = GetDC(m_hCtlWnd);
     if (!dc) return;
-    if (loc == -1) {
-        DrawTable(dc);
-    } else if (CLocation* seat = Location(loc)) {
-        seat->DrawInfo(dc);
-    }
+    DrawTable(dc);
+    ReleaseDC(m_hCtlWnd, dc);
+}
+
+void CPokeTable::UpdateLocationWithin(short loc, const RECT& within) {
+    CLocation* seat = Location(loc);
+    if (seat && loc >= 0 && loc < m_nSeatCount) DrawInfoOnWindow(*seat, &within);
+}
+
+void CPokeTable::DrawInfoOnWindow(CLocation& seat, const RECT* within) {
+    HDC dc = GetDC(m_hCtlWnd);
+    if (!dc) return;
+    if (within) IntersectClipRect(dc, within->left, within->top, within->right, within->bottom);
+    seat.DrawInfo(dc);
     ReleaseDC(m_hCtlWnd, dc);
 }
 
@@ -90,11 +103,14 @@ void CPokeTable::DrawTable(HDC dc) {
     const int saved = SaveDC(dc);
     RECT drawn{}, under{};
     GetClipBox(dc, &drawn);
+    POINT origin{0, 0}; // the client area's on the screen, where the children's rectangles are given
+    ::ClientToScreen(m_hCtlWnd, &origin);
+    OffsetRect(&drawn, origin.x, origin.y);
     for (HWND child = ::GetWindow(m_hCtlWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         RECT r{};
         if (child == m_scoreList.m_hWnd || !::IsWindowVisible(child) || !::GetWindowRect(child, &r)) continue;
-        ::MapWindowPoints(nullptr, m_hCtlWnd, reinterpret_cast<POINT*>(&r), 2);
-        if (IntersectRect(&under, &r, &drawn)) ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+        if (IntersectRect(&under, &r, &drawn))
+            ExcludeClipRect(dc, r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y);
     }
     if (m_hBkCache) {
         HDC mem = CreateCompatibleDC(dc);
@@ -176,11 +192,7 @@ void CPokeTable::Relayout() {
 
 void CPokeTable::DrawLocationInfo(short loc) {
     CLocation* seat = Location(loc);
-    if (!seat || loc >= m_nSeatCount) return;
-    HDC dc = GetDC(m_hCtlWnd);
-    if (!dc) return;
-    seat->DrawInfo(dc);
-    ReleaseDC(m_hCtlWnd, dc);
+    if (seat && loc < m_nSeatCount) DrawInfoOnWindow(*seat, nullptr);
 }
 
 void CPokeTable::SetMyCardBitmaps(HBITMAP face, HBITMAP back) {
