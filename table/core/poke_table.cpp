@@ -103,14 +103,14 @@ void CPokeTable::DrawTable(HDC dc) {
     const int saved = SaveDC(dc);
     RECT drawn{}, under{};
     GetClipBox(dc, &drawn);
-    POINT origin{0, 0}; // the client area's on the screen, where the children's rectangles are given
-    ::ClientToScreen(m_hCtlWnd, &origin);
-    OffsetRect(&drawn, origin.x, origin.y);
-    for (HWND child = ::GetWindow(m_hCtlWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    // A child is visible when its own style says so and the window is (a hidden window has none).
+    HWND first = ::IsWindowVisible(m_hCtlWnd) ? ::GetWindow(m_hCtlWnd, GW_CHILD) : nullptr;
+    for (HWND child = first; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         RECT r{};
-        if (child == m_scoreList.m_hWnd || !::IsWindowVisible(child) || !::GetWindowRect(child, &r)) continue;
-        if (IntersectRect(&under, &r, &drawn))
-            ExcludeClipRect(dc, r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y);
+        if (child == m_scoreList.m_hWnd || !(::GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE) ||
+            !PlacedRect(child, &r))
+            continue;
+        if (IntersectRect(&under, &r, &drawn)) ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
     if (m_hBkCache) {
         HDC mem = CreateCompatibleDC(dc);
