@@ -110,7 +110,9 @@ void CPokeTable::DrawTable(HDC dc) {
         if (child == m_scoreList.m_hWnd || !(::GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE) ||
             !PlacedRect(child, &r))
             continue;
-        if (IntersectRect(&under, &r, &drawn)) ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+        // The clip is often two small places far apart: a child inside its box mostly meets neither.
+        if (IntersectRect(&under, &r, &drawn) && RectVisible(dc, &r))
+            ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
     if (m_hBkCache) {
         HDC mem = CreateCompatibleDC(dc);
