@@ -26,6 +26,7 @@ CPokeTable::CPokeTable(HWND hand_wnd, HWND ctl_wnd)
 }
 
 CPokeTable::~CPokeTable() {
+    ReleaseCacheDC();
     if (m_hBkCache) DeleteObject(m_hBkCache);
     m_vLocations.clear();
     ReleaseIcons();
@@ -114,13 +115,8 @@ void CPokeTable::DrawTable(HDC dc) {
         if (IntersectRect(&under, &r, &drawn) && RectVisible(dc, &r))
             ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
-    if (m_hBkCache) {
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, m_hBkCache);
-        BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteDC(mem);
-    }
+    if (HDC cache = m_hBkCache ? CacheDC(dc) : nullptr)
+        BitBlt(dc, 0, 0, client.right, client.bottom, cache, 0, 0, SRCCOPY);
     m_hPaintingDC = dc;
     DrawLocations(dc);
     for (auto& seat : m_vLocations) DrawClockOn(dc, *seat);
@@ -144,12 +140,26 @@ void CPokeTable::RenderBackground(HDC dc, const RECT* client) {
     } else {
         if (w <= m_szBkCache.cx && h <= m_szBkCache.cy && !m_bBkChanged) return;
         m_szBkCache = SIZE{w, h};
+        ReleaseCacheDC();
         DeleteObject(m_hBkCache);
     }
     m_nCacheWidth = short(m_szBkCache.cx);
     m_nCacheHeight = short(m_szBkCache.cy);
     m_hBkCache = CreateCompatibleBitmap(dc, m_szBkCache.cx, m_szBkCache.cy);
     FillCache(dc, client);
+}
+
+HDC CPokeTable::CacheDC(HDC like) {
+    if (!m_hCacheDC && (m_hCacheDC = CreateCompatibleDC(like)))
+        m_hCacheDCBitmap = SelectObject(m_hCacheDC, m_hBkCache);
+    return m_hCacheDC;
+}
+
+void CPokeTable::ReleaseCacheDC() {
+    if (!m_hCacheDC) return;
+    SelectObject(m_hCacheDC, m_hCacheDCBitmap);
+    DeleteDC(m_hCacheDC);
+    m_hCacheDC = nullptr;
 }
 
 void CPokeTable::FillCache(HDC dc, const RECT* client) {

@@ -210,8 +210,14 @@ protected:
     void EnsureBrush();
 
 private:
+    // A memory context holding the background cache, made like dc at the first copy and kept from paint to
+    // paint until the cache is made anew.
+    HDC CacheDC(HDC like);
+    void ReleaseCacheDC();
     // The seat's DrawInfo with a context of the control window, cut to *within when given.
     void DrawInfoOnWindow(CLocation& seat, const RECT* within);
 
     HDC m_hPaintingDC = nullptr;
+    HDC m_hCacheDC = nullptr;
+    HGDIOBJ m_hCacheDCBitmap = nullptr; // what the context held before the cache
 };
