@@ -150,11 +150,13 @@ void CLandlordTableLocation::PlaceCardAreas(bool three) {
         if (view.m_bExposed && view.m_nLordLocation == m_nLocation) MoveKeepingZ(m_hHandWnd2, m_rcHand2);
         after = m_hHandWnd2;
     }
-    // Just below its seat's hand in the z-order, where it does not stand so already.
-    if (m_hPlayedWnd && !(StandsAt(m_hPlayedWnd, m_rcPlayed) &&
-                          (!after || ::GetWindow(after, GW_HWNDNEXT) == m_hPlayedWnd))) {
+    // Just below its seat's hand in the z-order, where it does not stand so already; one stacked so only
+    // moves.
+    if (!m_hPlayedWnd) return;
+    const bool stacked = !after || ::GetWindow(after, GW_HWNDNEXT) == m_hPlayedWnd;
+    if (!stacked || !StandsAt(m_hPlayedWnd, m_rcPlayed)) {
         const RECT& p = m_rcPlayed;
         SetWindowPos(m_hPlayedWnd, after, p.left, p.top, p.right - p.left, p.bottom - p.top,
-                     SWP_NOACTIVATE | (after ? 0 : SWP_NOZORDER));
+                     SWP_NOACTIVATE | (stacked ? SWP_NOZORDER : 0));
     }
 }
