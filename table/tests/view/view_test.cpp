@@ -203,6 +203,30 @@ TEST(Seats, TheLocalSeatHasNoHandAreas) {
     EXPECT_NE(t.View().LandlordLocation(1)->m_hHandWnd2, nullptr);
 }
 
+// A paint stacks each seat's played cards just below its hand area (the first with three seats, the second
+// with four), also after something raised them, and moves them where they belong.
+TEST(Seats, PlayedCardsLieJustBelowTheSeatsHandAfterAPaint) {
+    for (short seats : {short(3), short(4)}) {
+        HarnessOptions o;
+        o.seats = seats;
+        TableHarness t(o);
+        t.SeatEveryone();
+        t.Repaint();
+        for (int loc = 1; loc < seats; ++loc) {
+            auto* seat = t.View().LandlordLocation(loc);
+            SetWindowPos(seat->m_hPlayedWnd, HWND_TOP, 5, 5, 10, 10, SWP_NOACTIVATE);
+        }
+        t.Repaint();
+        for (int loc = 1; loc < seats; ++loc) {
+            auto* seat = t.View().LandlordLocation(loc);
+            HWND hand = seats == 3 ? seat->m_hHandWnd1 : seat->m_hHandWnd2;
+            EXPECT_EQ(GetWindow(hand, GW_HWNDNEXT), seat->m_hPlayedWnd)
+                << seats << " seats, location " << loc;
+            EXPECT_EQ(ChildRect(seat->m_hPlayedWnd), seat->m_rcPlayed) << seats << " seats, location " << loc;
+        }
+    }
+}
+
 // ---- Bid buttons ----
 
 struct BidCase {
