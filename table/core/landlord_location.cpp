@@ -89,29 +89,49 @@ void CLandlordTableLocation::DrawInfo(HDC dc) {
     if (view.m_nLordLocation == m_nLocation) icon(m_rcSign, view.m_hLordIcon, 24);
 
     // The name block.
-    const int x = m_rcName.left, y = m_rcName.top;
-    const RECT block{x, y, x + 100, y + 40};
+    const RECT first = NameLine(0), second = NameLine(1);
+    const RECT block{first.left, first.top, second.right, second.bottom};
     if (reached(block)) DrawNames(dc, block, three);
 
     icon(m_rcAvatar, m_hAvatar, 32);
     PlaceCardAreas(three);
 }
 
+RECT CLandlordTableLocation::NameLine(int line) const {
+    const int x = m_rcName.left, y = m_rcName.top + 20 * line;
+    return RECT{x, y, x + 100, y + 20};
+}
+
+RECT CLandlordTableLocation::CardsLeftChange(short before) {
+    if (!m_pPerson) return RECT{};
+    const bool four = m_pView->SeatCount() != 3;
+    if (SeatNameLine(m_pPerson->nickname, before, four) ==
+        SeatNameLine(m_pPerson->nickname, m_nCardsLeft, four))
+        return RECT{};
+    LayoutInfo();
+    return NameLine(0);
+}
+
 void CLandlordTableLocation::DrawNames(HDC dc, const RECT& block, bool three) {
     CLandlordPokeTable_3& view = *m_pLandlordView;
-    const int x = block.left, y = block.top;
     if (view.BackgroundBrush()) FillRect(dc, &block, view.BackgroundBrush());
-    std::string line1 = SeatNameLine(m_pPerson->nickname, m_nCardsLeft, !three);
-    std::string line2 = "[" + Bounded(m_pPerson->username, sizeof m_pPerson->username) + "]";
+    // Each line is clipped to its half of the block: one the clip does not meet is not laid out.
+    RECT r1 = NameLine(0), r2 = NameLine(1);
+    const bool first = RectVisible(dc, &r1) != FALSE, second = RectVisible(dc, &r2) != FALSE;
+    if (!first && !second) return;
     const bool right = table_layout::SideOf(m_pView->SeatCount(), m_nLocation) == table_layout::Side::kRight;
     const UINT align = DT_SINGLELINE | DT_NOPREFIX | (right ? DT_RIGHT : DT_LEFT);
     HGDIOBJ old_font = SelectObject(dc, HFONT(view.m_font));
     int old_mode = SetBkMode(dc, TRANSPARENT);
     COLORREF old_colour = SetTextColor(dc, view.m_crText);
-    RECT r1{x, y, x + 100, y + 20};
-    DrawText(dc, line1.c_str(), int(line1.size()), &r1, align);
-    RECT r2{x, y + 20, x + 100, y + 40};
-    DrawText(dc, line2.c_str(), int(line2.size()), &r2, align);
+    if (first) {
+        std::string line1 = SeatNameLine(m_pPerson->nickname, m_nCardsLeft, !three);
+        DrawText(dc, line1.c_str(), int(line1.size()), &r1, align);
+    }
+    if (second) {
+        std::string line2 = "[" + Bounded(m_pPerson->username, sizeof m_pPerson->username) + "]";
+        DrawText(dc, line2.c_str(), int(line2.size()), &r2, align);
+    }
     SetTextColor(dc, old_colour);
     SetBkMode(dc, old_mode);
     SelectObject(dc, old_font);
@@ -130,11 +150,13 @@ void CLandlordTableLocation::PlaceCardAreas(bool three) {
         if (view.m_bExposed && view.m_nLordLocation == m_nLocation) MoveKeepingZ(m_hHandWnd2, m_rcHand2);
         after = m_hHandWnd2;
     }
-    // Just below its seat's hand in the z-order, where it does not stand so already.
-    if (m_hPlayedWnd && !(StandsAt(m_hPlayedWnd, m_rcPlayed) &&
-                          (!after || ::GetWindow(after, GW_HWNDNEXT) == m_hPlayedWnd))) {
+    // Just below its seat's hand in the z-order, where it does not stand so already; one stacked so only
+    // moves.
+    if (!m_hPlayedWnd) return;
+    const bool stacked = !after || ::GetWindow(after, GW_HWNDNEXT) == m_hPlayedWnd;
+    if (!stacked || !StandsAt(m_hPlayedWnd, m_rcPlayed)) {
         const RECT& p = m_rcPlayed;
         SetWindowPos(m_hPlayedWnd, after, p.left, p.top, p.right - p.left, p.bottom - p.top,
-                     SWP_NOACTIVATE | (after ? 0 : SWP_NOZORDER));
+                     SWP_NOACTIVATE | (stacked ? SWP_NOZORDER : 0));
     }
 }

@@ -16,10 +16,16 @@ public:
     void LayoutInfo() override;
     void LayoutPlayedArea() override;
 
+    // Where a change of the cards-left count from `before` shows in the current layout: the first name
+    // line, or an empty rectangle when that line reads the same (or nothing is drawn for the seat).
+    RECT CardsLeftChange(short before);
+
     short m_nDeclareScore = -1;
     RECT m_rcSign{};
 
 private:
+    // Line 0 or 1 of the 100 x 40 name block at m_rcName's top-left.
+    RECT NameLine(int line) const;
     // The two name lines on the background, in the block.
     void DrawNames(HDC dc, const RECT& block, bool three);
     // The played-cards and hand windows to their places, stacked as they are drawn.

@@ -33,8 +33,10 @@ void CLandlordPokeTable_3::SetDealNum(short loc, short num) {
     if (loc == -1) {
         for (short i = 0; i < SeatCount(); ++i) LandlordLocation(i)->m_nCardsLeft = num;
     } else if (CLandlordTableLocation* seat = LandlordLocation(loc)) {
+        const short before = seat->m_nCardsLeft;
         seat->m_nCardsLeft = num;
-        if (num <= 10) UpdateLocation(loc);
+        // The seat is redrawn where the count shows.
+        if (num <= 10) UpdateLocationWithin(loc, seat->CardsLeftChange(before));
     }
     m_nHighestBid = 0;
 }

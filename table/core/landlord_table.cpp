@@ -14,7 +14,7 @@ void Place(CWnd& wnd, int x, int y, int w, int h) {
 }
 
 void Show(CWnd& wnd, bool show) {
-    if (wnd.m_hWnd) wnd.ShowWindow(show ? SW_SHOW : SW_HIDE);
+    ShowOrHide(wnd.m_hWnd, show);
 }
 
 // A card area moved to its place and shown, or hidden.
@@ -22,6 +22,11 @@ void ShowArea(HWND wnd, const RECT& place, BOOL show) {
     if (!wnd) return;
     if (show) MoveKeepingZ(wnd, place);
     ShowWindow(wnd, show ? SW_SHOW : SW_HIDE);
+}
+
+// The 30-pixel band right of an icon button where its label is drawn.
+RECT LabelBand(const RECT& icon) {
+    return RECT{icon.right, icon.top, icon.right + 30, icon.bottom};
 }
 
 void Enable(CWnd& wnd, bool enable) {
@@ -178,21 +183,22 @@ void CLandlordPokeTable_3::DrawIconLabels() {
     // Drawn on their background while the table paints; otherwise that paint draws them.
     HDC dc = PaintingDC();
     if (!dc) {
-        for (const RECT* icon : {&m_rcSetup, &m_rcExit})
-            RepaintArea(RECT{icon->right, icon->top, icon->right + 30, icon->bottom});
+        for (const RECT* icon : {&m_rcSetup, &m_rcExit}) RepaintArea(LabelBand(*icon));
         return;
     }
+    struct Label {
+        RECT band;
+        const char* text;
+    };
+    const Label labels[] = {{LabelBand(m_rcSetup), "设置"}, {LabelBand(m_rcExit), "退出"}};
+    // Text is clipped to its band: a paint that meets neither band lays out no text.
+    auto reached = [&](const Label& l) { return RectVisible(dc, &l.band) != FALSE; };
+    if (!reached(labels[0]) && !reached(labels[1])) return;
     HGDIOBJ old_font = SelectObject(dc, HFONT(m_font));
     int old_mode = SetBkMode(dc, TRANSPARENT);
     COLORREF old_colour = SetTextColor(dc, RGB(255, 255, 255));
-    struct Label {
-        const RECT& icon;
-        const char* text;
-    };
-    for (const Label& l : {Label{m_rcSetup, "设置"}, Label{m_rcExit, "退出"}}) {
-        RECT band{l.icon.right, l.icon.top, l.icon.right + 30, l.icon.bottom};
-        DrawText(dc, l.text, -1, &band, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
+    for (Label l : labels)
+        if (reached(l)) DrawText(dc, l.text, -1, &l.band, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SetTextColor(dc, old_colour);
     SetBkMode(dc, old_mode);
     SelectObject(dc, old_font);

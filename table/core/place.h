@@ -4,13 +4,27 @@
 #include "card_area.h"
 #include "table/card.h"
 
+// A child window's rectangle in its parent's client area; false for a window that is gone. Its placement
+// gives it with one look-up; only a minimised or maximised window (placed at its normal rectangle) is
+// mapped from the screen.
+inline bool PlacedRect(HWND wnd, RECT* r) {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    if (!::GetWindowPlacement(wnd, &wp)) return false;
+    if (wp.showCmd != SW_SHOWMINIMIZED && wp.showCmd != SW_SHOWMAXIMIZED) {
+        *r = wp.rcNormalPosition;
+        return true;
+    }
+    if (!::GetWindowRect(wnd, r)) return false;
+    ::MapWindowPoints(nullptr, ::GetParent(wnd), reinterpret_cast<POINT*>(r), 2);
+    return true;
+}
+
 // Whether a child window stands at r in its parent's client area. The table places its windows at every
 // erase: one already in place is left alone.
 inline bool StandsAt(HWND wnd, const RECT& r) {
     RECT now{};
-    if (!::GetWindowRect(wnd, &now)) return false;
-    ::MapWindowPoints(nullptr, ::GetParent(wnd), reinterpret_cast<POINT*>(&now), 2);
-    return EqualRect(&now, &r) != FALSE;
+    return PlacedRect(wnd, &now) && EqualRect(&now, &r);
 }
 
 // Moves a window to r, keeping its place in the z-order; nothing for a null window or one already there.
@@ -18,6 +32,13 @@ inline void MoveKeepingZ(HWND wnd, const RECT& r) {
     if (wnd && !StandsAt(wnd, r))
         SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Shows or hides a window; one that already is so is left alone, as showing or hiding it again changes
+// nothing. Nothing for a null window.
+inline void ShowOrHide(HWND wnd, bool show) {
+    if (wnd && ((::GetWindowLongPtr(wnd, GWL_STYLE) & WS_VISIBLE) != 0) != show)
+        ::ShowWindow(wnd, show ? SW_SHOW : SW_HIDE);
 }
 
 // Empties the area and adds the cards (sorted, as AddCard does).

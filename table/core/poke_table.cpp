@@ -26,6 +26,7 @@ CPokeTable::CPokeTable(HWND hand_wnd, HWND ctl_wnd)
 }
 
 CPokeTable::~CPokeTable() {
+    ReleaseCacheDC();
     if (m_hBkCache) DeleteObject(m_hBkCache);
     m_vLocations.clear();
     ReleaseIcons();
@@ -42,13 +43,26 @@ SIZE CPokeTable::ClientSize() const {
 
 void CPokeTable::UpdateLocation(short loc) {
     if (loc < -1 || loc >= m_nSeatCount) return;
+    if (loc >= 0) {
+        if (CLocation* seat = Location(loc)) DrawInfoOnWindow(*seat, nullptr);
+        return;
+    }
     HDC dc = GetDC(m_hCtlWnd);
     if (!dc) return;
-    if (loc == -1) {
-        DrawTable(dc);
-    } else if (CLocation* seat = Location(loc)) {
-        seat->DrawInfo(dc);
-    }
+    DrawTable(dc);
+    ReleaseDC(m_hCtlWnd, dc);
+}
+
+void CPokeTable::UpdateLocationWithin(short loc, const RECT& within) {
+    CLocation* seat = Location(loc);
+    if (seat && loc >= 0 && loc < m_nSeatCount) DrawInfoOnWindow(*seat, &within);
+}
+
+void CPokeTable::DrawInfoOnWindow(CLocation& seat, const RECT* within) {
+    HDC dc = GetDC(m_hCtlWnd);
+    if (!dc) return;
+    if (within) IntersectClipRect(dc, within->left, within->top, within->right, within->bottom);
+    seat.DrawInfo(dc);
     ReleaseDC(m_hCtlWnd, dc);
 }
 
@@ -90,19 +104,19 @@ void CPokeTable::DrawTable(HDC dc) {
     const int saved = SaveDC(dc);
     RECT drawn{}, under{};
     GetClipBox(dc, &drawn);
-    for (HWND child = ::GetWindow(m_hCtlWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    // A child is visible when its own style says so and the window is (a hidden window has none).
+    HWND first = ::IsWindowVisible(m_hCtlWnd) ? ::GetWindow(m_hCtlWnd, GW_CHILD) : nullptr;
+    for (HWND child = first; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         RECT r{};
-        if (child == m_scoreList.m_hWnd || !::IsWindowVisible(child) || !::GetWindowRect(child, &r)) continue;
-        ::MapWindowPoints(nullptr, m_hCtlWnd, reinterpret_cast<POINT*>(&r), 2);
-        if (IntersectRect(&under, &r, &drawn)) ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+        if (child == m_scoreList.m_hWnd || !(::GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE) ||
+            !PlacedRect(child, &r))
+            continue;
+        // The clip is often two small places far apart: a child inside its box mostly meets neither.
+        if (IntersectRect(&under, &r, &drawn) && RectVisible(dc, &r))
+            ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
-    if (m_hBkCache) {
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, m_hBkCache);
-        BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteDC(mem);
-    }
+    if (HDC cache = m_hBkCache ? CacheDC(dc) : nullptr)
+        BitBlt(dc, 0, 0, client.right, client.bottom, cache, 0, 0, SRCCOPY);
     m_hPaintingDC = dc;
     DrawLocations(dc);
     for (auto& seat : m_vLocations) DrawClockOn(dc, *seat);
@@ -126,12 +140,26 @@ void CPokeTable::RenderBackground(HDC dc, const RECT* client) {
     } else {
         if (w <= m_szBkCache.cx && h <= m_szBkCache.cy && !m_bBkChanged) return;
         m_szBkCache = SIZE{w, h};
+        ReleaseCacheDC();
         DeleteObject(m_hBkCache);
     }
     m_nCacheWidth = short(m_szBkCache.cx);
     m_nCacheHeight = short(m_szBkCache.cy);
     m_hBkCache = CreateCompatibleBitmap(dc, m_szBkCache.cx, m_szBkCache.cy);
     FillCache(dc, client);
+}
+
+HDC CPokeTable::CacheDC(HDC like) {
+    if (!m_hCacheDC && (m_hCacheDC = CreateCompatibleDC(like)))
+        m_hCacheDCBitmap = SelectObject(m_hCacheDC, m_hBkCache);
+    return m_hCacheDC;
+}
+
+void CPokeTable::ReleaseCacheDC() {
+    if (!m_hCacheDC) return;
+    SelectObject(m_hCacheDC, m_hCacheDCBitmap);
+    DeleteDC(m_hCacheDC);
+    m_hCacheDC = nullptr;
 }
 
 void CPokeTable::FillCache(HDC dc, const RECT* client) {
@@ -176,11 +204,7 @@ void CPokeTable::Relayout() {
 
 void CPokeTable::DrawLocationInfo(short loc) {
     CLocation* seat = Location(loc);
-    if (!seat || loc >= m_nSeatCount) return;
-    HDC dc = GetDC(m_hCtlWnd);
-    if (!dc) return;
-    seat->DrawInfo(dc);
-    ReleaseDC(m_hCtlWnd, dc);
+    if (seat && loc < m_nSeatCount) DrawInfoOnWindow(*seat, nullptr);
 }
 
 void CPokeTable::SetMyCardBitmaps(HBITMAP face, HBITMAP back) {
@@ -212,9 +236,8 @@ void CPokeTable::CreateButtonTips() {
 
 void CPokeTable::ShowControlButtons(BOOL show) {
     for (CGameButton* b : {&m_btnPrevTrick, &m_btnNextTrick, &m_btnSave, &m_btnAutoPlay})
-        if (b->m_hWnd) b->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    for (CGameButton* b : {&m_btnPrevStep, &m_btnNextStep, &m_btnPause})
-        if (b->m_hWnd) b->ShowWindow(SW_HIDE);
+        ShowOrHide(b->m_hWnd, show);
+    for (CGameButton* b : {&m_btnPrevStep, &m_btnNextStep, &m_btnPause}) ShowOrHide(b->m_hWnd, false);
 }
 
 void CPokeTable::InitPoke(short xinter, short yinter, short high, short size, COLORREF colour) {

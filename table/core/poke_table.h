@@ -68,6 +68,9 @@ public:
 
     // Non-virtual operations.
     void DrawClock(short loc);
+    // UpdateLocation of one seat with its drawing kept to `within` (client coordinates), for a change that
+    // shows only there: the seat lays out and places its windows as ever.
+    void UpdateLocationWithin(short loc, const RECT& within);
     // A seat's clock on dc: its counter, or nothing once it is stopped.
     void DrawClockOn(HDC dc, const CLocation& seat);
     // The part r of the control window (client coordinates) painted again with the next paint, merged with
@@ -207,5 +210,14 @@ protected:
     void EnsureBrush();
 
 private:
+    // A memory context holding the background cache, made like dc at the first copy and kept from paint to
+    // paint until the cache is made anew.
+    HDC CacheDC(HDC like);
+    void ReleaseCacheDC();
+    // The seat's DrawInfo with a context of the control window, cut to *within when given.
+    void DrawInfoOnWindow(CLocation& seat, const RECT* within);
+
     HDC m_hPaintingDC = nullptr;
+    HDC m_hCacheDC = nullptr;
+    HGDIOBJ m_hCacheDCBitmap = nullptr; // what the context held before the cache
 };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -200,6 +201,30 @@ TEST(Seats, TheLocalSeatHasNoHandAreas) {
     me->CentreHandArea2();
     EXPECT_EQ(me->m_rcHand2, (RECT{512, 384, 512, 384}));
     EXPECT_NE(t.View().LandlordLocation(1)->m_hHandWnd2, nullptr);
+}
+
+// A paint stacks each seat's played cards just below its hand area (the first with three seats, the second
+// with four), also after something raised them, and moves them where they belong.
+TEST(Seats, PlayedCardsLieJustBelowTheSeatsHandAfterAPaint) {
+    for (short seats : {short(3), short(4)}) {
+        HarnessOptions o;
+        o.seats = seats;
+        TableHarness t(o);
+        t.SeatEveryone();
+        t.Repaint();
+        for (int loc = 1; loc < seats; ++loc) {
+            auto* seat = t.View().LandlordLocation(loc);
+            SetWindowPos(seat->m_hPlayedWnd, HWND_TOP, 5, 5, 10, 10, SWP_NOACTIVATE);
+        }
+        t.Repaint();
+        for (int loc = 1; loc < seats; ++loc) {
+            auto* seat = t.View().LandlordLocation(loc);
+            HWND hand = seats == 3 ? seat->m_hHandWnd1 : seat->m_hHandWnd2;
+            EXPECT_EQ(GetWindow(hand, GW_HWNDNEXT), seat->m_hPlayedWnd)
+                << seats << " seats, location " << loc;
+            EXPECT_EQ(ChildRect(seat->m_hPlayedWnd), seat->m_rcPlayed) << seats << " seats, location " << loc;
+        }
+    }
 }
 
 // ---- Bid buttons ----
@@ -420,6 +445,48 @@ TEST(Buttons, StyleZeroHidesToolbarAndIconButtonsAtEveryLayout) {
         EXPECT_FALSE(v.m_btnSave.IsWindowVisible());
         EXPECT_FALSE(v.m_btnExit.IsWindowVisible());
         EXPECT_FALSE(v.m_btnSetup.IsWindowVisible());
+    }
+}
+
+// A paint that covers only part of the table draws there what a full one does: the icon labels (in white)
+// and each name line come back when a paint covers just them, wherever the buttons stand.
+TEST(Buttons, LabelsAndNameLinesComeBackWhenAPaintCoversJustThem) {
+    TableHarness t;
+    t.SeatEveryone();
+    t.Repaint();
+    t.Repaint(); // the icon buttons are shown by the first layout
+    CLandlordPokeTable_4& v = t.View();
+    auto pixels = [&](const RECT& r) {
+        std::vector<COLORREF> p;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) p.push_back(plat::test::ClientPixel(t.Window(), x, y));
+        return p;
+    };
+    auto light = [](const std::vector<COLORREF>& p) {
+        return std::count_if(p.begin(), p.end(), [](COLORREF c) {
+            return GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) > 200;
+        });
+    };
+    std::vector<RECT> parts;
+    for (const RECT& icon : {v.m_rcSetup, v.m_rcExit})
+        parts.push_back({icon.right, icon.top, icon.right + 30, icon.bottom});
+    for (int loc = 0; loc < 4; ++loc)
+        for (int line = 0; line < 2; ++line) {
+            const RECT& n = v.Location(loc)->m_rcName;
+            parts.push_back({n.left, n.top + 20 * line, n.left + 100, n.top + 20 * line + 20});
+        }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const RECT& part = parts[i];
+        const std::vector<COLORREF> full = pixels(part);
+        if (i < 2) {
+            EXPECT_GT(light(full), 0) << "label " << i;
+        }
+        HDC dc = GetDC(t.Window());
+        FillRect(dc, &part, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(t.Window(), dc);
+        RedrawWindow(t.Window(), &part, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        plat::test::PumpMessages();
+        EXPECT_EQ(pixels(part), full) << "part " << i;
     }
 }
 
