@@ -197,10 +197,14 @@ void NetConnection::Signal() {
     if (write(wake_, &one, sizeof one) == sizeof one) signalled_ = true;
 }
 
-void NetConnection::OnWake() {
-    uint64_t count;
-    while (read(wake_, &count, sizeof count) > 0) {}
+void NetConnection::TakeWake() {
+    uint64_t count; // one read empties the counter
+    if (read(wake_, &count, sizeof count) < 0) {}
     signalled_ = false;
+}
+
+void NetConnection::OnWake() {
+    TakeWake();
     if (connect_due_) {
         SHORT result = *connect_due_;
         connect_due_.reset();
@@ -341,6 +345,11 @@ void NetConnection::Deliver() {
         ++delivering_;
         events_.OnDataArrived(out.data(), n);
         --delivering_;
+        // A Receive inside the event signalled for bytes that this loop delivers now: the signal is taken
+        // back, or the loop would wake once more for nothing. (A nested loop inside the event had it.)
+        if (signalled_ && !connect_due_ && generation == generation_ && wanted_ > 0 &&
+            Buffered() >= size_t(wanted_))
+            TakeWake();
     }
 }
 

@@ -76,6 +76,7 @@ private:
     void StartSocket(uint16_t port, uint32_t ipv4);
     void OnSocket(short revents);
     void OnWake();
+    void TakeWake();
     void Signal();
     void Watch();
     void ConnectFinished();
