@@ -103,6 +103,7 @@ private:
     std::unique_ptr<ProxyHandshake> handshake_;
     std::vector<BYTE> rx_;
     size_t rx_start_ = 0;
+    std::unique_ptr<BYTE[]> read_chunk_; // what one recv fills, left uninitialised
     std::vector<BYTE> tx_;
     size_t tx_start_ = 0;
     LONG wanted_ = 0;
