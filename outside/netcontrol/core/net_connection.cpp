@@ -197,10 +197,14 @@ void NetConnection::Signal() {
     if (write(wake_, &one, sizeof one) == sizeof one) signalled_ = true;
 }
 
-void NetConnection::OnWake() {
-    uint64_t count;
-    while (read(wake_, &count, sizeof count) > 0) {}
+void NetConnection::TakeWake() {
+    uint64_t count; // one read empties the counter
+    if (read(wake_, &count, sizeof count) < 0) {}
     signalled_ = false;
+}
+
+void NetConnection::OnWake() {
+    TakeWake();
     if (connect_due_) {
         SHORT result = *connect_due_;
         connect_due_.reset();
@@ -237,11 +241,13 @@ void NetConnection::ReadAvailable() {
             rx_.erase(rx_.begin(), rx_.begin() + ptrdiff_t(rx_start_));
             rx_start_ = 0;
         }
-        size_t old = rx_.size();
-        rx_.resize(old + kReadChunk);
-        ssize_t n = recv(fd_, rx_.data() + old, kReadChunk, 0);
-        rx_.resize(old + (n > 0 ? size_t(n) : 0));
-        if (n > 0) continue;
+        // Into a chunk of its own: growing the buffer by a chunk would clear 64 KB for every frame.
+        if (!read_chunk_) read_chunk_ = std::make_unique_for_overwrite<BYTE[]>(kReadChunk);
+        ssize_t n = recv(fd_, read_chunk_.get(), kReadChunk, 0);
+        if (n > 0) {
+            rx_.insert(rx_.end(), read_chunk_.get(), read_chunk_.get() + n);
+            continue;
+        }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
         closed = true;
         break;
@@ -342,6 +348,10 @@ void NetConnection::Deliver() {
         events_.OnDataArrived(out.data(), n);
         --delivering_;
     }
+    // A Receive inside an event signalled for bytes that this loop has delivered since: with nothing
+    // left to deliver or report, the signal is taken back, or the loop would wake once more for nothing.
+    // (A nested loop inside the event had it when it needed it.)
+    if (signalled_ && !connect_due_ && generation == generation_) TakeWake();
 }
 
 void NetConnection::Close() {

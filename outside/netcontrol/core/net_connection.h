@@ -76,6 +76,7 @@ private:
     void StartSocket(uint16_t port, uint32_t ipv4);
     void OnSocket(short revents);
     void OnWake();
+    void TakeWake();
     void Signal();
     void Watch();
     void ConnectFinished();
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<ProxyHandshake> handshake_;
     std::vector<BYTE> rx_;
     size_t rx_start_ = 0;
+    std::unique_ptr<BYTE[]> read_chunk_; // what one recv fills, left uninitialised
     std::vector<BYTE> tx_;
     size_t tx_start_ = 0;
     LONG wanted_ = 0;
