@@ -115,23 +115,17 @@ RECT CLandlordTableLocation::CardsLeftChange(short before) {
 void CLandlordTableLocation::DrawNames(HDC dc, const RECT& block, bool three) {
     CLandlordPokeTable_3& view = *m_pLandlordView;
     if (view.BackgroundBrush()) FillRect(dc, &block, view.BackgroundBrush());
-    // Each line is clipped to its half of the block: one the clip does not meet is not laid out.
     RECT r1 = NameLine(0), r2 = NameLine(1);
-    const bool first = RectVisible(dc, &r1) != FALSE, second = RectVisible(dc, &r2) != FALSE;
-    if (!first && !second) return;
     const bool right = table_layout::SideOf(m_pView->SeatCount(), m_nLocation) == table_layout::Side::kRight;
     const UINT align = DT_SINGLELINE | DT_NOPREFIX | (right ? DT_RIGHT : DT_LEFT);
     HGDIOBJ old_font = SelectObject(dc, HFONT(view.m_font));
     int old_mode = SetBkMode(dc, TRANSPARENT);
     COLORREF old_colour = SetTextColor(dc, view.m_crText);
-    if (first) {
-        std::string line1 = SeatNameLine(m_pPerson->nickname, m_nCardsLeft, !three);
-        DrawText(dc, line1.c_str(), int(line1.size()), &r1, align);
-    }
-    if (second) {
-        std::string line2 = "[" + Bounded(m_pPerson->username, sizeof m_pPerson->username) + "]";
-        DrawText(dc, line2.c_str(), int(line2.size()), &r2, align);
-    }
+    // Each line is clipped to its half of the block: a paint of one line draws nothing of the other.
+    std::string line1 = SeatNameLine(m_pPerson->nickname, m_nCardsLeft, !three);
+    DrawText(dc, line1.c_str(), int(line1.size()), &r1, align);
+    std::string line2 = "[" + Bounded(m_pPerson->username, sizeof m_pPerson->username) + "]";
+    DrawText(dc, line2.c_str(), int(line2.size()), &r2, align);
     SetTextColor(dc, old_colour);
     SetBkMode(dc, old_mode);
     SelectObject(dc, old_font);

@@ -190,15 +190,12 @@ void CLandlordPokeTable_3::DrawIconLabels() {
         RECT band;
         const char* text;
     };
-    const Label labels[] = {{LabelBand(m_rcSetup), "设置"}, {LabelBand(m_rcExit), "退出"}};
-    // Text is clipped to its band: a paint that meets neither band lays out no text.
-    auto reached = [&](const Label& l) { return RectVisible(dc, &l.band) != FALSE; };
-    if (!reached(labels[0]) && !reached(labels[1])) return;
     HGDIOBJ old_font = SelectObject(dc, HFONT(m_font));
     int old_mode = SetBkMode(dc, TRANSPARENT);
     COLORREF old_colour = SetTextColor(dc, RGB(255, 255, 255));
-    for (Label l : labels)
-        if (reached(l)) DrawText(dc, l.text, -1, &l.band, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    // Each text is clipped to its band: a paint that does not meet it draws nothing of it.
+    for (Label l : {Label{LabelBand(m_rcSetup), "设置"}, Label{LabelBand(m_rcExit), "退出"}})
+        DrawText(dc, l.text, -1, &l.band, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SetTextColor(dc, old_colour);
     SetBkMode(dc, old_mode);
     SelectObject(dc, old_font);

@@ -70,10 +70,6 @@ bool NeedsPaint(Window* w) {
     return false;
 }
 
-bool HasFrame(const Window* w) {
-    return !SameRect(w->rect, w->client);
-}
-
 Surface* ScreenSurface() {
     State& st = WindowSystem();
     if (!st.screen_surface) {
@@ -185,10 +181,7 @@ void InvalidateOverdrawn(Window* w, std::vector<RECT> drawn, bool erase, bool cl
         Region hit = Region::Combine(child ? inside : all, CoverArea(c, org), RGN_AND);
         if (hit.Empty()) continue;
         POINT o = SurfaceOrigin(c, true);
-        if (HasFrame(c) && !Region::Combine(hit, SurfaceClient(c), RGN_DIFF).Empty()) {
-            c->nc_dirty = true;
-            PaintMarked();
-        }
+        if (HasFrame(c) && !Region::Combine(hit, SurfaceClient(c), RGN_DIFF).Empty()) MarkFrameDirty(c);
         hit.Offset(-o.x, -o.y);
         InvalidateTree(c, hit, flags);
     }
@@ -316,10 +309,7 @@ void InvalidateTree(Window* w, const Region& rgn, UINT flags) {
 
 void InvalidateAll(Window* w, bool erase) {
     if (!VisibleChain(w)) return;
-    if (HasFrame(w)) {
-        w->nc_dirty = true;
-        PaintMarked();
-    }
+    if (HasFrame(w)) MarkFrameDirty(w);
     InvalidateTree(w, ClientArea(w), RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0));
 }
 

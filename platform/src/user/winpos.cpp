@@ -98,10 +98,7 @@ void CopyShown(Window* w, const Region& old_shown, int dx, int dy) {
     Region fresh = Region::Combine(now, kept, RGN_DIFF);
     if (fresh.Empty()) return;
     POINT o = SurfaceOrigin(w, true);
-    if (!EqualRect(&w->rect, &w->client) && !Region::Combine(fresh, SurfaceClient(w), RGN_DIFF).Empty()) {
-        w->nc_dirty = true;
-        PaintMarked();
-    }
+    if (HasFrame(w) && !Region::Combine(fresh, SurfaceClient(w), RGN_DIFF).Empty()) MarkFrameDirty(w);
     fresh.Offset(-o.x, -o.y);
     InvalidateTree(w, fresh, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -179,10 +176,8 @@ UINT Apply(HWND h, WINDOWPOS& wp) {
     } else if ((w->style & WS_VISIBLE) && (redraw || show || (top && sized))) {
         if (whole)
             InvalidateAll(w, true);
-        else if (frame && !EqualRect(&w->rect, &w->client)) {
-            w->nc_dirty = true; // the frame only
-            PaintMarked();
-        }
+        else if (frame && HasFrame(w))
+            MarkFrameDirty(w); // the frame only
     }
     return flags;
 }

@@ -157,6 +157,15 @@ inline void GeometryChanged() {
 inline void PaintMarked() {
     ++WindowSystem().paint_marks;
 }
+// Whether w has a non-client area (a frame, a caption, scroll bars).
+inline bool HasFrame(const Window* w) {
+    return !SameRect(w->rect, w->client);
+}
+// w's frame is to be painted again.
+inline void MarkFrameDirty(Window* w) {
+    w->nc_dirty = true;
+    PaintMarked();
+}
 
 // Window table. A handle holds its slot's index and the slot's generation, which moves on when the window
 // goes: a stale handle finds nothing. Find is inline: every call into the window system starts with it.
