@@ -20,6 +20,9 @@ std::unique_ptr<DisplayBackend> Make() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Closing a window is its own business; the last one closing does not end the program by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that activates a window is that window's click as well. Without this, X11 drops a press read
+    // within 10 ms of the window's focus, which is any click on a dialog shown while the program was busy.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     return std::make_unique<SdlBackend>();
 }

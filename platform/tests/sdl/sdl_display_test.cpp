@@ -284,6 +284,24 @@ TEST_F(SdlDisplay, PopupIsBorderlessOnTopAndTakesItsOwnClicks) {
     EXPECT_EQ(Find(frame, WM_LBUTTONDOWN), nullptr);
 }
 
+// A dialog clicked as soon as it shows, while the program is still busy: the program reads the focus the
+// dialog got and the click together, and the click still reaches the dialog.
+TEST_F(SdlDisplay, AClickReadWithTheFocusOfANewWindowReachesIt) {
+    HWND frame = Show(WS_OVERLAPPEDWINDOW, 0, 100, 80, 320, 200, RGB(240, 240, 230));
+    HWND dialog = CreateWindowEx(0, "SdlTest", "问题", WS_POPUP | WS_CAPTION, 420, 300, 254, 85, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ShowWindow(dialog, SW_SHOW); // no turn of the loop from here to the click
+    POINT o = ClientOrigin(dialog);
+    ASSERT_EQ(
+        Xdotool({"mousemove", "--sync", std::to_string(o.x + 40), std::to_string(o.y + 30), "click", "1"}),
+        0);
+    ASSERT_TRUE(WaitFor([&] { return Find(dialog, WM_LBUTTONUP) != nullptr; }));
+    const Msg* down = Find(dialog, WM_LBUTTONDOWN);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->lp, MAKELPARAM(40, 30));
+    EXPECT_EQ(Find(frame, WM_LBUTTONDOWN), nullptr);
+}
+
 TEST_F(SdlDisplay, PointerLeavingForTheDesktopEndsHovering) {
     HWND h = Show(WS_POPUP, 0, 100, 80, 200, 120, RGB(200, 220, 240));
     ASSERT_EQ(Xdotool({"mousemove", "150", "120"}), 0);
