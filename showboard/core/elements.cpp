@@ -290,19 +290,15 @@ bool CPokeElement::Place(short sx, short sy) {
     int vw = client.right - 15, vh = client.bottom - 15;
     bool visible = m_rc.bottom >= sy && m_rc.top < sy + vh && m_rc.right >= sx && m_rc.left < sx + vw;
     if (!visible) {
-        if (m_placed != Placed::kHidden) ::ShowWindow(m_hHostWnd, SW_HIDE);
-        m_placed = Placed::kHidden;
+        ::ShowWindow(m_hHostWnd, SW_HIDE);
         return false;
     }
     int x = m_rc.left - sx, y = m_rc.top - sy;
     short w = short(std::min<int>(m_rc.right - m_rc.left, vw - x));
     short h = short(std::min<int>(m_rc.bottom - m_rc.top, vh - y));
-    const RECT to{x, y, x + w, y + h};
-    if (m_placed == Placed::kShown && EqualRect(&to, &m_rcPlaced)) return true;
-    MoveChild(m_hHostWnd, m_hBoardWnd, to);
+    // Neither call does anything for a window already in place and shown.
+    MoveChild(m_hHostWnd, m_hBoardWnd, RECT{x, y, x + w, y + h});
     ::ShowWindow(m_hHostWnd, SW_SHOWNORMAL);
-    m_placed = Placed::kShown;
-    m_rcPlaced = to;
     return true;
 }
 
@@ -321,7 +317,6 @@ void CPokeElement::PaintWindow(HDC pass) {
 
 void CPokeElement::Draw(HDC) {
     if (!m_hHostWnd) return;
-    m_placed = Placed::kUnknown;
     ::SetWindowPos(m_hHostWnd, nullptr, m_rc.left, m_rc.top, m_rc.right - m_rc.left, m_rc.bottom - m_rc.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -157,10 +157,6 @@ public:
 
 protected:
     short m_nMaxHeight = 0; // the control's SetMaxSize height, 0 before the first
-    // Where Place last put the window (only the board moves it): a placement that would change nothing
-    // makes no call.
-    enum class Placed { kUnknown, kHidden, kShown } m_placed = Placed::kUnknown;
-    RECT m_rcPlaced{};
     virtual int TopOffset() const { return 0; }
     virtual short MaxHeight(short room) const { return room > 40 ? room : 40; }
 };

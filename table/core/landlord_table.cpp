@@ -14,7 +14,7 @@ void Place(CWnd& wnd, int x, int y, int w, int h) {
 }
 
 void Show(CWnd& wnd, bool show) {
-    ShowOrHide(wnd.m_hWnd, show);
+    if (wnd.m_hWnd) wnd.ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 // A card area moved to its place and shown, or hidden.

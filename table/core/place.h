@@ -34,13 +34,6 @@ inline void MoveKeepingZ(HWND wnd, const RECT& r) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Shows or hides a window; one that already is so is left alone, as showing or hiding it again changes
-// nothing. Nothing for a null window.
-inline void ShowOrHide(HWND wnd, bool show) {
-    if (wnd && ((::GetWindowLongPtr(wnd, GWL_STYLE) & WS_VISIBLE) != 0) != show)
-        ::ShowWindow(wnd, show ? SW_SHOW : SW_HIDE);
-}
-
 // Empties the area and adds the cards (sorted, as AddCard does).
 inline void FillCardArea(CardPicture& area, short num, const card* cards) {
     area.RemoveAllCards();

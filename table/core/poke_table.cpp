@@ -236,8 +236,9 @@ void CPokeTable::CreateButtonTips() {
 
 void CPokeTable::ShowControlButtons(BOOL show) {
     for (CGameButton* b : {&m_btnPrevTrick, &m_btnNextTrick, &m_btnSave, &m_btnAutoPlay})
-        ShowOrHide(b->m_hWnd, show);
-    for (CGameButton* b : {&m_btnPrevStep, &m_btnNextStep, &m_btnPause}) ShowOrHide(b->m_hWnd, false);
+        if (b->m_hWnd) b->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    for (CGameButton* b : {&m_btnPrevStep, &m_btnNextStep, &m_btnPause})
+        if (b->m_hWnd) b->ShowWindow(SW_HIDE);
 }
 
 void CPokeTable::InitPoke(short xinter, short yinter, short high, short size, COLORREF colour) {
